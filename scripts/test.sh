@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, then the core
+# and the converter again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/install-deps.sh
+
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON
+ctest --test-dir build --output-on-failure -j2
+
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMARO_SANITIZE=ON -DLUMARO_WERROR=ON \
+  -DLUMARO_CORE_ONLY=ON -DLUMARO_BENCH=OFF
+ctest --test-dir build-asan --output-on-failure -j2

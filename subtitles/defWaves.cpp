@@ -1,0 +1,126 @@
+#include "defWaves.h"
+
+#include "uFouten.h"
+#include "uTekst.h"
+
+namespace lumaro {
+
+std::u16string maakTijd(int64_t ms)
+{
+    constexpr int64_t dag = 86400000;
+    // The remainder first: the absolute value of the most negative time would overflow.
+    int64_t t = ms % dag;
+    if (t < 0)
+        t = -t;
+    const int64_t velden[4] = {t / 3600000, (t / 60000) % 60, (t / 1000) % 60, t % 1000};
+    std::u16string uit(12, u'0');
+    auto schrijf = [&](size_t plaats, int64_t waarde, int breedte) {
+        for (int i = breedte - 1; i >= 0; --i) {
+            uit[plaats + static_cast<size_t>(i)] = static_cast<char16_t>(u'0' + waarde % 10);
+            waarde /= 10;
+        }
+    };
+    schrijf(0, velden[0], 2);
+    uit[2] = u':';
+    schrijf(3, velden[1], 2);
+    uit[5] = u':';
+    schrijf(6, velden[2], 2);
+    uit[8] = u',';
+    schrijf(9, velden[3], 3);
+    return uit;
+}
+
+namespace {
+
+[[noreturn]] void geenGetal(std::u16string_view tekst)
+{
+    throw EConvertError("'" + naarUtf8(tekst) + "' is not a valid integer value");
+}
+
+int hexWaarde(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+int32_t strToInt(std::u16string_view tekst)
+{
+    size_t i = 0;
+    while (i < tekst.size() && tekst[i] == u' ')
+        ++i;
+    bool negatief = false;
+    if (i < tekst.size() && (tekst[i] == u'+' || tekst[i] == u'-')) {
+        negatief = tekst[i] == u'-';
+        ++i;
+    }
+    int grondtal = 10;
+    if (i < tekst.size() && (tekst[i] == u'$' || tekst[i] == u'x' || tekst[i] == u'X')) {
+        grondtal = 16;
+        ++i;
+    } else if (i + 1 < tekst.size() && tekst[i] == u'0' && (tekst[i + 1] == u'x' || tekst[i + 1] == u'X')) {
+        grondtal = 16;
+        i += 2;
+    }
+    if (i == tekst.size())
+        geenGetal(tekst);
+    int64_t waarde = 0;
+    for (; i < tekst.size(); ++i) {
+        const int cijfer = hexWaarde(tekst[i]);
+        if (cijfer < 0 || cijfer >= grondtal)
+            geenGetal(tekst);
+        waarde = waarde * grondtal + cijfer;
+        if (waarde > int64_t(INT32_MAX) + 1)
+            geenGetal(tekst);
+    }
+    if (negatief)
+        waarde = -waarde;
+    if (waarde > INT32_MAX)
+        geenGetal(tekst);
+    return static_cast<int32_t>(waarde);
+}
+
+namespace {
+
+// A field cut by 1-based position and length, clipped to the text.
+std::u16string_view veld(std::u16string_view tekst, size_t positie, size_t lengte)
+{
+    if (positie > tekst.size())
+        return {};
+    return tekst.substr(positie - 1, lengte);
+}
+
+int64_t milliseconden(std::u16string_view veldTekst)
+{
+    std::u16string ms(veldTekst);
+    while (ms.size() < 3)
+        ms.push_back(u'0');
+    return strToInt(ms);
+}
+
+} // namespace
+
+int64_t leesTijd(std::u16string_view tekst)
+{
+    // WebVTT may leave out the hours; its "mm:ss.ttt" has the millisecond separator where
+    // the full form has the second ":", and is read by its own positions.
+    if (tekst.size() >= 6 && (tekst[5] == u'.' || tekst[5] == u',')) {
+        const int64_t minuten = strToInt(veld(tekst, 1, 2));
+        const int64_t seconden = strToInt(veld(tekst, 4, 2));
+        const int64_t ms = milliseconden(veld(tekst, 7, 3));
+        return (minuten * 60 + seconden) * 1000 + ms;
+    }
+    const int64_t uren = strToInt(veld(tekst, 1, 2));
+    const int64_t minuten = strToInt(veld(tekst, 4, 2));
+    const int64_t seconden = strToInt(veld(tekst, 7, 2));
+    const int64_t ms = milliseconden(veld(tekst, 10, 3));
+    return ((uren * 3600 + minuten * 60 + seconden) * 1000) + ms;
+}
+
+} // namespace lumaro

@@ -1,0 +1,37 @@
+// The failures of the subtitle core. Each is an exception whose what() is the message the
+// user sees; the core itself catches none of them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace lumaro {
+
+/// An input file exists but cannot be opened for reading.
+class EFOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// An output file cannot be created or written.
+class EFCreateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// An input file is not well-formed UTF-8.
+class EEncodingError : public std::runtime_error {
+public:
+    EEncodingError();
+};
+
+/// A time-stamp field is not a valid integer.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char *geenMappingMelding =
+    "No mapping for the Unicode character exists in the target multi-byte code page";
+
+} // namespace lumaro

@@ -1,0 +1,46 @@
+// A text file held as a list of trimmed lines: read from UTF-8, written back as UTF-8 with
+// a byte-order mark and CR LF after every line. Every file the program writes goes through here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumaro {
+
+using TRegels = std::vector<std::u16string>;
+
+class TLeesFile {
+public:
+    TLeesFile();
+    virtual ~TLeesFile();
+
+    TLeesFile(const TLeesFile &) = delete;
+    TLeesFile &operator=(const TLeesFile &) = delete;
+
+    /// Full path of the file to read or write; set before each leesBestand and schrijfBestand.
+    std::u16string fileNaam;
+    /// Name of the file last read, without directory and extension.
+    std::u16string deNaam;
+    /// The lines of the file.
+    TRegels deRegels;
+    /// Number of lines as of the end of the last leesBestand.
+    int32_t aantalRegels = 0;
+
+    /// Reads fileNaam into deRegels. A missing file (or a directory) is not an error:
+    /// everything stays as it was. Throws EFOpenError or EEncodingError.
+    void leesBestand();
+
+    /// Writes deRegels to fileNaam. Throws EFCreateError.
+    void schrijfBestand() const;
+};
+
+/// Splits decoded file contents into trimmed lines by the program's line-end rules
+/// (CR, LF and CR LF; a final line end opens no further line). The bytes must not include
+/// a byte-order mark. Throws EEncodingError when they are not well-formed UTF-8.
+void decodeerRegels(const char *begin, const char *eind, TRegels &regels);
+
+/// The exact bytes that schrijfBestand writes for these lines.
+std::string codeerRegels(const TRegels &regels);
+
+} // namespace lumaro

@@ -1,0 +1,466 @@
+#include "uLeesSRTVTTs.h"
+
+#include "defWaves.h"
+#include "uTekst.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace lumaro {
+
+namespace {
+
+// The piece of a split cue being made. Kept per thread so that lists on different threads
+// can be tidied at the same time.
+thread_local TCue tempCue;
+
+TCues reserveLijst;
+
+bool bevat(std::u16string_view s, std::u16string_view deel)
+{
+    return s.find(deel) != std::u16string_view::npos;
+}
+
+bool isHogeSurrogaat(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool isLageSurrogaat(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// A cut before 1-based position p must not separate the two halves of a surrogate pair.
+int64_t nietInPaar(std::u16string_view s, int64_t p)
+{
+    if (p >= 2 && p <= static_cast<int64_t>(s.size()) && isLageSurrogaat(s[size_t(p - 1)])
+        && isHogeSurrogaat(s[size_t(p - 2)]))
+        return p - 1;
+    return p;
+}
+
+bool isSpatieOp(std::u16string_view s, int64_t p)
+{
+    return p >= 1 && p <= static_cast<int64_t>(s.size()) && s[size_t(p - 1)] == u' ';
+}
+
+// The space nearest to 1-based position p; at equal distance the one after p wins. When
+// the text has no space, p itself.
+int64_t naasteSpatie(std::u16string_view s, int64_t p)
+{
+    const int64_t lengte = static_cast<int64_t>(s.size());
+    for (int64_t d = 0; p + d <= lengte || p - d >= 1; ++d) {
+        if (isSpatieOp(s, p + d))
+            return p + d;
+        if (isSpatieOp(s, p - d))
+            return p - d;
+    }
+    return p;
+}
+
+// Time arithmetic wraps instead of overflowing for times no subtitle file can hold.
+int64_t plus(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+
+int64_t minus(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+
+int64_t maal(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
+
+// Phase 1 of tidying for one text: bracketed parts, line feeds, one leading colon and runs
+// of spaces. The bracket loop is done in one pass: the text before the first "[" never
+// holds a bracket, so each round only looks at what follows the "]" it removed.
+std::u16string schoonTekst(const std::u16string &origineel)
+{
+    std::u16string voor;
+    size_t r = 0;
+    size_t e = origineel.size();
+    for (;;) {
+        const size_t p = origineel.find(u'[', r);
+        const size_t q = origineel.find(u']', r);
+        if (p >= e || q >= e || q < p)
+            break;
+        const bool voorWasLeeg = voor.empty();
+        voor.append(origineel, r, p - r);
+        voor.push_back(u' ');
+        r = q + 1;
+        if (voorWasLeeg) {
+            size_t lead = 0;
+            while (lead < voor.size() && isWit(voor[lead]))
+                ++lead;
+            voor.erase(0, lead);
+        }
+        if (voor.empty())
+            while (r < e && isWit(origineel[r]))
+                ++r;
+        while (e > r && isWit(origineel[e - 1]))
+            --e;
+        if (r >= e)
+            while (!voor.empty() && isWit(voor.back()))
+                voor.pop_back();
+    }
+    std::u16string s = std::move(voor);
+    s.append(origineel, r, e - r);
+
+    for (char16_t &c : s)
+        if (c == u'\n')
+            c = u' ';
+    if (!s.empty() && s.front() == u':')
+        s = trim(std::u16string_view(s).substr(1));
+
+    std::u16string uit;
+    uit.reserve(s.size());
+    for (const char16_t c : s)
+        if (!(c == u' ' && !uit.empty() && uit.back() == u' '))
+            uit.push_back(c);
+    return trim(uit);
+}
+
+std::u16string breekTekst(std::u16string_view text, double maxRG)
+{
+    const int64_t lengte = static_cast<int64_t>(text.size());
+    std::u16string uit(text);
+    if (!(static_cast<double>(lengte) > maxRG))
+        return uit;
+    const int64_t m = afgerond(static_cast<double>(lengte) / 2.0);
+    int64_t q = naasteSpatie(text, m);
+    if (isSpatieOp(text, q)) {
+        uit[size_t(q - 1)] = u'|';
+    } else {
+        // A text without spaces keeps every character: the break goes in before q.
+        q = nietInPaar(text, q);
+        if (q < 1)
+            q = 1;
+        uit.insert(size_t(q - 1), 1, u'|');
+    }
+    return uit;
+}
+
+// Appends the lines of one cue text, cut at every "|".
+void voegTekstRegelsToe(std::u16string_view s, TRegels &regels)
+{
+    for (;;) {
+        const size_t streep = s.find(u'|');
+        if (streep == std::u16string_view::npos) {
+            regels.emplace_back(s);
+            return;
+        }
+        regels.emplace_back(s.substr(0, streep));
+        s.remove_prefix(streep + 1);
+    }
+}
+
+std::u16string tijdRegel(const TCue &cue, char16_t msScheiding)
+{
+    std::u16string regel = maakTijd(cue.st);
+    regel.append(u" --> ");
+    regel.append(maakTijd(cue.et));
+    for (char16_t &c : regel)
+        if (c == u'.' || c == u',')
+            c = msScheiding;
+    return regel;
+}
+
+std::u16string stemNaam(const std::u16string &v)
+{
+    const size_t streep = v.find(u" - ");
+    if (streep == std::u16string::npos)
+        return v;
+    return trim(std::u16string_view(v).substr(streep + 3));
+}
+
+} // namespace
+
+TCues &reserveCues()
+{
+    return reserveLijst;
+}
+
+TleesSRTs::TleesSRTs() = default;
+
+void TleesSRTs::leesBestand()
+{
+    TLeesSubtitles::leesBestand();
+    maakCues();
+}
+
+void TleesSRTs::schrijfBestand() const
+{
+    TLeesSubtitles::schrijfBestand();
+}
+
+void TleesSRTs::maakRecords(int32_t N)
+{
+    if (N < 0)
+        throw std::invalid_argument("maakRecords: negative count");
+    aantalCues = N;
+    Cues.resize(static_cast<size_t>(N));
+}
+
+void TleesSRTs::maakCues()
+{
+    maakRecords(aantalRegels);
+    const size_t n = std::min(static_cast<size_t>(aantalRegels), deRegels.size());
+    int32_t i = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const std::u16string_view regel = deRegels[j];
+        if (!bevat(regel, u" --> "))
+            continue;
+        const std::u16string startTekst = trim(regel.substr(0, regel.find(u' ')));
+        const std::u16string eindTekst = trim(regel.substr(regel.find(u"> ") + 2));
+        std::u16string tekst;
+        for (size_t k = j + 1; k < deRegels.size() && !deRegels[k].empty(); ++k) {
+            // trim(tekst + " " + regel), knowing that tekst is already trimmed
+            const std::u16string_view volgende = deRegels[k];
+            if (tekst.empty()) {
+                tekst = trim(volgende);
+            } else {
+                size_t eind = volgende.size();
+                while (eind > 0 && isWit(volgende[eind - 1]))
+                    --eind;
+                if (eind > 0) {
+                    tekst.push_back(u' ');
+                    tekst.append(volgende.substr(0, eind));
+                }
+            }
+        }
+        TCue &cue = Cues[size_t(i)];
+        cue.id = i + 1;
+        cue.st = leesTijd(startTekst);
+        cue.et = leesTijd(eindTekst);
+        cue.T = std::move(tekst);
+        ++i;
+    }
+    aantalCues = i;
+}
+
+int32_t TleesSRTs::zoekSpatie(const std::u16string &text, int32_t p) const
+{
+    return static_cast<int32_t>(naasteSpatie(text, p));
+}
+
+std::u16string TleesSRTs::breekRegel(const std::u16string &text) const
+{
+    return breekTekst(text, static_cast<double>(maxRGlengte));
+}
+
+void TleesSRTs::maakMooi()
+{
+    const size_t n = static_cast<size_t>(std::max<int32_t>(aantalCues, 0));
+    for (size_t i = 0; i < n; ++i)
+        Cues[i].T = schoonTekst(Cues[i].T);
+
+    // The pieces of split cues go into a new array instead of being inserted one by one,
+    // which keeps tidying linear; the array ends as the inserts would have left it.
+    const double maxST = static_cast<double>(maxSTlengte);
+    const double maxRG = static_cast<double>(maxRGlengte);
+    TCues uit;
+    uit.reserve(Cues.size() + Cues.size() / 8);
+    for (size_t a = 0; a < n; ++a) {
+        TCue &cue = Cues[a];
+        const std::u16string &s = cue.T;
+        const size_t lengte = s.size();
+        if (!(static_cast<double>(lengte) > maxST)) {
+            cue.T = breekTekst(s, maxRG);
+            uit.push_back(std::move(cue));
+            continue;
+        }
+        const int64_t count = afgekapt(static_cast<double>(lengte) / maxST);
+        const int64_t pieces = count + 1;
+        const int64_t st0 = cue.st;
+        const int64_t et0 = cue.et;
+        const int64_t e = afgerond(static_cast<double>(minus(et0, st0)) / static_cast<double>(pieces));
+        std::u16string_view rest = s;
+        bool heeftSpatie = true;
+        for (int64_t k = 1; k <= count; ++k) {
+            const int64_t r = pieces - k + 1;
+            const int64_t c = afgerond(static_cast<double>(rest.size()) / static_cast<double>(r));
+            // Once the rest holds no space, no later rest will: skip the futile search.
+            int64_t g = heeftSpatie ? naasteSpatie(rest, c) : c;
+            std::u16string_view stuk;
+            if (isSpatieOp(rest, g)) {
+                stuk = rest.substr(0, size_t(g - 1));
+                rest.remove_prefix(size_t(g));
+            } else {
+                heeftSpatie = false;
+                // Without a space the character at g starts the next piece instead of
+                // being dropped.
+                g = nietInPaar(rest, g);
+                if (g >= 2)
+                    stuk = rest.substr(0, size_t(g - 1));
+                if (g >= 2)
+                    rest.remove_prefix(size_t(g - 1));
+            }
+            tempCue.id = -1;
+            tempCue.st = plus(st0, maal(k - 1, e));
+            tempCue.et = plus(st0, maal(k, e));
+            tempCue.T = breekTekst(stuk, maxRG);
+            tempCue.sp = cue.sp;
+            uit.push_back(tempCue);
+        }
+        cue.st = minus(et0, e);
+        cue.T = breekTekst(rest, maxRG);
+        uit.push_back(std::move(cue));
+    }
+    aantalCues = static_cast<int32_t>(uit.size());
+    for (size_t i = n; i < Cues.size(); ++i)
+        uit.push_back(std::move(Cues[i]));
+    Cues.swap(uit);
+
+    for (int32_t i = 0; i < aantalCues; ++i)
+        Cues[size_t(i)].id = i + 1;
+}
+
+void TleesSRTs::herstelOverlap()
+{
+    for (int32_t i = 0; i + 1 < aantalCues; ++i) {
+        TCue &dit = Cues[size_t(i)];
+        TCue &volgend = Cues[size_t(i) + 1];
+        if (dit.et > volgend.st) {
+            const int64_t m = afgerond(static_cast<double>(plus(dit.et, volgend.st)) / 2.0);
+            dit.et = m;
+            volgend.st = m;
+        }
+    }
+}
+
+void TleesSRTs::schrijfSRTResultaat()
+{
+    herstelOverlap();
+    deRegels.clear();
+    deRegels.reserve(static_cast<size_t>(aantalCues) * 5);
+    for (int32_t i = 0; i < aantalCues; ++i) {
+        const TCue &cue = Cues[size_t(i)];
+        deRegels.push_back(alsTekst(i + 1));
+        deRegels.push_back(tijdRegel(cue, u','));
+        if (cue.sp.empty())
+            voegTekstRegelsToe(cue.T, deRegels);
+        else
+            voegTekstRegelsToe(trim(cue.sp + u"|" + cue.T), deRegels);
+        deRegels.emplace_back();
+    }
+}
+
+void TleesSRTs::schrijfVTTResultaat()
+{
+    herstelOverlap();
+    deRegels.clear();
+    deRegels.reserve(static_cast<size_t>(aantalCues) * 4 + 2);
+    deRegels.emplace_back(u"WEBVTT");
+    deRegels.emplace_back();
+    for (int32_t i = 0; i < aantalCues; ++i) {
+        const TCue &cue = Cues[size_t(i)];
+        deRegels.push_back(tijdRegel(cue, u'.'));
+        if (cue.sp.empty())
+            voegTekstRegelsToe(trim(cue.T), deRegels);
+        else
+            voegTekstRegelsToe(trim(u"<" + cue.sp + u"> " + cue.T), deRegels);
+        deRegels.emplace_back();
+    }
+}
+
+void TleesSRTs::herschrijfSprekers()
+{
+    for (int32_t i = 0; i < aantalCues; ++i) {
+        TCue &cue = Cues[size_t(i)];
+        cue.sp = u"<v " + stemNaam(cue.sp) + u">";
+    }
+    for (int32_t i = 0; i < aantalCues; ++i) {
+        std::u16string t = Cues[size_t(i)].T;
+        for (;;) {
+            const size_t a = t.find(u"[SP");
+            const size_t b = t.find(u']');
+            if (a == std::u16string::npos || b == std::u16string::npos || b <= a)
+                break;
+            const std::u16string binnen = trim(std::u16string_view(t).substr(a + 1, b - a - 1));
+            t = trim(t.substr(0, a) + u" <v " + stemNaam(binnen) + u"> " + t.substr(b + 1));
+        }
+        Cues[size_t(i)].T = trim(t);
+    }
+}
+
+void TleesSRTs::veruimToontijd(int64_t tV, int64_t tN)
+{
+    if (aantalCues <= 0)
+        return;
+    TCue &eerste = Cues[0];
+    eerste.st = eerste.st > tV ? minus(eerste.st, tV) : 0;
+    const int64_t som = plus(tV, tN);
+    for (int32_t i = 1; i < aantalCues; ++i) {
+        TCue &p = Cues[size_t(i) - 1];
+        TCue &c = Cues[size_t(i)];
+        const int64_t gat = minus(c.st, p.et);
+        if (gat > som) {
+            p.et = plus(p.et, tN);
+            c.st = minus(c.st, tV);
+        } else if (som != 0) {
+            const double deelN = static_cast<double>(tN) / static_cast<double>(som);
+            const double deelV = static_cast<double>(tV) / static_cast<double>(som);
+            p.et = plus(p.et, afgekapt(static_cast<double>(gat) * deelN));
+            c.st = minus(c.st, afgekapt(static_cast<double>(gat) * deelV));
+        }
+        // With no time to share and no room between them, a pair has nothing to divide.
+    }
+    TCue &laatste = Cues[size_t(aantalCues) - 1];
+    laatste.et = plus(laatste.et, tN);
+}
+
+std::u16string TleesSRTs::geefRegel(int32_t sr) const
+{
+    if (sr < 1 || sr > aantalCues || static_cast<size_t>(sr) > Cues.size())
+        return {};
+    return trim(Cues[size_t(sr) - 1].T);
+}
+
+void TleesSRTs::tempCues(int32_t M)
+{
+    if (M < 0)
+        throw std::invalid_argument("tempCues: negative count");
+    reserveLijst.resize(static_cast<size_t>(M));
+}
+
+std::u16string TleesSRTs::vervangTeken(const std::u16string &sign, const std::u16string &text) const
+{
+    std::u16string t = text;
+    while (replaceAllIn(t, sign, u" ")) {
+        if (!bevat(t, sign))
+            break;
+    }
+    return trim(t);
+}
+
+std::u16string TleesSRTs::cleanText(const std::u16string &S) const
+{
+    static const std::u16string tekens[] = {u".", u",", u"!", u"-", u"?", u":", u";", u"\u2018",
+                                            u"\u2019", u"\"", u"\u2026", u"'", u"  "};
+    std::u16string t = S;
+    for (const auto &teken : tekens)
+        t = vervangTeken(teken, t);
+    return trim(kleineLetters(t));
+}
+
+void TleesSRTs::cleanReserve()
+{
+    const size_t n = std::min(static_cast<size_t>(std::max<int32_t>(aantalCues, 0)), reserveLijst.size());
+    for (size_t i = 0; i < n; ++i) {
+        std::u16string t = reserveLijst[i].T;
+        for (;;) {
+            const size_t p = t.find(u'[');
+            const size_t q = t.find(u']');
+            if (p == std::u16string::npos || q == std::u16string::npos || q < p)
+                break;
+            t = t.substr(0, p) + u"  " + t.substr(q + 1);
+        }
+        reserveLijst[i].T = trim(cleanText(t));
+    }
+}
+
+} // namespace lumaro

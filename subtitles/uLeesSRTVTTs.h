@@ -1,0 +1,73 @@
+// The cue list: builds cues from normalised subtitle lines, tidies them, and writes them
+// out as SubRip or WebVTT text. One reader serves both formats.
+#pragma once
+
+#include "uLeesSubtitles.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumaro {
+
+/// One cue. Inside T the character "|" is a line break.
+struct TCue {
+    int32_t id = 0;
+    int64_t st = 0;
+    int64_t et = 0;
+    std::u16string T;
+    std::u16string sp;
+};
+
+using TCues = std::vector<TCue>;
+
+class TleesSRTs : public TLeesSubtitles {
+public:
+    TleesSRTs();
+
+    /// Number of valid cues: the elements 0 to aantalCues - 1 of Cues.
+    int32_t aantalCues = 0;
+    /// Longest text of one cue before it is split.
+    float maxSTlengte = 95.0f;
+    /// Longest text before it gets a line break.
+    float maxRGlengte = 45.0f;
+    TCues Cues;
+
+    /// The normalised read, then the cues built from the lines.
+    void leesBestand();
+    /// Saves deRegels as the line file does.
+    void schrijfBestand() const;
+
+    /// Turns speakers and "[SP...]" tags in the texts into WebVTT voice tags.
+    void herschrijfSprekers();
+    /// Cleans, splits, breaks and renumbers the cues in place.
+    void maakMooi();
+    /// Widens display times by tV before and tN after each cue, sharing tight gaps.
+    void veruimToontijd(int64_t tV, int64_t tN);
+    /// Sets aantalCues and the length of Cues to N; added elements are empty cues.
+    void maakRecords(int32_t N);
+    /// Repairs overlaps and replaces deRegels with the SubRip text of the cues.
+    void schrijfSRTResultaat();
+    /// Repairs overlaps and replaces deRegels with the WebVTT text of the cues.
+    void schrijfVTTResultaat();
+    /// Sets the size of reserveCues to M elements. Throws std::invalid_argument for M < 0.
+    void tempCues(int32_t M);
+    /// Lower-case words separated by single spaces, without punctuation.
+    std::u16string cleanText(const std::u16string &S) const;
+    /// Cleans the texts of the first aantalCues elements of reserveCues.
+    void cleanReserve();
+    /// Trimmed text of cue number sr (from 1); empty when there is no such cue.
+    std::u16string geefRegel(int32_t sr) const;
+
+private:
+    void maakCues();
+    int32_t zoekSpatie(const std::u16string &text, int32_t p) const;
+    std::u16string breekRegel(const std::u16string &text) const;
+    void herstelOverlap();
+    std::u16string vervangTeken(const std::u16string &sign, const std::u16string &text) const;
+};
+
+/// The program-wide reserve cue list that tempCues sizes and cleanReserve cleans.
+TCues &reserveCues();
+
+} // namespace lumaro

@@ -1,0 +1,130 @@
+#include "uTekst.h"
+
+#include <cmath>
+#include <limits>
+
+#include <utf8.h>
+
+namespace lumaro {
+
+std::u16string trim(std::u16string_view s)
+{
+    size_t begin = 0;
+    size_t eind = s.size();
+    while (begin < eind && isWit(s[begin]))
+        ++begin;
+    while (eind > begin && isWit(s[eind - 1]))
+        --eind;
+    return std::u16string(s.substr(begin, eind - begin));
+}
+
+std::u16string replaceAll(std::u16string_view s, std::u16string_view van, std::u16string_view naar)
+{
+    std::u16string uit(s);
+    replaceAllIn(uit, van, naar);
+    return uit;
+}
+
+bool replaceAllIn(std::u16string &s, std::u16string_view van, std::u16string_view naar)
+{
+    if (van.empty())
+        return false;
+    size_t gevonden = std::u16string_view(s).find(van);
+    if (gevonden == std::u16string_view::npos)
+        return false;
+    std::u16string uit;
+    uit.reserve(s.size());
+    size_t vanaf = 0;
+    while (gevonden != std::u16string_view::npos) {
+        uit.append(s, vanaf, gevonden - vanaf);
+        uit.append(naar);
+        vanaf = gevonden + van.size();
+        gevonden = std::u16string_view(s).find(van, vanaf);
+    }
+    uit.append(s, vanaf, std::u16string::npos);
+    s.swap(uit);
+    return true;
+}
+
+std::u16string kleineLetters(std::u16string_view s)
+{
+    std::u16string uit(s);
+    for (char16_t &c : uit)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return uit;
+}
+
+void voegUtf8Toe(std::string &uit, std::u16string_view s)
+{
+    uit.reserve(uit.size() + s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            uit.push_back(static_cast<char>(c));
+            continue;
+        }
+        uint32_t cp = c;
+        if (utf8::internal::is_lead_surrogate(c) && i + 1 < s.size()
+            && utf8::internal::is_trail_surrogate(s[i + 1])) {
+            cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(s[i + 1]) - 0xDC00);
+            ++i;
+        } else if (utf8::internal::is_surrogate(c)) {
+            cp = 0xFFFD;
+        }
+        utf8::unchecked::append(cp, std::back_inserter(uit));
+    }
+}
+
+std::string naarUtf8(std::u16string_view s)
+{
+    std::string uit;
+    voegUtf8Toe(uit, s);
+    return uit;
+}
+
+std::u16string vanUtf8(std::string_view s)
+{
+    std::string geldig;
+    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(geldig));
+    std::u16string uit;
+    utf8::unchecked::utf8to16(geldig.begin(), geldig.end(), std::back_inserter(uit));
+    return uit;
+}
+
+namespace {
+
+int64_t verzadigd(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    // 2^63 is exactly representable; everything at or above it does not fit.
+    constexpr double grens = 9223372036854775808.0;
+    if (v >= grens)
+        return std::numeric_limits<int64_t>::max();
+    if (v < -grens)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
+} // namespace
+
+int64_t afgerond(double v)
+{
+    // nearbyint follows the current rounding mode, which this program never changes from
+    // round-to-nearest-even.
+    return verzadigd(std::nearbyint(v));
+}
+
+int64_t afgekapt(double v)
+{
+    return verzadigd(std::trunc(v));
+}
+
+std::u16string alsTekst(int64_t n)
+{
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+} // namespace lumaro

@@ -1,0 +1,49 @@
+// Text rules shared by the whole subtitle core: strings are UTF-16 code units, a "space"
+// is U+0020 alone, trimming strips every code unit up to U+0020, rounding is half-to-even.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumaro {
+
+/// True for the code units that trimming removes: everything up to and including U+0020.
+inline bool isWit(char16_t c)
+{
+    return c <= u' ';
+}
+
+/// Removes leading and trailing code units up to U+0020; U+00A0 and other spaces stay.
+std::u16string trim(std::u16string_view s);
+
+/// Replaces every non-overlapping occurrence of `van`, left to right, without rescanning
+/// what was inserted. An empty pattern leaves the text as it is.
+std::u16string replaceAll(std::u16string_view s, std::u16string_view van, std::u16string_view naar);
+
+/// Same as replaceAll, in place; returns whether anything was replaced.
+bool replaceAllIn(std::u16string &s, std::u16string_view van, std::u16string_view naar);
+
+/// Lower-cases A to Z only.
+std::u16string kleineLetters(std::u16string_view s);
+
+/// UTF-8 form of a UTF-16 string; a lone surrogate becomes U+FFFD so that no ill-formed
+/// byte sequence is ever produced.
+std::string naarUtf8(std::u16string_view s);
+void voegUtf8Toe(std::string &uit, std::u16string_view s);
+
+/// UTF-16 form of a string that the caller knows to be well-formed UTF-8 (paths, messages).
+/// Ill-formed bytes become U+FFFD.
+std::u16string vanUtf8(std::string_view s);
+
+/// Double to 64-bit integer, an exact half going to the even neighbour. Values outside
+/// the 64-bit range saturate and NaN gives 0, so no conversion is ever undefined.
+int64_t afgerond(double v);
+
+/// Double to 64-bit integer toward zero, saturating like afgerond.
+int64_t afgekapt(double v);
+
+/// Decimal digits of a number, without leading zeros.
+std::u16string alsTekst(int64_t n);
+
+} // namespace lumaro
