@@ -34,7 +34,13 @@ namespace {
 
 [[noreturn]] void geenGetal(std::u16string_view tekst)
 {
-    throw EConvertError("'" + naarUtf8(tekst) + "' is not a valid integer value");
+    // A NUL would end the message wherever it is shown as a C string; its visible symbol
+    // keeps the rest of the message.
+    std::u16string zichtbaar(tekst);
+    for (char16_t &c : zichtbaar)
+        if (c == u'\0')
+            c = u'\u2400';
+    throw EConvertError("'" + naarUtf8(zichtbaar) + "' is not a valid integer value");
 }
 
 int hexWaarde(char16_t c)

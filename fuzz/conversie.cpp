@@ -1,0 +1,73 @@
+#include "conversie.h"
+
+#include "uFouten.h"
+#include "uLeesSRTVTTs.h"
+#include "uTekst.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <unistd.h>
+
+#include <utf8.h>
+
+namespace {
+
+[[noreturn]] void fout(const char *wat, const std::string &details)
+{
+    std::fprintf(stderr, "property broken: %s: %s\n", wat, details.c_str());
+    std::abort();
+}
+
+const std::string &invoerPad()
+{
+    static const std::string pad = [] {
+        const char *tmp = std::getenv("TMPDIR");
+        return std::string(tmp ? tmp : "/tmp") + "/lumaro-fuzz-" + std::to_string(getpid()) + ".txt";
+    }();
+    return pad;
+}
+
+bool isBekendeMelding(const std::string &melding)
+{
+    static const std::regex getal("'[^]*' is not a valid integer value");
+    return melding == lumaro::geenMappingMelding || std::regex_match(melding, getal);
+}
+
+} // namespace
+
+int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
+{
+    {
+        std::ofstream uit(invoerPad(), std::ios::binary | std::ios::trunc);
+        uit.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(grootte));
+    }
+    lumaro::TleesSRTs srts;
+    srts.fileNaam = lumaro::vanUtf8(invoerPad());
+    try {
+        srts.leesBestand();
+    } catch (const lumaro::EEncodingError &e) {
+        return 0;
+    } catch (const lumaro::EConvertError &e) {
+        if (!isBekendeMelding(e.what()))
+            fout("unknown read failure", e.what());
+        return 0;
+    }
+    srts.maakMooi();
+    if (richting == Richting::naarVtt)
+        srts.schrijfVTTResultaat();
+    else
+        srts.schrijfSRTResultaat();
+    const std::string bytes = lumaro::codeerRegels(srts.deRegels);
+
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") != 0)
+        fout("output", "no byte-order mark");
+    if (bytes.size() > 3 && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
+        fout("output", "does not end with CR LF");
+    // Ill-formed UTF-8, including an encoded lone surrogate, is found here.
+    if (!utf8::is_valid(bytes.begin() + 3, bytes.end()))
+        fout("output", "not well-formed UTF-8");
+    return 0;
+}

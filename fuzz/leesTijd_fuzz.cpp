@@ -1,0 +1,33 @@
+#include "defWaves.h"
+#include "uFouten.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// The text is taken as UTF-16 code units, two bytes each, so every code unit can occur.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t grootte)
+{
+    std::u16string tekst(grootte / 2, u'\0');
+    if (!tekst.empty())
+        std::memcpy(tekst.data(), data, tekst.size() * 2);
+    try {
+        const int64_t ms = lumaro::leesTijd(tekst);
+        const std::u16string terug = lumaro::maakTijd(ms);
+        if (terug.size() != 12) {
+            std::fprintf(stderr, "maakTijd gave %zu characters\n", terug.size());
+            std::abort();
+        }
+    } catch (const lumaro::EConvertError &e) {
+        const std::string melding = e.what();
+        const std::string staart = "' is not a valid integer value";
+        if (melding.size() < staart.size() + 1 || melding[0] != '\''
+            || melding.compare(melding.size() - staart.size(), staart.size(), staart) != 0) {
+            std::fprintf(stderr, "unexpected message: %s\n", melding.c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}
