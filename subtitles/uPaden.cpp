@@ -76,7 +76,8 @@ bool bestandBestaat(std::u16string_view pad)
         return false;
     std::error_code fout;
     const auto status = std::filesystem::status(naarPad(pad), fout);
-    return !fout && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+    // Only a regular file counts: reading a FIFO or a device would block or never end.
+    return !fout && std::filesystem::is_regular_file(status);
 }
 
 std::string volledigPad(std::u16string_view pad)

@@ -36,7 +36,8 @@ std::u16string metScheiding(std::u16string_view pad);
 /// The filesystem form of a path held as UTF-16.
 std::filesystem::path naarPad(std::u16string_view pad);
 
-/// True when a file (not a directory) exists at the path; a link counts when its target is a file.
+/// True when a regular file (not a directory, FIFO or device) exists at the path; a link counts
+/// when its target is one.
 bool bestandBestaat(std::u16string_view pad);
 
 /// The absolute form of a path with "." and ".." resolved, as the error messages show it.

@@ -1,0 +1,305 @@
+// lumaro-convert: the window's batch conversion for scripts and machines without a display.
+// It selects its inputs with the window's directory search and input list and converts each
+// file with the same calls of the subtitle core as the window's Convert.
+
+#include "uInputList.h"
+#include "uLeesSRTVTTs.h"
+#include "uPaden.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const programmaNaam = "lumaro-convert";
+
+enum class TRichting { naarVTT, naarSRT };
+
+struct TOpdracht {
+    bool richtingGekozen = false;
+    TRichting richting = TRichting::naarVTT;
+    bool stil = false;
+    QStringList paden;
+};
+
+const char *const gebruikTekst =
+    "Usage: lumaro-convert --to vtt|srt [--quiet] [--] PATH...\n"
+    "       lumaro-convert --help | --version\n"
+    "\n"
+    "Converts SubRip (.srt) subtitle files to WebVTT (.vtt) or WebVTT files to SubRip,\n"
+    "tidying their cues on the way. Each output is written beside its input with the\n"
+    "extension changed; an existing file of that name is replaced. No input is changed: an\n"
+    "input whose output would be the input itself is skipped.\n"
+    "\n"
+    "A PATH that names a file is converted whatever its extension. A PATH that names a\n"
+    "directory is searched with all its sub-directories for *.srt files (--to vtt) or *.vtt\n"
+    "files (--to srt), letter case ignored. Hidden files are included; hidden directories\n"
+    "and directories reached through a symbolic link are passed over. All inputs are\n"
+    "converted in one order, that of the user's locale with letter case ignored, each once.\n"
+    "\n"
+    "Options:\n"
+    "  --to vtt    convert SubRip to WebVTT\n"
+    "  --to srt    convert WebVTT to SubRip\n"
+    "  --quiet     print neither progress nor the summary; errors are still printed\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "  --          end of the options: every argument after it is a PATH\n"
+    "\n"
+    "Exit status: 0 when every input was converted or skipped, 1 when any input was\n"
+    "missing or failed, 2 for a usage error.\n";
+
+void schrijf(std::FILE *uit, const QString &tekst)
+{
+    const QByteArray bytes = tekst.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), uit);
+}
+
+// Thrown by the argument parsing; main turns it into exit status 2.
+struct TGebruiksFout {
+    QString melding;
+};
+
+// Returns false when --help or --version has been answered and nothing is left to do.
+bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
+{
+    bool optiesVoorbij = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QFile::decodeName(argv[i]);
+        // A lone "-" is an ordinary name: this program reads no standard input.
+        if (optiesVoorbij || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            opdracht.paden.append(arg);
+        } else if (arg == QLatin1String("--")) {
+            optiesVoorbij = true;
+        } else if (arg == QLatin1String("--help")) {
+            std::fputs(gebruikTekst, stdout);
+            return false;
+        } else if (arg == QLatin1String("--version")) {
+            std::printf("%s %s\n", programmaNaam, LUMARO_VERSION);
+            return false;
+        } else if (arg == QLatin1String("--quiet")) {
+            opdracht.stil = true;
+        } else if (arg == QLatin1String("--to") || arg.startsWith(QLatin1String("--to="))) {
+            QString waarde;
+            if (arg == QLatin1String("--to")) {
+                if (i + 1 >= argc)
+                    throw TGebruiksFout{QStringLiteral("option '--to' needs a value: vtt or srt")};
+                waarde = QFile::decodeName(argv[++i]);
+            } else {
+                waarde = arg.mid(5);
+            }
+            TRichting richting;
+            if (waarde == QLatin1String("vtt"))
+                richting = TRichting::naarVTT;
+            else if (waarde == QLatin1String("srt"))
+                richting = TRichting::naarSRT;
+            else
+                throw TGebruiksFout{
+                    QStringLiteral("invalid value '%1' for '--to': use vtt or srt").arg(waarde)};
+            if (opdracht.richtingGekozen && opdracht.richting != richting)
+                throw TGebruiksFout{
+                    QStringLiteral("'--to vtt' and '--to srt' cannot both be given")};
+            opdracht.richting = richting;
+            opdracht.richtingGekozen = true;
+        } else {
+            throw TGebruiksFout{QStringLiteral("unknown option '%1'").arg(arg)};
+        }
+    }
+    if (!opdracht.richtingGekozen)
+        throw TGebruiksFout{QStringLiteral("the option '--to vtt' or '--to srt' is required")};
+    if (opdracht.paden.isEmpty())
+        throw TGebruiksFout{QStringLiteral("no PATH given")};
+    return true;
+}
+
+// The absolute form of a path, so that one file given in two ways is listed once. Only "."
+// and doubled delimiters go: dropping "x/.." would be wrong when x is a symbolic link.
+QString volledig(const QString &pad)
+{
+    const QString absoluut = QFileInfo(pad).absoluteFilePath();
+    QStringList delen;
+    for (const QString &deel : absoluut.split(QLatin1Char('/')))
+        if (!deel.isEmpty() && deel != QLatin1String("."))
+            delen.append(deel);
+    return QLatin1Char('/') + delen.join(QLatin1Char('/'));
+}
+
+std::u16string uitvoerPad(const std::u16string &pad, TRichting richting)
+{
+    return lumaro::veranderExtensie(pad, richting == TRichting::naarVTT ? u".vtt" : u".srt");
+}
+
+// True when writing the output would overwrite the input: the same path, or another name of
+// the same file (a link, or letter case on a file system that ignores it).
+bool vervangtInvoer(const std::u16string &invoer, const std::u16string &uitvoer)
+{
+    if (invoer == uitvoer)
+        return true;
+    std::error_code fout;
+    const bool zelfde =
+        std::filesystem::equivalent(lumaro::naarPad(invoer), lumaro::naarPad(uitvoer), fout);
+    return zelfde && !fout;
+}
+
+// Converts one file as the window's Convert does: read, tidy, write in the other format
+// beside the input. Failures are the core's exceptions.
+void converteer(lumaro::TleesSRTs &deSRTs, const std::u16string &pad, TRichting richting)
+{
+    // A file that vanished after the existence check would leave the previous file's lines
+    // in place, and they must not end up in this file's output.
+    deSRTs.deRegels.clear();
+    deSRTs.fileNaam = pad;
+    deSRTs.leesBestand();
+    deSRTs.maakMooi();
+    if (richting == TRichting::naarVTT)
+        deSRTs.schrijfVTTResultaat();
+    else
+        deSRTs.schrijfSRTResultaat();
+    deSRTs.fileNaam = uitvoerPad(pad, richting);
+    deSRTs.schrijfBestand();
+}
+
+// The one line on a terminal that shows how far the batch has come.
+class TVoortgang {
+public:
+    explicit TVoortgang(bool aan)
+        : actief(aan && isatty(STDERR_FILENO))
+    {
+    }
+
+    void toon(int klaar, int totaal, const QString &pad)
+    {
+        if (!actief)
+            return;
+        const QString begin = QStringLiteral("%1/%2 ").arg(klaar).arg(totaal);
+        QString naam = pad;
+        // A line longer than the terminal wraps, and the carriage return would then only
+        // go back to the start of its last part.
+        const qsizetype ruimte = breedte() - 1 - begin.size();
+        if (ruimte > 1 && naam.size() > ruimte)
+            naam = QChar(0x2026) + naam.right(ruimte - 1);
+        schrijf(stderr, QStringLiteral("\r\x1b[K") + begin + naam);
+        std::fflush(stderr);
+        getoond = true;
+    }
+
+    void wis()
+    {
+        if (getoond) {
+            std::fputs("\r\x1b[K", stderr);
+            std::fflush(stderr);
+            getoond = false;
+        }
+    }
+
+private:
+    static int breedte()
+    {
+        winsize w{};
+        if (ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0)
+            return w.ws_col;
+        return 80;
+    }
+
+    bool actief;
+    bool getoond = false;
+};
+
+struct TTelling {
+    int geconverteerd = 0;
+    int mislukt = 0;
+    int overgeslagen = 0;
+};
+
+int voerUit(const TOpdracht &opdracht)
+{
+    TTelling telling;
+    TVoortgang voortgang(!opdracht.stil);
+    const QString extensie = opdracht.richting == TRichting::naarVTT ? QStringLiteral(".srt")
+                                                                     : QStringLiteral(".vtt");
+
+    TInputList deLeesFiles;
+    for (const QString &pad : opdracht.paden) {
+        const QFileInfo info(pad);
+        if (info.isDir()) {
+            zoekBestanden(volledig(pad), extensie, deLeesFiles);
+        } else if (info.isFile()) {
+            deLeesFiles.add(volledig(pad));
+        } else if (info.exists()) {
+            // Reading a pipe or a device would wait or never end.
+            schrijf(stderr, pad + QStringLiteral(": not a regular file\n"));
+            ++telling.mislukt;
+        } else {
+            schrijf(stderr, pad + QStringLiteral(": not found\n"));
+            ++telling.mislukt;
+        }
+    }
+
+    lumaro::TleesSRTs deSRTs;
+    const int n = deLeesFiles.count();
+    for (int r = 0; r < n; ++r) {
+        const QString &fn = deLeesFiles[r];
+        voortgang.toon(r, n, fn);
+        const std::u16string pad = fn.toStdU16String();
+        if (!lumaro::bestandBestaat(pad)) {
+            voortgang.wis();
+            schrijf(stderr, fn + QStringLiteral(": not found\n"));
+            ++telling.mislukt;
+            continue;
+        }
+        if (vervangtInvoer(pad, uitvoerPad(pad, opdracht.richting))) {
+            voortgang.wis();
+            schrijf(stderr, fn + QStringLiteral(": skipped: the output would replace the input\n"));
+            ++telling.overgeslagen;
+            continue;
+        }
+        try {
+            converteer(deSRTs, pad, opdracht.richting);
+            ++telling.geconverteerd;
+        } catch (const std::exception &e) {
+            voortgang.wis();
+            schrijf(stderr,
+                    fn + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            ++telling.mislukt;
+        }
+    }
+    voortgang.wis();
+
+    if (!opdracht.stil)
+        std::printf("%d converted, %d failed, %d skipped\n", telling.geconverteerd, telling.mislukt,
+                    telling.overgeslagen);
+    return telling.mislukt > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TOpdracht opdracht;
+    try {
+        if (!leesArgumenten(argc, argv, opdracht))
+            return 0;
+    } catch (const TGebruiksFout &fout) {
+        schrijf(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(programmaNaam), fout.melding));
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", programmaNaam);
+        return 2;
+    }
+    try {
+        return voerUit(opdracht);
+    } catch (const std::exception &e) {
+        // Only the search itself gets here (memory, say); the files each catch their own.
+        std::fprintf(stderr, "%s: %s\n", programmaNaam, e.what());
+        return 1;
+    }
+}

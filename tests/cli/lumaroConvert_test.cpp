@@ -1,0 +1,506 @@
+// lumaro-convert driven as a script drives it: real files in a temporary directory, the
+// exit status, and what the program prints on stdout and stderr.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+namespace {
+
+struct Uitkomst {
+    int status = -1;
+    std::string uit;
+    std::string fout;
+};
+
+std::string leesAlles(const fs::path &pad)
+{
+    std::ifstream in(pad, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void schrijfAlles(const fs::path &pad, const std::string &bytes)
+{
+    fs::create_directories(pad.parent_path());
+    std::ofstream(pad, std::ios::binary) << bytes;
+}
+
+std::vector<char *> argumentLijst(std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(LUMARO_CONVERT));
+    for (auto &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+const std::string bom = "\xEF\xBB\xBF";
+
+// A SubRip file that converts.
+const std::string goedSRT = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+// A SubRip file whose first time stamp does not convert.
+const std::string slechtSRT = "1\n0:01,000 --> 00:00:02,000\nbad\n";
+const std::string slechtMelding = "'0:' is not a valid integer value";
+
+class LumaroConvert : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string sjabloon = (fs::temp_directory_path() / "lumaro-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
+        // Canonical, because the program shows the absolute paths that the working
+        // directory yields, and a temporary directory may lie behind a link.
+        map = fs::canonical(sjabloon);
+    }
+
+    void TearDown() override
+    {
+        std::error_code fout;
+        fs::permissions(map / "sub", fs::perms::owner_all, fs::perm_options::add, fout);
+        fs::remove_all(map, fout);
+    }
+
+    // Runs the converter in the temporary directory.
+    Uitkomst draai(std::vector<std::string> args) const
+    {
+        const fs::path uitPad = map.parent_path() / (map.filename().string() + ".out");
+        const fs::path foutPad = map.parent_path() / (map.filename().string() + ".err");
+        std::vector<char *> argv = argumentLijst(args);
+        const pid_t kind = fork();
+        if (kind == 0) {
+            const int uit = open(uitPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int fout = open(foutPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (uit < 0 || fout < 0 || dup2(uit, 1) < 0 || dup2(fout, 2) < 0
+                || chdir(map.c_str()) != 0)
+                _exit(127);
+            execv(LUMARO_CONVERT, argv.data());
+            _exit(127);
+        }
+        Uitkomst uitkomst;
+        int status = 0;
+        if (kind > 0 && waitpid(kind, &status, 0) == kind && WIFEXITED(status))
+            uitkomst.status = WEXITSTATUS(status);
+        uitkomst.uit = leesAlles(uitPad);
+        uitkomst.fout = leesAlles(foutPad);
+        fs::remove(uitPad);
+        fs::remove(foutPad);
+        return uitkomst;
+    }
+
+    void maak(const std::string &naam, const std::string &bytes) const
+    {
+        schrijfAlles(map / naam, bytes);
+    }
+    std::string lees(const std::string &naam) const { return leesAlles(map / naam); }
+    bool bestaat(const std::string &naam) const
+    {
+        return fs::exists(fs::symlink_status(map / naam));
+    }
+    std::string pad(const std::string &naam) const { return (map / naam).string(); }
+
+    fs::path map;
+};
+
+TEST_F(LumaroConvert, FailureInTheMiddleLeavesTheOthersConverted)
+{
+    maak("a.srt", goedSRT);
+    maak("b.srt", slechtSRT);
+    maak("c.srt", goedSRT);
+
+    const Uitkomst u = draai({"--to", "vtt", "."});
+
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.fout, pad("b.srt") + ": " + slechtMelding + "\n");
+    EXPECT_EQ(u.uit, "2 converted, 1 failed, 0 skipped\n");
+    EXPECT_TRUE(bestaat("a.vtt"));
+    EXPECT_FALSE(bestaat("b.vtt"));
+    EXPECT_TRUE(bestaat("c.vtt"));
+    EXPECT_EQ(lees("a.vtt"), lees("c.vtt"));
+    EXPECT_EQ(lees("b.srt"), slechtSRT);
+}
+
+TEST_F(LumaroConvert, SkipsAnInputThatTheOutputWouldReplace)
+{
+    maak("x.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
+    maak("y.srt", goedSRT);
+
+    const Uitkomst u = draai({"--to", "vtt", "x.vtt", "y.srt"});
+
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("x.vtt") + ": skipped: the output would replace the input\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped\n");
+    EXPECT_EQ(lees("x.vtt"), "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
+}
+
+// The output's name differs from the input's, but both name one file.
+TEST_F(LumaroConvert, SkipsAnInputThatIsALinkToItsOutput)
+{
+    maak("echt.vtt", goedSRT);
+    fs::create_symlink("echt.vtt", map / "echt.srt");
+
+    const Uitkomst u = draai({"--to", "vtt", "echt.srt"});
+
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("echt.srt") + ": skipped: the output would replace the input\n");
+    EXPECT_EQ(lees("echt.vtt"), goedSRT);
+}
+
+TEST_F(LumaroConvert, MissingInputIsReportedAndTheRestConverted)
+{
+    maak("a.srt", goedSRT);
+
+    const Uitkomst u = draai({"--to", "vtt", "weg.srt", "a.srt", "ook/weg"});
+
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.fout, "weg.srt: not found\nook/weg: not found\n");
+    EXPECT_EQ(u.uit, "1 converted, 2 failed, 0 skipped\n");
+    EXPECT_TRUE(bestaat("a.vtt"));
+}
+
+// A write that fails is a failure of that file like any other; the input stays as it was.
+// An existing directory with the output's name fails for root too.
+TEST_F(LumaroConvert, OutputThatCannotBeWrittenFailsThatFile)
+{
+    maak("a.srt", goedSRT);
+    maak("b.srt", goedSRT);
+    fs::create_directory(map / "a.vtt");
+
+    const Uitkomst u = draai({"--to", "vtt", "--quiet", "."});
+
+    EXPECT_EQ(u.status, 1);
+    EXPECT_THAT(u.fout,
+                StartsWith(pad("a.srt") + ": Cannot create file \"" + pad("a.vtt") + "\". "));
+    EXPECT_EQ(u.fout.find('\n'), u.fout.size() - 1) << "one line for the failed file";
+    EXPECT_THAT(u.uit, IsEmpty());
+    EXPECT_TRUE(fs::is_directory(map / "a.vtt"));
+    EXPECT_TRUE(bestaat("b.vtt"));
+    EXPECT_EQ(lees("a.srt"), goedSRT);
+}
+
+TEST_F(LumaroConvert, QuietPrintsOnlyTheErrors)
+{
+    maak("a.srt", goedSRT);
+    maak("b.srt", slechtSRT);
+
+    const Uitkomst u = draai({"--quiet", "--to", "vtt", "a.srt", "b.srt"});
+
+    EXPECT_EQ(u.status, 1);
+    EXPECT_THAT(u.uit, IsEmpty());
+    EXPECT_EQ(u.fout, pad("b.srt") + ": " + slechtMelding + "\n");
+}
+
+TEST_F(LumaroConvert, DoubleDashEndsTheOptions)
+{
+    maak("--quiet", goedSRT);
+    maak("-x.srt", goedSRT);
+
+    const Uitkomst u = draai({"--to=vtt", "--", "--quiet", "-x.srt"});
+
+    EXPECT_EQ(u.status, 0) << u.fout;
+    EXPECT_EQ(u.uit, "2 converted, 0 failed, 0 skipped\n");
+    EXPECT_TRUE(bestaat("--quiet.vtt"));
+    EXPECT_TRUE(bestaat("-x.vtt"));
+}
+
+TEST_F(LumaroConvert, ConvertsInTheDirectionGivenWhateverTheExtension)
+{
+    maak("notes", goedSRT);
+    maak("a.b.srt", goedSRT);
+    maak("terug.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHello\n");
+    maak("terug.srt", "an older output, replaced");
+
+    EXPECT_EQ(draai({"--to", "vtt", "notes", "a.b.srt"}).status, 0);
+    EXPECT_TRUE(bestaat("notes.vtt"));
+    EXPECT_TRUE(bestaat("a.b.vtt"));
+
+    // The direction comes from the option, never from the input's format.
+    EXPECT_EQ(draai({"--to", "srt", "terug.vtt", "notes"}).status, 0);
+    EXPECT_EQ(lees("terug.srt"), bom + "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n");
+    EXPECT_EQ(lees("notes.srt"), lees("terug.srt"));
+}
+
+struct Bestandsgeval {
+    const char *naam;
+    const char *richting;
+    std::string invoer;
+    std::string uitvoer;
+};
+
+void PrintTo(const Bestandsgeval &g, std::ostream *os)
+{
+    *os << g.naam;
+}
+
+class ExactOutput : public LumaroConvert, public ::testing::WithParamInterface<Bestandsgeval> {};
+
+TEST_P(ExactOutput, BytesOfTheOutput)
+{
+    const Bestandsgeval &g = GetParam();
+    const bool naarVTT = std::string(g.richting) == "vtt";
+    maak(naarVTT ? "in.srt" : "in.vtt", g.invoer);
+
+    const Uitkomst u = draai({"--to", g.richting, "."});
+
+    ASSERT_EQ(u.status, 0) << u.fout;
+    EXPECT_EQ(lees(naarVTT ? "in.vtt" : "in.srt"), g.uitvoer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ExactOutput,
+    ::testing::Values(
+        // LF lines without byte-order mark; an annotation removed, overlapping cues meet halfway.
+        Bestandsgeval{"SrtToVttTidiedAndRepaired", "vtt",
+                      "1\n00:00:01,000 --> 00:00:02,500\nHello [music]\nworld\n\n"
+                      "2\n00:00:02,000 --> 00:00:04,000\n:Bye\n",
+                      bom + "WEBVTT\r\n\r\n"
+                            "00:00:01.000 --> 00:00:02.250\r\nHello world\r\n\r\n"
+                            "00:00:02.250 --> 00:00:04.000\r\nBye\r\n\r\n"},
+        // Byte-order mark and CR LF in, a cue identifier, milliseconds of one digit.
+        Bestandsgeval{"VttToSrtWithBom", "srt",
+                      bom + "WEBVTT\r\n\r\nintro\r\n"
+                            "00:01:02.5 --> 00:01:04.000\r\nCaf\xC3\xA9  au lait\r\n",
+                      bom + "1\r\n00:01:02,500 --> 00:01:04,000\r\nCaf\xC3\xA9 au lait\r\n\r\n"},
+        // Lines ended by CR alone; no cues at all gives the byte-order mark alone.
+        Bestandsgeval{"VttWithoutCues", "srt", "WEBVTT\r\rNOTE nothing here\r", bom},
+        Bestandsgeval{"SrtWithoutCuesToVtt", "vtt", "", bom + "WEBVTT\r\n\r\n"}),
+    [](const auto &geval) { return std::string(geval.param.naam); });
+
+// The tree holds, besides x.srt: a hidden file, a folder named like a subtitle file (whose
+// contents count), a hidden directory, a linked directory, a dangling link, a link to a
+// file, a pipe, an upper-case extension deep down and a file of the other format.
+TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
+{
+    maak("boom/x.srt", goedSRT);
+    maak("boom/.h.srt", goedSRT);
+    maak("boom/y.srt/in.srt", goedSRT);
+    maak("boom/.verborgen/v.srt", goedSRT);
+    maak("elders/e.srt", goedSRT);
+    fs::create_directory_symlink(map / "elders", map / "boom/gelinkt");
+    fs::create_symlink(map / "nergens.srt", map / "boom/dood.srt");
+    fs::create_symlink(map / "elders/e.srt", map / "boom/naarbestand.srt");
+    ASSERT_EQ(mkfifo((map / "boom/pijp.srt").c_str(), 0600), 0);
+    maak("boom/sub/diep/D.SRT", goedSRT);
+    maak("boom/sub/ander.vtt", "WEBVTT\n");
+    maak("boom/sub/geen.srt.txt", goedSRT);
+
+    const Uitkomst u = draai({"--to", "vtt", "boom"});
+
+    EXPECT_EQ(u.status, 0) << u.fout;
+    EXPECT_THAT(u.fout, IsEmpty());
+    EXPECT_EQ(u.uit, "5 converted, 0 failed, 0 skipped\n");
+    for (const char *naam : {"boom/x.vtt", "boom/.h.vtt", "boom/y.srt/in.vtt",
+                             "boom/naarbestand.vtt", "boom/sub/diep/D.vtt"})
+        EXPECT_TRUE(bestaat(naam)) << naam;
+    for (const char *naam : {"boom/y.vtt", "boom/.verborgen/v.vtt", "elders/e.vtt", "boom/dood.vtt",
+                             "boom/pijp.vtt"})
+        EXPECT_FALSE(bestaat(naam)) << naam;
+}
+
+TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
+{
+    maak("a.srt", goedSRT);
+    maak("sub/b.VTT", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
+
+    const Uitkomst u = draai({"--to", "srt", "."});
+
+    EXPECT_EQ(u.status, 0) << u.fout;
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped\n");
+    EXPECT_TRUE(bestaat("sub/b.srt"));
+}
+
+TEST_F(LumaroConvert, UnreadableDirectoryIsPassedOverSilently)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every directory";
+    maak("a.srt", goedSRT);
+    maak("sub/b.srt", goedSRT);
+    fs::permissions(map / "sub", fs::perms::none);
+
+    const Uitkomst u = draai({"--to", "vtt", "."});
+
+    EXPECT_EQ(u.status, 0);
+    EXPECT_THAT(u.fout, IsEmpty());
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped\n");
+}
+
+// Every file fails, so stderr shows the order in which they were taken: letter case
+// ignored, case variants both taken (they are two files here), and a file given twice or
+// found again by the search taken once.
+TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
+{
+    for (const char *naam : {"C.srt", "b.srt", "B.srt", "A.srt", "d/a.srt"})
+        maak(naam, slechtSRT);
+
+    const Uitkomst u =
+        draai({"--to", "vtt", "d/a.srt", "C.srt", "./b.srt", ".", pad("b.srt"), "d//a.srt"});
+
+    EXPECT_EQ(u.status, 1);
+    std::string verwacht;
+    for (const char *naam : {"A.srt", "B.srt", "b.srt", "C.srt", "d/a.srt"})
+        verwacht += pad(naam) + ": " + slechtMelding + "\n";
+    EXPECT_EQ(u.fout, verwacht);
+    EXPECT_EQ(u.uit, "0 converted, 5 failed, 0 skipped\n");
+}
+
+TEST_F(LumaroConvert, EmptyDirectoryIsNoError)
+{
+    fs::create_directory(map / "leeg");
+    const Uitkomst u = draai({"--to", "srt", "leeg"});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.uit, "0 converted, 0 failed, 0 skipped\n");
+}
+
+struct Gebruiksgeval {
+    const char *naam;
+    std::vector<std::string> args;
+    const char *melding;
+};
+
+void PrintTo(const Gebruiksgeval &g, std::ostream *os)
+{
+    *os << g.naam;
+}
+
+class UsageError : public LumaroConvert, public ::testing::WithParamInterface<Gebruiksgeval> {};
+
+// A usage error converts nothing, prints nothing on stdout and names the fault in one line
+// followed by the hint.
+TEST_P(UsageError, ExitsWithTwoAndAHint)
+{
+    maak("a.srt", goedSRT);
+    const Uitkomst u = draai(GetParam().args);
+
+    EXPECT_EQ(u.status, 2);
+    EXPECT_THAT(u.uit, IsEmpty());
+    EXPECT_EQ(u.fout, std::string("lumaro-convert: ") + GetParam().melding +
+                          "\nTry 'lumaro-convert --help' for more information.\n");
+    EXPECT_FALSE(bestaat("a.vtt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UsageError,
+    ::testing::Values(
+        Gebruiksgeval{"Nothing", {}, "the option '--to vtt' or '--to srt' is required"},
+        Gebruiksgeval{"NoDirection", {"a.srt"}, "the option '--to vtt' or '--to srt' is required"},
+        Gebruiksgeval{"NoPath", {"--to", "vtt"}, "no PATH given"},
+        Gebruiksgeval{"ToWithoutValue", {"a.srt", "--to"},
+                      "option '--to' needs a value: vtt or srt"},
+        Gebruiksgeval{"ToWithOtherValue", {"--to", "VTT", "a.srt"},
+                      "invalid value 'VTT' for '--to': use vtt or srt"},
+        Gebruiksgeval{"ToEmpty", {"--to=", "a.srt"}, "invalid value '' for '--to': use vtt or srt"},
+        Gebruiksgeval{"BothDirections", {"--to", "vtt", "--to", "srt", "a.srt"},
+                      "'--to vtt' and '--to srt' cannot both be given"},
+        Gebruiksgeval{"UnknownOption", {"--to", "vtt", "--quite", "a.srt"},
+                      "unknown option '--quite'"},
+        Gebruiksgeval{"ShortOption", {"-q", "--to", "vtt", "a.srt"}, "unknown option '-q'"}),
+    [](const auto &geval) { return std::string(geval.param.naam); });
+
+TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
+{
+    Uitkomst u = draai({"--help"});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [--quiet] [--] PATH...\n"));
+    EXPECT_THAT(u.fout, IsEmpty());
+
+    // Help is help wherever it stands; nothing is converted.
+    maak("a.srt", goedSRT);
+    u = draai({"--to", "vtt", "a.srt", "--help"});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_FALSE(bestaat("a.vtt"));
+
+    u = draai({"--version"});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.uit, std::string("lumaro-convert ") + LUMARO_VERSION + "\n");
+}
+
+// Runs the converter with stdout and stderr on a terminal; returns all it wrote there.
+std::string draaiOpTerminal(const fs::path &map, std::vector<std::string> args, int &status)
+{
+    std::vector<char *> argv = argumentLijst(args);
+    winsize grootte{};
+    grootte.ws_row = 24;
+    grootte.ws_col = 200;
+    int meester = -1;
+    const pid_t kind = forkpty(&meester, nullptr, nullptr, &grootte);
+    if (kind == 0) {
+        if (chdir(map.c_str()) != 0)
+            _exit(127);
+        execv(LUMARO_CONVERT, argv.data());
+        _exit(127);
+    }
+    std::string alles;
+    if (kind < 0)
+        return alles;
+    char blok[4096];
+    for (;;) {
+        const ssize_t n = read(meester, blok, sizeof blok);
+        if (n > 0)
+            alles.append(blok, static_cast<size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break; // EIO once the child has closed its side
+    }
+    close(meester);
+    int ws = 0;
+    status = waitpid(kind, &ws, 0) == kind && WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    return alles;
+}
+
+TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
+{
+    maak("a.srt", goedSRT);
+    maak("b.srt", slechtSRT);
+    maak("c.srt", goedSRT);
+
+    int status = -1;
+    const std::string scherm = draaiOpTerminal(map, {"--to", "vtt", "."}, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(scherm, HasSubstr("\r\x1b[K0/3 " + pad("a.srt")));
+    EXPECT_THAT(scherm, HasSubstr("\r\x1b[K2/3 " + pad("c.srt")));
+    // The error stands on a line of its own, not after the progress text.
+    EXPECT_THAT(scherm, HasSubstr("\r\x1b[K" + pad("b.srt") + ": " + slechtMelding + "\r\n"));
+    // The line is wiped before the summary.
+    EXPECT_THAT(scherm, ::testing::EndsWith("\r\x1b[K2 converted, 1 failed, 0 skipped\r\n"));
+
+    const std::string stil =
+        draaiOpTerminal(map, {"--quiet", "--to", "vtt", "a.srt", "c.srt"}, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(stil, IsEmpty());
+}
+
+TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
+{
+    const std::string lang(190, 'n');
+    maak(lang + ".srt", goedSRT);
+    int status = -1;
+    const std::string scherm = draaiOpTerminal(map, {"--to", "vtt", "."}, status);
+    EXPECT_EQ(status, 0);
+    const size_t begin = scherm.find("0/1 ");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string regel = scherm.substr(begin, scherm.find('\r', begin) - begin);
+    // 200 columns: the counter (4) and the path cut at its start to the ellipsis and the last
+    // 194 characters, one column left free so that the line never wraps.
+    EXPECT_EQ(regel, "0/1 \xE2\x80\xA6" + lang + ".srt");
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+// The SubRip and WebVTT writers: overlap repair, the lines of each format, speakers.
+#include "uLeesSRTVTTs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using lumaro::TCue;
+using lumaro::TleesSRTs;
+using Regels = std::vector<std::u16string>;
+
+namespace {
+
+TCue maakCue(int64_t st, int64_t et, std::u16string T, std::u16string sp = {}, int32_t id = 0)
+{
+    TCue c;
+    c.id = id;
+    c.st = st;
+    c.et = et;
+    c.T = std::move(T);
+    c.sp = std::move(sp);
+    return c;
+}
+
+void vul(TleesSRTs &lijst, std::vector<TCue> cues)
+{
+    lijst.aantalCues = static_cast<int32_t>(cues.size());
+    lijst.Cues = std::move(cues);
+}
+
+using Tijden = std::vector<std::pair<int64_t, int64_t>>;
+
+Tijden tijdenVan(const TleesSRTs &lijst)
+{
+    Tijden uit;
+    for (int32_t i = 0; i < lijst.aantalCues; ++i)
+        uit.emplace_back(lijst.Cues[size_t(i)].st, lijst.Cues[size_t(i)].et);
+    return uit;
+}
+
+enum class Formaat { srt, vtt };
+
+void PrintTo(Formaat f, std::ostream *os)
+{
+    *os << (f == Formaat::srt ? "SubRip" : "WebVTT");
+}
+
+void schrijf(TleesSRTs &lijst, Formaat f)
+{
+    if (f == Formaat::srt)
+        lijst.schrijfSRTResultaat();
+    else
+        lijst.schrijfVTTResultaat();
+}
+
+// ---------------------------------------------------------------------------------------
+// Overlap repair, seen through both writers.
+
+struct Overlap {
+    const char *naam;
+    Tijden voor;
+    Tijden na;
+};
+
+void PrintTo(const Overlap &r, std::ostream *os)
+{
+    *os << r.naam;
+}
+
+class SchrijverOverlap : public testing::TestWithParam<std::tuple<Overlap, Formaat>> { };
+
+TEST_P(SchrijverOverlap, NeighboursMeetHalfway)
+{
+    const auto &[r, formaat] = GetParam();
+    TleesSRTs lijst;
+    std::vector<TCue> cues;
+    for (const auto &[st, et] : r.voor)
+        cues.push_back(maakCue(st, et, u"x"));
+    vul(lijst, cues);
+    schrijf(lijst, formaat);
+    EXPECT_EQ(tijdenVan(lijst), r.na);
+}
+
+const Overlap overlapRijen[] = {
+    { "OneCue", { { 2000, 1000 } }, { { 2000, 1000 } } },
+    { "Touching", { { 1000, 2000 }, { 2000, 3000 } }, { { 1000, 2000 }, { 2000, 3000 } } },
+    { "Gap", { { 1000, 2000 }, { 2500, 3000 } }, { { 1000, 2000 }, { 2500, 3000 } } },
+    { "Even", { { 1000, 2500 }, { 2000, 4000 } }, { { 1000, 2250 }, { 2250, 4000 } } },
+    { "HalfDownToEven", { { 1000, 2001 }, { 2000, 3000 } }, { { 1000, 2000 }, { 2000, 3000 } } },
+    { "HalfUpToEven", { { 1000, 2003 }, { 2000, 3000 } }, { { 1000, 2002 }, { 2002, 3000 } } },
+    { "InsidePredecessor", { { 0, 5000 }, { 1000, 2000 } }, { { 0, 3000 }, { 3000, 2000 } } },
+    { "OnlyNeighbours", { { 0, 9000 }, { 1000, 2000 }, { 3000, 4000 } },
+        { { 0, 5000 }, { 5000, 2000 }, { 3000, 4000 } } },
+    { "EachPairOnItsOwn", { { 0, 1100 }, { 1000, 2100 }, { 2000, 3000 } },
+        { { 0, 1050 }, { 1050, 2050 }, { 2050, 3000 } } },
+    { "NegativeTimes", { { -3000, -1000 }, { -2001, 0 } }, { { -3000, -1500 }, { -1500, 0 } } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabel, SchrijverOverlap,
+    testing::Combine(testing::ValuesIn(overlapRijen), testing::Values(Formaat::srt, Formaat::vtt)),
+    [](const auto &rij) {
+        return std::string(std::get<0>(rij.param).naam)
+            + (std::get<1>(rij.param) == Formaat::srt ? "Srt" : "Vtt");
+    });
+
+TEST(Schrijver, RepairStaysAndSecondRunGivesTheSameLines)
+{
+    TleesSRTs lijst;
+    vul(lijst, { maakCue(1000, 2003, u"a"), maakCue(2000, 3001, u"b"), maakCue(3000, 4000, u"c") });
+    lijst.schrijfSRTResultaat();
+    const Regels eerste = lijst.deRegels;
+    const Tijden tijden = tijdenVan(lijst);
+    lijst.schrijfSRTResultaat();
+    EXPECT_EQ(lijst.deRegels, eerste);
+    EXPECT_EQ(tijdenVan(lijst), tijden);
+
+    lijst.schrijfVTTResultaat();
+    const Regels vtt = lijst.deRegels;
+    lijst.schrijfVTTResultaat();
+    EXPECT_EQ(lijst.deRegels, vtt);
+    EXPECT_EQ(tijdenVan(lijst), tijden);
+}
+
+TEST(Schrijver, ElementsBeyondTheCueCountAreNeitherReadNorRepaired)
+{
+    TleesSRTs lijst;
+    vul(lijst,
+        { maakCue(0, 1000, u"a"), maakCue(1000, 3000, u"b"), maakCue(2000, 2500, u"stale") });
+    lijst.aantalCues = 2;
+    lijst.schrijfVTTResultaat();
+    EXPECT_EQ(lijst.deRegels,
+        (Regels { u"WEBVTT", u"", u"00:00:00.000 --> 00:00:01.000", u"a", u"",
+            u"00:00:01.000 --> 00:00:03.000", u"b", u"" }));
+    EXPECT_EQ(lijst.Cues[1].et, 3000);
+    EXPECT_EQ(lijst.Cues[2].st, 2000);
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole line lists.
+
+TEST(Schrijver, WorkedExampleSubRip)
+{
+    TleesSRTs lijst;
+    vul(lijst, { maakCue(1000, 2500, u"Hello|world", {}, 1), maakCue(2000, 4000, u"Bye", {}, 2) });
+    lijst.schrijfSRTResultaat();
+    EXPECT_EQ(lijst.deRegels,
+        (Regels { u"1", u"00:00:01,000 --> 00:00:02,250", u"Hello", u"world", u"", u"2",
+            u"00:00:02,250 --> 00:00:04,000", u"Bye", u"" }));
+}
+
+TEST(Schrijver, WorkedExampleWebVtt)
+{
+    TleesSRTs lijst;
+    vul(lijst, { maakCue(1000, 2500, u"Hello|world", {}, 1), maakCue(2000, 4000, u"Bye", {}, 2) });
+    lijst.schrijfVTTResultaat();
+    EXPECT_EQ(lijst.deRegels,
+        (Regels { u"WEBVTT", u"", u"00:00:01.000 --> 00:00:02.250", u"Hello", u"world", u"",
+            u"00:00:02.250 --> 00:00:04.000", u"Bye", u"" }));
+}
+
+TEST(Schrijver, NoCues)
+{
+    TleesSRTs lijst;
+    lijst.deRegels = { u"left", u"over" };
+    lijst.schrijfSRTResultaat();
+    EXPECT_EQ(lijst.deRegels, Regels {});
+    lijst.schrijfVTTResultaat();
+    EXPECT_EQ(lijst.deRegels, (Regels { u"WEBVTT", u"" }));
+}
+
+TEST(Schrijver, SubRipNumbersArePositionsNotIds)
+{
+    TleesSRTs lijst;
+    vul(lijst,
+        { maakCue(0, 1, u"a", {}, 7), maakCue(1, 2, u"b", {}, 7), maakCue(2, 3, u"c", {}, -1) });
+    lijst.schrijfSRTResultaat();
+    ASSERT_EQ(lijst.deRegels.size(), 12u);
+    EXPECT_EQ(lijst.deRegels[0], u"1");
+    EXPECT_EQ(lijst.deRegels[4], u"2");
+    EXPECT_EQ(lijst.deRegels[8], u"3");
+}
+
+TEST(Schrijver, TimesWrapAtADayAndLoseTheirSign)
+{
+    TleesSRTs lijst;
+    vul(lijst, { maakCue(-1500, 90000000, u"x") });
+    lijst.schrijfSRTResultaat();
+    EXPECT_EQ(lijst.deRegels[1], u"00:00:01,500 --> 01:00:00,000");
+    lijst.schrijfVTTResultaat();
+    EXPECT_EQ(lijst.deRegels[2], u"00:00:01.500 --> 01:00:00.000");
+}
+
+TEST(Schrijver, ChangesOnlyTimesAndLines)
+{
+    TleesSRTs lijst;
+    lijst.fileNaam = u"in.srt";
+    lijst.deNaam = u"in";
+    lijst.aantalRegels = 17;
+    vul(lijst, { maakCue(0, 2000, u" a|b ", u"Anna", 5), maakCue(1000, 3000, u"c", {}, -1) });
+    lijst.schrijfVTTResultaat();
+    lijst.schrijfSRTResultaat();
+    EXPECT_EQ(lijst.fileNaam, u"in.srt");
+    EXPECT_EQ(lijst.deNaam, u"in");
+    EXPECT_EQ(lijst.aantalRegels, 17);
+    EXPECT_EQ(lijst.aantalCues, 2);
+    EXPECT_EQ(lijst.Cues[0].id, 5);
+    EXPECT_EQ(lijst.Cues[0].T, u" a|b ");
+    EXPECT_EQ(lijst.Cues[0].sp, u"Anna");
+    EXPECT_EQ(lijst.Cues[1].id, -1);
+}
+
+// ---------------------------------------------------------------------------------------
+// The text lines of one cue.
+
+struct TekstRegels {
+    const char *naam;
+    std::u16string T;
+    std::u16string sp;
+    Regels srt;
+    Regels vtt;
+};
+
+void PrintTo(const TekstRegels &r, std::ostream *os)
+{
+    *os << r.naam;
+}
+
+class SchrijverTekst : public testing::TestWithParam<TekstRegels> { };
+
+TEST_P(SchrijverTekst, SubRip)
+{
+    TleesSRTs lijst;
+    vul(lijst, { maakCue(1000, 2000, GetParam().T, GetParam().sp) });
+    lijst.schrijfSRTResultaat();
+    Regels verwacht { u"1", u"00:00:01,000 --> 00:00:02,000" };
+    verwacht.insert(verwacht.end(), GetParam().srt.begin(), GetParam().srt.end());
+    verwacht.emplace_back();
+    EXPECT_EQ(lijst.deRegels, verwacht);
+}
+
+TEST_P(SchrijverTekst, WebVtt)
+{
+    TleesSRTs lijst;
+    vul(lijst, { maakCue(1000, 2000, GetParam().T, GetParam().sp) });
+    lijst.schrijfVTTResultaat();
+    Regels verwacht { u"WEBVTT", u"", u"00:00:01.000 --> 00:00:02.000" };
+    verwacht.insert(verwacht.end(), GetParam().vtt.begin(), GetParam().vtt.end());
+    verwacht.emplace_back();
+    EXPECT_EQ(lijst.deRegels, verwacht);
+}
+
+const TekstRegels tekstRijen[] = {
+    { "OneLine", u"Hello", u"", { u"Hello" }, { u"Hello" } },
+    { "Break", u"Hello|world", u"", { u"Hello", u"world" }, { u"Hello", u"world" } },
+    { "EmptyText", u"", u"", { u"" }, { u"" } },
+    { "BarAtEnd", u"Hello|", u"", { u"Hello", u"" }, { u"Hello", u"" } },
+    { "BarAtStart", u"|Hello", u"", { u"", u"Hello" }, { u"", u"Hello" } },
+    { "LinesNotTrimmed", u"a | b", u"", { u"a ", u" b" }, { u"a ", u" b" } },
+    { "EveryBarCuts", u"a||b|c", u"", { u"a", u"", u"b", u"c" }, { u"a", u"", u"b", u"c" } },
+    { "BlanksKeptOnlyBySubRip", u" Hi ", u"", { u" Hi " }, { u"Hi" } },
+    { "BlanksAroundBars", u" | ", u"", { u" ", u" " }, { u"", u"" } },
+    { "Speaker", u"Hi|there", u"Narrator", { u"Narrator", u"Hi", u"there" },
+        { u"<Narrator> Hi", u"there" } },
+    { "SpeakerEmptyText", u"", u"S", { u"S", u"" }, { u"<S>" } },
+    { "SpeakerWithBlanks", u" x ", u" Nar ", { u"Nar ", u" x" }, { u"< Nar >  x" } },
+    { "VoiceTagSpeaker", u"Hi", u"<v Anna>", { u"<v Anna>", u"Hi" }, { u"<<v Anna>> Hi" } },
+    { "NonAscii", u"Caf\u00E9 \u4E2D\u6587|\U0001F600", u"",
+        { u"Caf\u00E9 \u4E2D\u6587", u"\U0001F600" },
+        { u"Caf\u00E9 \u4E2D\u6587", u"\U0001F600" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabel, SchrijverTekst, testing::ValuesIn(tekstRijen),
+    [](const auto &rij) { return std::string(rij.param.naam); });
+
+} // namespace
