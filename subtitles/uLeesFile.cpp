@@ -15,8 +15,7 @@ namespace lumaro {
 
 EEncodingError::EEncodingError()
     : std::runtime_error(geenMappingMelding)
-{
-}
+{ }
 
 TLeesFile::TLeesFile() = default;
 
@@ -32,28 +31,6 @@ using Bestand = std::unique_ptr<std::FILE, SluitBestand>;
 std::string foutMelding(const char *soort, std::u16string_view pad, int fout)
 {
     return std::string(soort) + " \"" + volledigPad(pad) + "\". " + std::strerror(fout);
-}
-
-std::string leesBytes(std::u16string_view pad)
-{
-    errno = 0;
-    Bestand f(std::fopen(naarPad(pad).c_str(), "rb"));
-    if (!f)
-        throw EFOpenError(foutMelding("Cannot open file", pad, errno ? errno : EIO));
-    std::string bytes;
-    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-        const long grootte = std::ftell(f.get());
-        if (grootte > 0)
-            bytes.reserve(static_cast<size_t>(grootte));
-        std::rewind(f.get());
-    }
-    char blok[1 << 16];
-    size_t gelezen;
-    while ((gelezen = std::fread(blok, 1, sizeof blok, f.get())) > 0)
-        bytes.append(blok, gelezen);
-    if (std::ferror(f.get()))
-        throw EFOpenError(foutMelding("Cannot open file", pad, errno ? errno : EIO));
-    return bytes;
 }
 
 // Appends one line, trimmed, converted to UTF-16. Code units up to U+0020 are single bytes
@@ -82,28 +59,87 @@ void voegRegelToe(const char *begin, const char *eind, TRegels &regels)
     utf8::unchecked::utf8to16(begin, eind, std::back_inserter(regel));
 }
 
+// Cuts bytes into lines by the line-end rules. The bytes may come in blocks of any size:
+// a line that a block leaves open is kept until its end arrives.
+class RegelSnijder {
+public:
+    explicit RegelSnijder(TRegels &doel)
+        : regels(doel)
+    { }
+
+    void voeg(const char *begin, const char *eind)
+    {
+        const char *p = begin;
+        // A CR that ended the previous block and an LF that starts this one are one line end.
+        if (naCr && p < eind && *p == '\n')
+            ++p;
+        naCr = false;
+        // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines can be cut
+        // before they are decoded.
+        const char *regel = p;
+        while (p < eind) {
+            const char c = *p;
+            if (c != '\r' && c != '\n') {
+                ++p;
+                continue;
+            }
+            if (open.empty()) {
+                voegRegelToe(regel, p, regels);
+            } else {
+                open.append(regel, p);
+                voegRegelToe(open.data(), open.data() + open.size(), regels);
+                open.clear();
+            }
+            ++p;
+            if (c == '\r') {
+                if (p == eind)
+                    naCr = true;
+                else if (*p == '\n')
+                    ++p;
+            }
+            regel = p;
+        }
+        open.append(regel, eind);
+    }
+
+    // The end of the text: a line without a line end still counts; a final line end opens
+    // no further line.
+    void klaar()
+    {
+        if (!open.empty())
+            voegRegelToe(open.data(), open.data() + open.size(), regels);
+        open.clear();
+    }
+
+private:
+    TRegels &regels;
+    std::string open;
+    bool naCr = false;
+};
+
+void encodeerRegel(std::string &uit, const std::u16string &regel)
+{
+    voegUtf8Toe(uit, regel);
+    uit.append("\r\n");
+}
+
+constexpr size_t blokGrootte = size_t(1) << 16;
+constexpr char bom[] = "\xEF\xBB\xBF";
+
 } // namespace
 
 void decodeerRegels(const char *begin, const char *eind, TRegels &regels)
 {
-    // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines can be cut
-    // before they are decoded.
-    const char *regel = begin;
-    const char *p = begin;
-    while (p < eind) {
-        const char c = *p;
-        if (c != '\r' && c != '\n') {
-            ++p;
-            continue;
-        }
-        voegRegelToe(regel, p, regels);
-        ++p;
-        if (c == '\r' && p < eind && *p == '\n')
-            ++p;
-        regel = p;
-    }
-    if (regel < eind)
-        voegRegelToe(regel, eind, regels);
+    // Counting the lines first lets the list grow once; one more place is kept for the empty
+    // line that the subtitle normalisation appends.
+    size_t aantal = 0;
+    for (const char *p = begin; p < eind; ++p)
+        if (*p == '\n' || (*p == '\r' && (p + 1 == eind || p[1] != '\n')))
+            ++aantal;
+    regels.reserve(regels.size() + aantal + 2);
+    RegelSnijder snijder(regels);
+    snijder.voeg(begin, eind);
+    snijder.klaar();
 }
 
 void TLeesFile::leesBestand()
@@ -111,15 +147,28 @@ void TLeesFile::leesBestand()
     if (bestandBestaat(fileNaam)) {
         deNaam = naamZonderExtensie(fileNaam);
         deRegels.clear();
-        const std::string bytes = leesBytes(fileNaam);
-        const char *begin = bytes.data();
-        const char *eind = begin + bytes.size();
-        if (bytes.size() >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
-            begin += 3;
+        errno = 0;
+        Bestand f(std::fopen(naarPad(fileNaam).c_str(), "rb"));
+        if (!f)
+            throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
+        // The file is decoded block by block: a large file never has to be held whole.
         try {
-            decodeerRegels(begin, eind, deRegels);
+            RegelSnijder snijder(deRegels);
+            std::string blok(blokGrootte, '\0');
+            bool eerste = true;
+            size_t gelezen;
+            while ((gelezen = std::fread(blok.data(), 1, blok.size(), f.get())) > 0) {
+                const char *begin = blok.data();
+                if (eerste && gelezen >= 3 && std::memcmp(begin, bom, 3) == 0)
+                    begin += 3;
+                eerste = false;
+                snijder.voeg(begin, blok.data() + gelezen);
+            }
+            if (std::ferror(f.get()))
+                throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
+            snijder.klaar();
         } catch (...) {
-            // Nothing of a file that does not decode may reach the list.
+            // Nothing of a file that cannot be read whole may reach the list.
             deRegels.clear();
             throw;
         }
@@ -134,23 +183,40 @@ std::string codeerRegels(const TRegels &regels)
         grootte += regel.size() + 2;
     std::string uit;
     uit.reserve(grootte);
-    uit.append("\xEF\xBB\xBF");
-    for (const auto &regel : regels) {
-        voegUtf8Toe(uit, regel);
-        uit.append("\r\n");
-    }
+    uit.append(bom);
+    for (const auto &regel : regels)
+        encodeerRegel(uit, regel);
     return uit;
 }
 
 void TLeesFile::schrijfBestand() const
 {
-    const std::string bytes = codeerRegels(deRegels);
     const auto pad = naarPad(fileNaam);
     errno = 0;
     Bestand f(std::fopen(pad.c_str(), "wb"));
     if (!f)
         throw EFCreateError(foutMelding("Cannot create file", fileNaam, errno ? errno : EIO));
-    const bool geschreven = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    // Written block by block, so that a large output is never held whole as bytes.
+    std::string blok;
+    blok.reserve(2 * blokGrootte);
+    blok.append(bom);
+    bool geschreven = true;
+    auto schrijf = [&] {
+        geschreven = geschreven && std::fwrite(blok.data(), 1, blok.size(), f.get()) == blok.size();
+        blok.clear();
+    };
+    try {
+        for (const auto &regel : deRegels) {
+            encodeerRegel(blok, regel);
+            if (blok.size() >= blokGrootte)
+                schrijf();
+        }
+        schrijf();
+    } catch (...) {
+        f.reset();
+        std::remove(pad.c_str());
+        throw;
+    }
     int fout = errno ? errno : EIO;
     const bool gesloten = std::fclose(f.release()) == 0;
     if (!gesloten && geschreven)

@@ -2,6 +2,8 @@
 
 #include "uTekst.h"
 
+#include <algorithm>
+
 namespace lumaro {
 
 void TLeesSubtitles::leesBestand()
@@ -60,33 +62,53 @@ void normaliseerRegels(TRegels &regels)
         return;
     // The appended empty line gives a timing line at the very end a next line to mark.
     regels.emplace_back();
+    const size_t n = regels.size();
 
-    TRegels uit;
-    uit.reserve(regels.size() + regels.size() / 8 + 2);
+    // Whether a line is marked depends only on the lines as read: the empty line after it is
+    // consumed by the marking and never examined itself.
+    auto markeert = [&](size_t i) {
+        return i + 1 < n && regels[i + 1].empty()
+            && std::u16string_view(regels[i]).find(u"--> ") != std::u16string_view::npos;
+    };
+    size_t markeringen = 0;
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (markeert(i)) {
+            ++markeringen;
+            ++i;
+        }
+
+    // The list is rewritten in place, front to back. Each marking writes three lines for two
+    // read, so the lines first move up by the number of markings; the writing then never
+    // overtakes the reading.
+    if (markeringen > 0) {
+        regels.resize(n + markeringen);
+        std::move_backward(regels.begin(), regels.begin() + std::ptrdiff_t(n), regels.end());
+    }
+    size_t w = 0;
     // Blank lines collapse by what they held before the spacing fixes, so a line that
     // only becomes empty through them stays where it is.
     bool vorigeWasLeeg = false;
-    auto voegToe = [&](std::u16string &&regel) {
-        const bool leeg = regel.empty();
-        if (leeg && vorigeWasLeeg)
-            return;
-        vorigeWasLeeg = leeg;
-        verbeterSpatiering(regel);
-        uit.push_back(std::move(regel));
-    };
-
-    const size_t n = regels.size();
     for (size_t i = 0; i < n; ++i) {
-        const bool markeer = i + 1 < n && regels[i + 1].empty()
-                             && std::u16string_view(regels[i]).find(u"--> ") != std::u16string_view::npos;
-        voegToe(std::move(regels[i]));
+        const size_t r = i + markeringen;
+        std::u16string &regel = regels[r];
+        const bool markeer = r + 1 < regels.size() && regels[r + 1].empty()
+            && std::u16string_view(regel).find(u"--> ") != std::u16string_view::npos;
+        const bool leeg = regel.empty();
+        if (!(leeg && vorigeWasLeeg)) {
+            vorigeWasLeeg = leeg;
+            verbeterSpatiering(regel);
+            if (w != r)
+                regels[w] = std::move(regel);
+            ++w;
+        }
         if (markeer) {
-            voegToe(std::u16string(legeCueTekst));
-            voegToe(std::u16string());
+            regels[w++] = legeCueTekst;
+            regels[w++].clear();
+            vorigeWasLeeg = true;
             ++i; // the empty line that "[empty cue]" took the place of
         }
     }
-    regels.swap(uit);
+    regels.resize(w);
 }
 
 } // namespace lumaro

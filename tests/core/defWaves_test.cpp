@@ -1,8 +1,253 @@
 #include "defWaves.h"
 
+#include "uFouten.h"
+#include "uTekst.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-TEST(MaakTijd, Smoke)
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+
+using namespace lumaro;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+namespace {
+
+struct TijdRij {
+    const char *naam;
+    std::u16string tekst;
+    int64_t ms;
+};
+
+void PrintTo(const TijdRij &rij, std::ostream *os)
 {
-    EXPECT_EQ(lumaro::maakTijd(3723004), u"01:02:03,004");
+    *os << "u\"" << naarUtf8(rij.tekst) << "\" -> " << rij.ms;
 }
+
+std::string rijNaam(const ::testing::TestParamInfo<TijdRij> &info)
+{
+    return info.param.naam;
+}
+
+// clang-format off
+const TijdRij leesRijen[] = {
+    // Either separator before the milliseconds.
+    {"Komma", u"00:00:01,500", 1500},
+    {"Punt", u"00:00:01.500", 1500},
+    {"AlleVelden", u"01:02:03,004", 3723004},
+    {"LaatsteVanDeDag", u"23:59:59,999", 86399999},
+    {"UrenBovenDeDag", u"99:59:59,999", 359999999},
+    {"SeparatorsWordenNietGelezen", u"01x02y03z004", 3723004},
+    // Milliseconds are padded on the right, not the left.
+    {"EenMsCijfer", u"01:02:03,4", 3723400},
+    {"TweeMsCijfers", u"01:02:03,04", 3723040},
+    {"DrieMsCijfers", u"01:02:03,040", 3723040},
+    {"GeenMs", u"01:02:03", 3723000},
+    {"AlleenScheidingVoorMs", u"01:02:03,", 3723000},
+    // Nothing from the thirteenth character on is looked at.
+    {"VierdeMsCijfer", u"00:00:01,5009", 1500},
+    {"CueInstellingen", u"00:00:02.000 align:start", 2000},
+    // WebVTT without hours: the millisecond separator in the sixth place.
+    {"VttZonderUren", u"01:02.500", 62500},
+    {"VttKortMs", u"00:01.5", 1500},
+    {"VttKomma", u"00:01,5", 1500},
+    {"VttGeenMsCijfers", u"01:02.", 62000},
+    {"VttMetInstellingen", u"01:02.500 line:0", 62500},
+    {"VttVierdeMsCijfer", u"00:01.5009", 1500},
+    {"VttMinutenBovenUur", u"99:00.000", 5940000},
+    {"VttLaatsteVanHetUur", u"59:59.999", 3599999},
+    // The runtime's integer rule: leading spaces, a sign and hex prefixes pass.
+    {"NegatieveUren", u"-1:00:00,000", -3600000},
+    {"PlusTeken", u"+1:00:00,000", 3600000},
+    {"SpatieVoorMinuten", u"01: 2:03,000", 3723000},
+    {"DollarHex", u"$A:00:00,000", 36000000},
+    {"XHex", u"xF:00:00,000", 54000000},
+    {"HexMs", u"00:00:00,x1", 16},
+    {"HexMsDollar", u"00:00:00,$F", 240},
+    {"NegatieveSeconden", u"00:00:-1,000", -1000},
+    {"NegatieveMs", u"00:00:00,-5", -50},
+    {"VttHexMinuten", u"$A:00.000", 600000},
+};
+// clang-format on
+
+class LeesTijdRijen : public ::testing::TestWithParam<TijdRij> { };
+
+TEST_P(LeesTijdRijen, GeeftMilliseconden)
+{
+    EXPECT_EQ(leesTijd(GetParam().tekst), GetParam().ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdRijen, ::testing::ValuesIn(leesRijen), rijNaam);
+
+struct FoutRij {
+    const char *naam;
+    std::u16string tekst;
+    const char *melding;
+};
+
+void PrintTo(const FoutRij &rij, std::ostream *os)
+{
+    *os << "u\"" << naarUtf8(rij.tekst) << "\" -> " << rij.melding;
+}
+
+std::string foutNaam(const ::testing::TestParamInfo<FoutRij> &info)
+{
+    return info.param.naam;
+}
+
+// clang-format off
+const FoutRij foutRijen[] = {
+    {"LeegVeld", u"", "'' is not a valid integer value"},
+    {"EenCijferUren", u"0:00:01,000", "'0:' is not a valid integer value"},
+    {"DrieCijferUren", u"100:00:00,000", "':0' is not a valid integer value"},
+    // The zeros are appended before the conversion.
+    {"MsMetLetter", u"00:00:01,5x", "'5x0' is not a valid integer value"},
+    {"SpatieAchterCijfer", u"01:2 :03,000", "'2 ' is not a valid integer value"},
+    {"TabIsGeenSpatie", u"\t1:00:00,000", "'\t1' is not a valid integer value"},
+    {"HardeSpatieIsGeenSpatie", u"\u00A01:00:00,000", "'\u00A01' is not a valid integer value"},
+    {"AlleenHexPrefix", u"0x:00:00,000", "'0x' is not a valid integer value"},
+    {"AlleenDollar", u"$:00:00,000", "'$:' is not a valid integer value"},
+    {"AlleenTeken", u"-:00:00,000", "'-:' is not a valid integer value"},
+    {"HexCijferZonderPrefix", u"0A:00:00,000", "'0A' is not a valid integer value"},
+    {"TekenNaSpatieEnSpatie", u"- 1:00:00,000", "'- ' is not a valid integer value"},
+    // Only the first field that fails is reported, in the order hours to milliseconds.
+    {"UrenVoorMinuten", u"aa:bb:cc,ddd", "'aa' is not a valid integer value"},
+    {"MinutenVoorSeconden", u"00:bb:cc,ddd", "'bb' is not a valid integer value"},
+    {"SecondenVoorMs", u"00:00:cc,ddd", "'cc' is not a valid integer value"},
+    {"TeKortVoorSeconden", u"00:00", "'' is not a valid integer value"},
+    {"TeKortVoorMinuten", u"00:", "'' is not a valid integer value"},
+    {"VttMinuten", u"0a:02.500", "'0a' is not a valid integer value"},
+    {"VttSeconden", u"01:0b.500", "'0b' is not a valid integer value"},
+    {"VttMs", u"01:02,5x", "'5x0' is not a valid integer value"},
+    // A "." in the fifth place is no WebVTT time: hours are read and fail.
+    {"VttEenCijferMinuten", u"1:02.500", "'1:' is not a valid integer value"},
+};
+// clang-format on
+
+class LeesTijdFouten : public ::testing::TestWithParam<FoutRij> { };
+
+TEST_P(LeesTijdFouten, NoemtHetVeld)
+{
+    EXPECT_THAT([] { leesTijd(GetParam().tekst); },
+        ThrowsMessage<EConvertError>(StrEq(GetParam().melding)));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdFouten, ::testing::ValuesIn(foutRijen), foutNaam);
+
+struct MaakRij {
+    const char *naam;
+    int64_t ms;
+    std::u16string tekst;
+};
+
+void PrintTo(const MaakRij &rij, std::ostream *os)
+{
+    *os << rij.ms << " -> u\"" << naarUtf8(rij.tekst) << "\"";
+}
+
+std::string maakNaam(const ::testing::TestParamInfo<MaakRij> &info)
+{
+    return info.param.naam;
+}
+
+// clang-format off
+const MaakRij maakRijen[] = {
+    {"Nul", 0, u"00:00:00,000"},
+    {"EenMs", 1, u"00:00:00,001"},
+    {"AlleVelden", 3723004, u"01:02:03,004"},
+    {"LaatsteVanDeDag", 86399999, u"23:59:59,999"},
+    {"EenDag", 86400000, u"00:00:00,000"},
+    {"VijfentwintigUur", 90000000, u"01:00:00,000"},
+    {"NegatiefZonderTeken", -1500, u"00:00:01,500"},
+    {"NegatieveDag", -86400000, u"00:00:00,000"},
+    {"NegatiefBovenDeDag", -90061001, u"01:01:01,001"},
+    {"Grootste", std::numeric_limits<int64_t>::max(), u"07:12:55,807"},
+    {"Kleinste", std::numeric_limits<int64_t>::min(), u"07:12:55,808"},
+};
+// clang-format on
+
+class MaakTijdRijen : public ::testing::TestWithParam<MaakRij> { };
+
+TEST_P(MaakTijdRijen, GeeftTwaalfTekens)
+{
+    EXPECT_EQ(maakTijd(GetParam().ms), GetParam().tekst);
+}
+
+INSTANTIATE_TEST_SUITE_P(MaakTijd, MaakTijdRijen, ::testing::ValuesIn(maakRijen), maakNaam);
+
+// A prime stride meets every digit of every field in many combinations, so an off-by-one
+// position in either direction shows up as a mismatch.
+TEST(MaakTijd, LeesTijdLeestHetTerugOverEenDag)
+{
+    for (int64_t t = 0; t < 86400000; t += 997) {
+        const std::u16string tekst = maakTijd(t);
+        ASSERT_EQ(leesTijd(tekst), t) << naarUtf8(tekst);
+        std::u16string vtt = replaceAll(tekst, u",", u".");
+        ASSERT_EQ(leesTijd(vtt), t) << naarUtf8(vtt);
+        if (t < 3600000) {
+            // WebVTT's short form of the same time.
+            vtt.erase(0, 3);
+            ASSERT_EQ(leesTijd(vtt), t) << naarUtf8(vtt);
+        }
+    }
+}
+
+TEST(MaakTijd, NegatieveTijdSchrijftDeAbsoluteWaarde)
+{
+    EXPECT_EQ(maakTijd(leesTijd(u"-1:00:00,000")), u"01:00:00,000");
+}
+
+struct GetalRij {
+    std::u16string tekst;
+    int32_t waarde;
+};
+
+void PrintTo(const GetalRij &rij, std::ostream *os)
+{
+    *os << "u\"" << naarUtf8(rij.tekst) << "\" -> " << rij.waarde;
+}
+
+class StrToIntRijen : public ::testing::TestWithParam<GetalRij> { };
+
+TEST_P(StrToIntRijen, VolgtDeRegel)
+{
+    EXPECT_EQ(strToInt(GetParam().tekst), GetParam().waarde);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(StrToInt, StrToIntRijen, ::testing::Values(
+    GetalRij{u"0", 0},
+    GetalRij{u"007", 7},
+    GetalRij{u"   12", 12},
+    GetalRij{u"-12", -12},
+    GetalRij{u"+12", 12},
+    GetalRij{u"$ff", 255},
+    GetalRij{u"$FF", 255},
+    GetalRij{u"x1f", 31},
+    GetalRij{u"X1F", 31},
+    GetalRij{u"0x10", 16},
+    GetalRij{u"0X10", 16},
+    GetalRij{u"-$A", -10},
+    GetalRij{u" -0x1", -1},
+    GetalRij{u"2147483647", 2147483647},
+    GetalRij{u"-2147483648", std::numeric_limits<int32_t>::min()}));
+// clang-format on
+
+TEST(StrToInt, WeigertWatDeRegelBreekt)
+{
+    for (const std::u16string tekst :
+        { u"", u" ", u"+", u"-", u"$", u"x", u"0x", u"12 ", u"1 2", u"--1", u"+-1", u"1e3", u"$g",
+            u"0x-1", u"2147483648", u"-2147483649", u"99999999999999999999" }) {
+        std::string melding = "'";
+        melding += naarUtf8(tekst);
+        melding += "' is not a valid integer value";
+        EXPECT_THAT([&] { strToInt(tekst); }, ThrowsMessage<EConvertError>(StrEq(melding)))
+            << "u\"" << naarUtf8(tekst) << "\"";
+    }
+}
+
+} // namespace

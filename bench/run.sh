@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode and runs them: bench/run.sh [benchmark options...]
+# Per-cue times of the large and the small file should stay within 1.3 of each other.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="${LUMARO_BENCH_DIR:-$root/build-bench}"
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARO_CORE_ONLY=ON \
+  -DLUMARO_BENCH=ON >/dev/null
+cmake --build "$dir" --target lumaro_bench
+"$dir/bench/lumaro_bench" "$@"

@@ -1,0 +1,486 @@
+#include "uLeesFile.h"
+
+#include "uFouten.h"
+#include "uTekst.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace lumaro;
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+namespace {
+
+// A fresh directory per test, removed with everything in it afterwards.
+class LeesFileMap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        map = fs::temp_directory_path()
+            / ("lumaro-leesfile-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        fs::create_directories(map);
+    }
+
+    void TearDown() override
+    {
+        std::error_code fout;
+        fs::remove_all(map, fout);
+    }
+
+    fs::path schrijf(const std::string &naam, const std::string &bytes)
+    {
+        const fs::path pad = map / naam;
+        std::ofstream(pad, std::ios::binary) << bytes;
+        return pad;
+    }
+
+    static std::string inhoud(const fs::path &pad)
+    {
+        std::ifstream in(pad, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::u16string alsNaam(const fs::path &pad) { return vanUtf8(pad.string()); }
+
+    fs::path map;
+};
+
+// The message of a failed open or create: kind, the full path in double quotes, the reason.
+std::string foutMelding(const char *soort, const fs::path &pad, int fout)
+{
+    std::string melding = soort;
+    melding += " \"";
+    melding += pad.string();
+    melding += "\". ";
+    melding += std::strerror(fout);
+    return melding;
+}
+
+struct DecodeerRij {
+    const char *naam;
+    std::string bytes;
+    TRegels regels;
+};
+
+void PrintTo(const DecodeerRij &rij, std::ostream *os)
+{
+    *os << rij.naam << " (" << rij.bytes.size() << " bytes, " << rij.regels.size() << " lines)";
+}
+
+std::string decodeerNaam(const ::testing::TestParamInfo<DecodeerRij> &info)
+{
+    return info.param.naam;
+}
+
+const std::string bom = "\xEF\xBB\xBF";
+
+// clang-format off
+const DecodeerRij decodeerRijen[] = {
+    {"Leeg", "", {}},
+    {"AlleenBom", bom, {}},
+    {"EenCrLf", "\r\n", {u""}},
+    {"BomEnCrLf", bom + "\r\n", {u""}},
+    {"CrLf", "a\r\nb\r\n", {u"a", u"b"}},
+    {"GeenEindeAanLaatsteRegel", "a\r\nb", {u"a", u"b"}},
+    {"AlleenLf", "a\nb\n", {u"a", u"b"}},
+    {"AlleenCr", "a\rb\r", {u"a", u"b"}},
+    {"LfCrIsTweeEinden", "a\n\rb", {u"a", u"", u"b"}},
+    {"CrCrLf", "a\r\r\nb", {u"a", u"", u"b"}},
+    {"AlleenRegeleinden", "\n\r\n\r\r\n", {u"", u"", u"", u""}},
+    {"LfCrAanHetEinde", "\n\r", {u"", u""}},
+    {"BomWordtOvergeslagen", bom + "a", {u"a"}},
+    // Only the first byte-order mark is taken off; a second one is a character (U+FEFF).
+    {"TweedeBomBlijft", bom + bom + "a", {u"\uFEFFa"}},
+    {"BomNaEenRegelBlijft", "a\n" + bom + "b", {u"a", u"\uFEFFb"}},
+    // Trimming removes code units up to U+0020, NUL and the other controls included.
+    {"TrimtSpatiesEnTabs", " \t a b \t ", {u"a b"}},
+    {"TrimtControles", std::string("\x00\x01\x1F" "a\x1F\x00", 6), {u"a"}},
+    {"RegelVanBlanco", " \t \x0B\x0C", {u""}},
+    {"ControlesBinnenRegelBlijven", std::string("a\x00\x07" "b", 4), {std::u16string(u"a\0\u0007b", 4)}},
+    {"HardeSpatieBlijft", "\xC2\xA0" "a\xC2\xA0", {u"\u00A0a\u00A0"}},
+    {"IdeografischeSpatieBlijft", "\xE3\x80\x80" "a", {u"\u3000a"}},
+    {"DelIsGeenWit", "\x7F" "a\x7F", {u"\x7F" "a\x7F"}},
+    // Multi-byte forms, one per length, and the highest code point.
+    {"TweeBytes", "caf\xC3\xA9", {u"caf\u00E9"}},
+    {"DrieBytes", "\xE5\xAD\x97\xE5\xB9\x95", {u"\u5B57\u5E55"}},
+    {"VierBytes", "\xF0\x9F\x98\x80!", {u"\U0001F600!"}},
+    {"HoogsteCodepunt", "\xF4\x8F\xBF\xBF", {u"\U0010FFFF"}},
+    {"LaatsteVoorSurrogaten", "\xED\x9F\xBF", {u"\uD7FF"}},
+    {"EersteNaSurrogaten", "\xEE\x80\x80", {u"\uE000"}},
+};
+// clang-format on
+
+class LeesFileDecodeer : public LeesFileMap, public ::testing::WithParamInterface<DecodeerRij> { };
+
+TEST_P(LeesFileDecodeer, GeeftDeRegels)
+{
+    TLeesFile f;
+    f.fileNaam = alsNaam(schrijf("in.srt", GetParam().bytes));
+    f.leesBestand();
+    EXPECT_EQ(f.deRegels, GetParam().regels);
+    EXPECT_EQ(f.aantalRegels, static_cast<int32_t>(GetParam().regels.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TLeesFile, LeesFileDecodeer, ::testing::ValuesIn(decodeerRijen), decodeerNaam);
+
+struct OngeldigRij {
+    const char *naam;
+    std::string bytes;
+};
+
+void PrintTo(const OngeldigRij &rij, std::ostream *os)
+{
+    *os << rij.naam;
+}
+
+std::string ongeldigNaam(const ::testing::TestParamInfo<OngeldigRij> &info)
+{
+    return info.param.naam;
+}
+
+// clang-format off
+const OngeldigRij ongeldigRijen[] = {
+    {"LosseE9", "caf\xE9"},
+    {"LosseE9VoorSpatie", "caf\xE9 au lait"},
+    {"LosseE9AlsRegel", "a\n\xE9\nb"},
+    {"LosseVervolgbyte", "\x80"},
+    {"VervolgbyteNaAscii", "ab\xBF"},
+    {"OntbrekendeVervolgbyte", "\xC3" "a"},
+    {"RegeleindeBinnenReeks", "\xC3\n\xA9"},
+    {"AfgebrokenAanHetEinde", "ok\xE2\x82"},
+    {"AfgebrokenVierBytes", "ok\xF0\x9F\x98"},
+    {"OverlangSlash", "\xC0\xAF"},
+    {"OverlangC1", "\xC1\xBF"},
+    {"OverlangDrieBytes", "\xE0\x80\xAF"},
+    {"OverlangVierBytes", "\xF0\x80\x80\xAF"},
+    {"OverlangNul", "a\xC0\x80" "b"},
+    {"SurrogaatHoog", "\xED\xA0\x80"},
+    {"SurrogaatLaag", "\xED\xBF\xBF"},
+    {"SurrogaatPaar", "\xED\xA0\xBD\xED\xB8\x80"},
+    {"BovenHoogsteCodepunt", "\xF4\x90\x80\x80"},
+    {"F5", "\xF5\x80\x80\x80"},
+    {"FE", "\xFE"},
+    {"FF", "\xFF"},
+    {"Utf16LeMetBom", std::string("\xFF\xFE" "a\x00\r\x00\n\x00", 8)},
+    {"Utf16BeMetBom", std::string("\xFE\xFF\x00" "a\x00\r\x00\n", 8)},
+    {"FoutNaVeelGoedeRegels", std::string(5000, '\n') + "goed\r\nfout\xE9\r\ngoed"},
+};
+// clang-format on
+
+class LeesFileOngeldig : public LeesFileMap, public ::testing::WithParamInterface<OngeldigRij> { };
+
+TEST_P(LeesFileOngeldig, LeestNietsEnHoudtDeTelling)
+{
+    TLeesFile f;
+    f.fileNaam = alsNaam(schrijf("oud.srt", "een\ntwee\n"));
+    f.leesBestand();
+    ASSERT_EQ(f.aantalRegels, 2);
+
+    const std::u16string nieuw = alsNaam(schrijf("nieuw.en.srt", GetParam().bytes));
+    f.fileNaam = nieuw;
+    EXPECT_THAT([&] { f.leesBestand(); },
+        ::testing::ThrowsMessage<EEncodingError>(::testing::StrEq(
+            "No mapping for the Unicode character exists in the target multi-byte code page")));
+    EXPECT_EQ(f.fileNaam, nieuw);
+    EXPECT_EQ(f.deNaam, u"nieuw.en");
+    EXPECT_THAT(f.deRegels, IsEmpty());
+    EXPECT_EQ(f.aantalRegels, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TLeesFile, LeesFileOngeldig, ::testing::ValuesIn(ongeldigRijen), ongeldigNaam);
+
+TEST_F(LeesFileMap, DeNaamIsDeBestandsnaamZonderLaatsteExtensie)
+{
+    fs::create_directories(map / "sub.dir");
+    const struct {
+        fs::path pad;
+        std::u16string naam;
+    } gevallen[] = {
+        { map / "film.en.srt", u"film.en" },
+        { map / "film", u"film" },
+        { map / "sub.dir" / "zonder", u"zonder" },
+        { map / ".srt", u"" },
+        { map / "a:b.srt", u"a:b" },
+        { map / "a\\b.srt", u"a\\b" },
+        { map / "f\xC3\xAFlm \xE5\xAD\x97.vtt", u"f\u00EFlm \u5B57" },
+    };
+    for (const auto &geval : gevallen) {
+        TLeesFile f;
+        f.fileNaam = alsNaam(schrijf(fs::relative(geval.pad, map).string(), "x\n"));
+        f.leesBestand();
+        EXPECT_EQ(f.deNaam, geval.naam) << geval.pad;
+        EXPECT_THAT(f.deRegels, ElementsAre(u"x")) << geval.pad;
+    }
+}
+
+// Directories, FIFOs and devices are no files to read: a FIFO without a writer would block the
+// read, and /dev/zero would never end it.
+TEST_F(LeesFileMap, OntbrekendBestandLaatAllesStaan)
+{
+    fs::create_directories(map / "film.srt");
+    ASSERT_EQ(::mkfifo((map / "fifo.srt").c_str(), 0600), 0) << std::strerror(errno);
+    fs::create_symlink(map / "film.srt", map / "link.srt");
+    for (const fs::path &pad : { map / "weg.srt", map / "film.srt", map / "geen" / "map.srt",
+             map / "fifo.srt", map / "link.srt", fs::path("/dev/zero") }) {
+        TLeesFile f;
+        f.fileNaam = alsNaam(schrijf("oud.srt", "a\nb\n"));
+        f.leesBestand();
+        // Lines put in by hand: the count follows the list, not the last read.
+        f.deRegels.push_back(u"c");
+        f.fileNaam = alsNaam(pad);
+        f.leesBestand();
+        EXPECT_EQ(f.fileNaam, alsNaam(pad));
+        EXPECT_EQ(f.deNaam, u"oud");
+        EXPECT_THAT(f.deRegels, ElementsAre(u"a", u"b", u"c"));
+        EXPECT_EQ(f.aantalRegels, 3);
+    }
+}
+
+TEST_F(LeesFileMap, LeegFileNaamLeestNiets)
+{
+    TLeesFile f;
+    f.leesBestand();
+    EXPECT_THAT(f.deRegels, IsEmpty());
+    EXPECT_EQ(f.aantalRegels, 0);
+    EXPECT_EQ(f.deNaam, u"");
+}
+
+TEST_F(LeesFileMap, OnleesbaarBestandGeeftCannotOpenFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "cannot make a file unreadable for root";
+    TLeesFile f;
+    f.fileNaam = alsNaam(schrijf("oud.srt", "a\n"));
+    f.leesBestand();
+    const fs::path pad = schrijf("dicht.srt", "b\n");
+    fs::permissions(pad, fs::perms::none);
+    f.fileNaam = alsNaam(pad);
+    EXPECT_THAT([&] { f.leesBestand(); },
+        ::testing::ThrowsMessage<EFOpenError>(
+            ::testing::StrEq(foutMelding("Cannot open file", pad, EACCES))));
+    EXPECT_EQ(f.deNaam, u"dicht");
+    EXPECT_THAT(f.deRegels, IsEmpty());
+    EXPECT_EQ(f.aantalRegels, 1);
+}
+
+// A file that opens but cannot be read fails like one that cannot be opened; /proc/self/mem
+// does that for root as well, as its first page is never mapped.
+TEST_F(LeesFileMap, LeesfoutGeeftCannotOpenFile)
+{
+    if (!fs::is_regular_file("/proc/self/mem"))
+        GTEST_SKIP() << "no /proc/self/mem on this system";
+    TLeesFile f;
+    f.fileNaam = alsNaam(schrijf("oud.srt", "a\n"));
+    f.leesBestand();
+    f.fileNaam = u"/proc/self/mem";
+    EXPECT_THAT([&] { f.leesBestand(); },
+        ::testing::ThrowsMessage<EFOpenError>(StartsWith("Cannot open file \"/proc/self/mem\". ")));
+    EXPECT_EQ(f.deNaam, u"mem");
+    EXPECT_THAT(f.deRegels, IsEmpty());
+    EXPECT_EQ(f.aantalRegels, 1);
+}
+
+// The file is read in blocks; a line end, a multi-byte character or a byte-order mark cut by
+// a block edge must read exactly as the same bytes in one piece do.
+TEST_F(LeesFileMap, BlokgrenzenVeranderenNiets)
+{
+    const std::string stukken[]
+        = { "\r\n", "\n\r", "\r", "\n", "\r\r\n", "\xC3\xA9", "\xF0\x9F\x98\x80", " \t", "\xE9" };
+    constexpr size_t blok = size_t(1) << 16;
+    for (const std::string &stuk : stukken) {
+        for (size_t voor = blok - 4; voor <= blok + 1; ++voor) {
+            for (const bool metBom : { false, true }) {
+                std::string bytes = metBom ? bom : "";
+                bytes += std::string(voor - bytes.size(), 'a') + stuk + "b\nc";
+                TRegels verwacht;
+                bool fout = false;
+                try {
+                    decodeerRegels(
+                        bytes.data() + (metBom ? 3 : 0), bytes.data() + bytes.size(), verwacht);
+                } catch (const EEncodingError &) {
+                    fout = true;
+                }
+                TLeesFile f;
+                f.fileNaam = alsNaam(schrijf("blok.srt", bytes));
+                if (fout) {
+                    EXPECT_THROW(f.leesBestand(), EEncodingError) << voor;
+                    continue;
+                }
+                f.leesBestand();
+                EXPECT_EQ(f.deRegels, verwacht)
+                    << "piece of " << stuk.size() << " bytes at " << voor;
+            }
+        }
+    }
+}
+
+TEST_F(LeesFileMap, GroteBestandenGelijkAanEenStuk)
+{
+    const std::string stukken[] = { "a", "b c", "\r\n", "\n", "\r", "\n\r", "\xC3\xA9",
+        "\xE5\xAD\x97", "\xF0\x9F\x98\x80", " ", "\t", "0123456789" };
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<size_t> kies(0, std::size(stukken) - 1);
+    for (int ronde = 0; ronde < 4; ++ronde) {
+        std::string bytes = ronde % 2 ? bom : "";
+        while (bytes.size() < 300000)
+            bytes += stukken[kies(gen)];
+        TRegels verwacht;
+        decodeerRegels(bytes.data() + (ronde % 2 ? 3 : 0), bytes.data() + bytes.size(), verwacht);
+        TLeesFile f;
+        f.fileNaam = alsNaam(schrijf("groot.srt", bytes));
+        f.leesBestand();
+        ASSERT_EQ(f.deRegels, verwacht) << "round " << ronde;
+        // And back: the writer's blocks join into the same bytes as the encoding in one piece.
+        f.fileNaam = alsNaam(map / "terug.srt");
+        f.schrijfBestand();
+        EXPECT_TRUE(inhoud(map / "terug.srt") == codeerRegels(f.deRegels)) << "round " << ronde;
+    }
+}
+
+TEST_F(LeesFileMap, LangeRegelZonderEinde)
+{
+    std::string bytes(10 * 1024 * 1024, 'a');
+    bytes += "\xC3\xA9";
+    TLeesFile f;
+    f.fileNaam = alsNaam(schrijf("lang.srt", bytes));
+    f.leesBestand();
+    ASSERT_EQ(f.aantalRegels, 1);
+    EXPECT_EQ(f.deRegels[0].size(), 10u * 1024 * 1024 + 1);
+    EXPECT_EQ(f.deRegels[0].back(), u'\u00E9');
+}
+
+TEST_F(LeesFileMap, SchrijftBomEnCrLfNaElkeRegel)
+{
+    TLeesFile f;
+    f.deRegels = { u"1", u"", u"caf\u00E9 \U0001F600", std::u16string(u"a\0b", 3), u" rand " };
+    f.fileNaam = alsNaam(map / "uit.srt");
+    f.schrijfBestand();
+    EXPECT_EQ(inhoud(map / "uit.srt"),
+        bom + "1\r\n\r\ncaf\xC3\xA9 \xF0\x9F\x98\x80\r\n" + std::string("a\0b\r\n", 5)
+            + " rand \r\n");
+}
+
+TEST_F(LeesFileMap, LegeLijstGeeftAlleenDeBom)
+{
+    TLeesFile f;
+    f.fileNaam = alsNaam(map / "leeg.srt");
+    f.schrijfBestand();
+    EXPECT_EQ(inhoud(map / "leeg.srt"), bom);
+}
+
+// The writer never produces ill-formed UTF-8, even from a text with a broken surrogate pair.
+TEST_F(LeesFileMap, LosSurrogaatWordtVervangingsteken)
+{
+    TLeesFile f;
+    f.deRegels = { u"a\xD83D",
+        u"\xDE00"
+        u"b" };
+    f.fileNaam = alsNaam(map / "uit.srt");
+    f.schrijfBestand();
+    EXPECT_EQ(inhoud(map / "uit.srt"),
+        bom
+            + "a\xEF\xBF\xBD\r\n\xEF\xBF\xBD"
+              "b\r\n");
+}
+
+TEST_F(LeesFileMap, OverschrijftLangerBestandHelemaal)
+{
+    const fs::path pad = schrijf("uit.vtt", std::string(4096, 'x'));
+    TLeesFile f;
+    f.deRegels = { u"WEBVTT" };
+    f.fileNaam = alsNaam(pad);
+    f.schrijfBestand();
+    EXPECT_EQ(inhoud(pad), bom + "WEBVTT\r\n");
+}
+
+TEST_F(LeesFileMap, SchrijvenVerandertNiets)
+{
+    TLeesFile f;
+    f.fileNaam = alsNaam(schrijf("in.srt", "a\nb"));
+    f.leesBestand();
+    f.deRegels.push_back(u"c");
+    const std::u16string uit = alsNaam(map / "uit.srt");
+    f.fileNaam = uit;
+    f.schrijfBestand();
+    EXPECT_EQ(f.fileNaam, uit);
+    EXPECT_EQ(f.deNaam, u"in");
+    EXPECT_THAT(f.deRegels, ElementsAre(u"a", u"b", u"c"));
+    EXPECT_EQ(f.aantalRegels, 2);
+    EXPECT_EQ(inhoud(map / "in.srt"), "a\nb");
+}
+
+TEST_F(LeesFileMap, WatGeschrevenIsLeestTerug)
+{
+    const TRegels regels
+        = { u"1", u"00:00:01,000 --> 00:00:02,000", u"\u5B57\u5E55 \U0001F600", u"", u"caf\u00E9" };
+    TLeesFile f;
+    f.deRegels = regels;
+    f.fileNaam = alsNaam(map / "rond.srt");
+    f.schrijfBestand();
+    TLeesFile g;
+    g.fileNaam = f.fileNaam;
+    g.leesBestand();
+    EXPECT_EQ(g.deRegels, regels);
+}
+
+// Holds for root too: nobody can create a file where a directory stands.
+TEST_F(LeesFileMap, MapAlsUitvoerGeeftCannotCreateFile)
+{
+    fs::create_directories(map / "bezet.srt");
+    TLeesFile f;
+    f.deRegels = { u"a" };
+    f.fileNaam = alsNaam(map / "bezet.srt");
+    EXPECT_THAT([&] { f.schrijfBestand(); },
+        ::testing::ThrowsMessage<EFCreateError>(
+            ::testing::StrEq(foutMelding("Cannot create file", map / "bezet.srt", EISDIR))));
+    EXPECT_TRUE(fs::is_directory(map / "bezet.srt"));
+    EXPECT_THAT(f.deRegels, ElementsAre(u"a"));
+    EXPECT_EQ(f.fileNaam, alsNaam(map / "bezet.srt"));
+}
+
+TEST_F(LeesFileMap, CreateFoutNoemtHetVolledigePad)
+{
+    fs::create_directories(map / "sub");
+    TLeesFile f;
+    // ".." is resolved and a relative path is made absolute before it is shown.
+    f.fileNaam
+        = alsNaam(fs::proximate(map / "sub", fs::current_path()) / ".." / "geen" / "uit.srt");
+    EXPECT_THAT([&] { f.schrijfBestand(); },
+        ::testing::ThrowsMessage<EFCreateError>(
+            ::testing::StrEq(foutMelding("Cannot create file", map / "geen" / "uit.srt", ENOENT))));
+}
+
+TEST_F(LeesFileMap, AlleenLezenBestandGeeftCannotCreateFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "cannot make a file unwritable for root";
+    const fs::path pad = schrijf("vast.srt", "oud");
+    fs::permissions(pad, fs::perms::owner_read);
+    TLeesFile f;
+    f.deRegels = { u"nieuw" };
+    f.fileNaam = alsNaam(pad);
+    EXPECT_THAT([&] { f.schrijfBestand(); },
+        ::testing::ThrowsMessage<EFCreateError>(
+            ::testing::StrEq(foutMelding("Cannot create file", pad, EACCES))));
+    EXPECT_EQ(inhoud(pad), "oud");
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+#include "uLeesSubtitles.h"
+
+#include "uTekst.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+using namespace lumaro;
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+const std::u16string tijd = u"00:00:01,000 --> 00:00:02,000";
+const std::u16string leeg = u"[empty cue]";
+
+// The normalisation exactly as the steps read: inserts and deletes in the list, each step
+// over the whole list before the next. Slow, but plainly right, so the one-pass version can
+// be checked against it.
+TRegels letterlijkGenormaliseerd(TRegels r)
+{
+    if (r.empty())
+        return r;
+    r.emplace_back();
+    for (size_t i = 0; i + 1 < r.size(); ++i) {
+        if (r[i].find(u"--> ") != std::u16string::npos && r[i + 1].empty()) {
+            r[i + 1] = leeg;
+            r.insert(r.begin() + static_cast<std::ptrdiff_t>(i) + 2, std::u16string());
+        }
+    }
+    for (size_t i = r.size() - 1; i >= 1; --i)
+        if (r[i].empty() && r[i - 1].empty())
+            r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+    for (auto &regel : r) {
+        for (const auto &[van, naar] :
+            { std::pair<std::u16string, std::u16string> { u"<br>", u" " }, { u" ,", u", " },
+                { u" .", u". " }, { u" ?", u"? " }, { u" !", u"! " }, { u"  ", u" " },
+                { u"  ", u" " } })
+            regel = replaceAll(regel, van, naar);
+        regel = trim(regel);
+    }
+    return r;
+}
+
+struct NormaalRij {
+    const char *naam;
+    TRegels in;
+    TRegels uit;
+};
+
+void PrintTo(const NormaalRij &rij, std::ostream *os)
+{
+    *os << rij.naam;
+}
+
+std::string normaalNaam(const ::testing::TestParamInfo<NormaalRij> &info)
+{
+    return info.param.naam;
+}
+
+// clang-format off
+const NormaalRij normaalRijen[] = {
+    {"GeenRegels", {}, {}},
+    {"AlleenLegeRegels", {u"", u"", u""}, {u""}},
+    {"EindigtMetLegeRegel", {u"a"}, {u"a", u""}},
+    {"TimingVoorLegeRegel", {u"1", tijd, u"", u"2"}, {u"1", tijd, leeg, u"", u"2", u""}},
+    {"TimingAanHetEinde", {u"1", tijd}, {u"1", tijd, leeg, u""}},
+    {"ElkeTimingGemarkeerd", {tijd, u"", tijd, u"", tijd},
+        {tijd, leeg, u"", tijd, leeg, u"", tijd, leeg, u""}},
+    {"LegeRegelsNaMarkering", {tijd, u"", u"", u"", u"x"}, {tijd, leeg, u"", u"x", u""}},
+    {"TimingNaTiming", {tijd, tijd, u""}, {tijd, tijd, leeg, u""}},
+    {"PijlZonderSpatieErvoor", {u"00:00:01,000--> 00:00:02,000", u""},
+        {u"00:00:01,000--> 00:00:02,000", leeg, u""}},
+    {"PijlZonderSpatieErna", {u"00:00:01,000 -->", u""}, {u"00:00:01,000 -->", u""}},
+    {"DrieLegeRegels", {u"a", u"", u"", u"", u"b"}, {u"a", u"", u"b", u""}},
+    {"EnkeleLegeEersteRegel", {u"", u"a"}, {u"", u"a", u""}},
+    {"TweeLegeEersteRegels", {u"", u"", u"a"}, {u"", u"a", u""}},
+    // A line that only the spacing step empties is neither marked nor merged.
+    {"BrNaTiming", {tijd, u"<br>", u"", u"x"}, {tijd, u"", u"", u"x", u""}},
+    {"BrTussenLegeRegels", {u"a", u"", u"<br>", u""}, {u"a", u"", u"", u""}},
+    {"SpatiesNaTiming", {tijd, u" ", u"x"}, {tijd, u"", u"x", u""}},
+};
+// clang-format on
+
+class LeesSubtitlesNormaal : public ::testing::TestWithParam<NormaalRij> { };
+
+TEST_P(LeesSubtitlesNormaal, GeeftDeRegels)
+{
+    TRegels regels = GetParam().in;
+    normaliseerRegels(regels);
+    EXPECT_EQ(regels, GetParam().uit);
+    EXPECT_EQ(letterlijkGenormaliseerd(GetParam().in), GetParam().uit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NormaliseerRegels, LeesSubtitlesNormaal, ::testing::ValuesIn(normaalRijen), normaalNaam);
+
+// Random lists built from the pieces that matter to the steps, against the literal walk.
+TEST(NormaliseerRegels, GelijkAanDeLetterlijkeStappen)
+{
+    const std::u16string stukken[]
+        = { u"", u"", u"", u"", tijd, u"a-->", u"--> ", u"x --> y", u"-->", u"<br>", u" ",
+              u"Hello , world", u"a  b", u"[empty cue]", u"Why ?", u"<br><br>", u"1", u"Well ..." };
+    std::mt19937 gen(20240611);
+    std::uniform_int_distribution<size_t> kies(0, std::size(stukken) - 1);
+    std::uniform_int_distribution<size_t> lengte(0, 24);
+    for (int ronde = 0; ronde < 3000; ++ronde) {
+        TRegels in(lengte(gen));
+        for (auto &regel : in)
+            regel = stukken[kies(gen)];
+        TRegels uit = in;
+        normaliseerRegels(uit);
+        ASSERT_EQ(uit, letterlijkGenormaliseerd(in)) << "round " << ronde;
+    }
+}
+
+struct SpatieRij {
+    const char *naam;
+    std::u16string in;
+    std::u16string uit;
+};
+
+void PrintTo(const SpatieRij &rij, std::ostream *os)
+{
+    *os << "u\"" << naarUtf8(rij.in) << "\" -> u\"" << naarUtf8(rij.uit) << "\"";
+}
+
+std::string spatieNaam(const ::testing::TestParamInfo<SpatieRij> &info)
+{
+    return info.param.naam;
+}
+
+// clang-format off
+const SpatieRij spatieRijen[] = {
+    {"KommaNaSpatie", u"Hello , world", u"Hello, world"},
+    {"Vraagteken", u"Why ?", u"Why?"},
+    {"Uitroepteken", u"No !", u"No!"},
+    {"Beletselteken", u"Well ...", u"Well. .."},
+    {"Br", u"a<br>b", u"a b"},
+    {"BrIsHoofdlettergevoelig", u"a<BR>b", u"a<BR>b"},
+    {"AlleenBr", u"<br>", u""},
+    {"BrMetSpaties", u"a <br> b", u"a b"},
+    // The "<br>" goes first, so its space takes part in the later fixes.
+    {"BrVoorPunt", u"a<br>.", u"a."},
+    {"BrVoorKomma", u"<br>, ja", u", ja"},
+    {"KommaVoorSpaties", u"a ,  b", u"a, b"},
+    // Two halving passes: n spaces become ceil(ceil(n/2)/2).
+    {"TweeSpaties", u"a  b", u"a b"},
+    {"DrieSpaties", u"a   b", u"a b"},
+    {"VierSpaties", u"a    b", u"a b"},
+    {"VijfSpaties", u"a     b", u"a  b"},
+    {"AchtSpaties", u"a        b", u"a  b"},
+    {"NegenSpaties", u"a         b", u"a   b"},
+    {"TabBlijft", u"a \tb", u"a \tb"},
+    {"HardeSpatieTeltNiet", u"a \u00A0,", u"a \u00A0,"},
+    {"GetrimdNaAfloop", u"einde .", u"einde."},
+    {"NietsTeDoen", u"Niets, te doen.", u"Niets, te doen."},
+};
+// clang-format on
+
+class LeesSubtitlesSpatie : public ::testing::TestWithParam<SpatieRij> { };
+
+TEST_P(LeesSubtitlesSpatie, HerschrijftDeRegel)
+{
+    std::u16string regel = GetParam().in;
+    verbeterSpatiering(regel);
+    EXPECT_EQ(regel, GetParam().uit);
+    TRegels regels { GetParam().in };
+    normaliseerRegels(regels);
+    EXPECT_THAT(regels, ElementsAre(GetParam().uit, u""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VerbeterSpatiering, LeesSubtitlesSpatie, ::testing::ValuesIn(spatieRijen), spatieNaam);
+
+class LeesSubtitlesMap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        map = fs::temp_directory_path()
+            / ("lumaro-subtitles-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        fs::create_directories(map);
+    }
+
+    void TearDown() override
+    {
+        std::error_code fout;
+        fs::remove_all(map, fout);
+    }
+
+    std::u16string schrijf(const std::string &naam, const std::string &bytes)
+    {
+        const fs::path pad = map / naam;
+        std::ofstream(pad, std::ios::binary) << bytes;
+        return vanUtf8(pad.string());
+    }
+
+    fs::path map;
+};
+
+TEST_F(LeesSubtitlesMap, LeegBestandKrijgtGeenLegeRegel)
+{
+    for (const char *bytes : { "", "\xEF\xBB\xBF" }) {
+        TLeesSubtitles s;
+        s.fileNaam = schrijf("leeg.srt", bytes);
+        s.leesBestand();
+        EXPECT_THAT(s.deRegels, IsEmpty());
+        EXPECT_EQ(s.aantalRegels, 0);
+    }
+}
+
+TEST_F(LeesSubtitlesMap, LeestEnNormaliseert)
+{
+    const std::string tekst = "1\r\n00:00:01,000 --> 00:00:02,000\r\n\r\n\r\n\r\n2\r\n"
+                              "00:00:03,000 --> 00:00:04,000\r\n  Hello , world  \r\n";
+    for (const std::string &bytes : { tekst, tekst.substr(0, tekst.size() - 2) }) {
+        TLeesSubtitles s;
+        s.fileNaam = schrijf("in.srt", bytes);
+        s.leesBestand();
+        EXPECT_THAT(s.deRegels,
+            ElementsAre(u"1", tijd, leeg, u"", u"2", u"00:00:03,000 --> 00:00:04,000",
+                u"Hello, world", u""));
+        EXPECT_EQ(s.aantalRegels, 8);
+        EXPECT_EQ(s.deNaam, u"in");
+    }
+}
+
+TEST_F(LeesSubtitlesMap, AlleenRegeleindenWordtEenLegeRegel)
+{
+    TLeesSubtitles s;
+    s.fileNaam = schrijf("enters.srt", std::string(100000, '\n') + std::string(100000, '\r'));
+    s.leesBestand();
+    EXPECT_THAT(s.deRegels, ElementsAre(u""));
+    EXPECT_EQ(s.aantalRegels, 1);
+}
+
+TEST_F(LeesSubtitlesMap, LangeRegelZonderEinde)
+{
+    std::string bytes;
+    std::u16string verwacht;
+    for (int i = 0; i < 3500000; ++i) {
+        bytes += "x ,";
+        verwacht += u"x, ";
+    }
+    verwacht.pop_back();
+    TLeesSubtitles s;
+    s.fileNaam = schrijf("lang.srt", bytes);
+    s.leesBestand();
+    ASSERT_EQ(s.aantalRegels, 2);
+    EXPECT_TRUE(s.deRegels[0] == verwacht);
+    EXPECT_EQ(s.deRegels[1], u"");
+}
+
+// Without a file to read, the lines held are normalised once more.
+TEST_F(LeesSubtitlesMap, OntbrekendBestandNormaliseertWatErStaat)
+{
+    TLeesSubtitles s;
+    s.fileNaam = vanUtf8((map / "weg.srt").string());
+    s.deRegels = { u"a , b" };
+    s.leesBestand();
+    EXPECT_THAT(s.deRegels, ElementsAre(u"a, b", u""));
+    EXPECT_EQ(s.aantalRegels, 2);
+}
+
+} // namespace
