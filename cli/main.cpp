@@ -12,13 +12,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,11 +41,12 @@ struct TOpdracht {
     bool richtingGekozen = false;
     TRichting richting = TRichting::naarVTT;
     bool stil = false;
+    int taken = 0; // 0: one for each core
     QStringList paden;
 };
 
 const char *const gebruikTekst =
-    "Usage: lumaro-convert --to vtt|srt [--quiet] [--] PATH...\n"
+    "Usage: lumaro-convert --to vtt|srt [--quiet] [--jobs N] [--] PATH...\n"
     "       lumaro-convert --help | --version\n"
     "\n"
     "Converts SubRip (.srt) subtitle files to WebVTT (.vtt) or WebVTT files to SubRip,\n"
@@ -53,6 +64,8 @@ const char *const gebruikTekst =
     "  --to vtt    convert SubRip to WebVTT\n"
     "  --to srt    convert WebVTT to SubRip\n"
     "  --quiet     print neither progress nor the summary; errors are still printed\n"
+    "  --jobs N    convert N files at once (default: one for each processor core);\n"
+    "              messages still come in the order of the inputs\n"
     "  --help      print this help and exit\n"
     "  --version   print the version and exit\n"
     "  --          end of the options: every argument after it is a PATH\n"
@@ -90,6 +103,22 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             return false;
         } else if (arg == QLatin1String("--quiet")) {
             opdracht.stil = true;
+        } else if (arg == QLatin1String("--jobs") || arg.startsWith(QLatin1String("--jobs="))) {
+            QString waarde;
+            if (arg == QLatin1String("--jobs")) {
+                if (i + 1 >= argc)
+                    throw TGebruiksFout{QStringLiteral("option '--jobs' needs a number")};
+                waarde = QFile::decodeName(argv[++i]);
+            } else {
+                waarde = arg.mid(7);
+            }
+            bool goed = false;
+            const int taken = waarde.toInt(&goed);
+            if (!goed || taken < 1 || taken > 1024)
+                throw TGebruiksFout{
+                    QStringLiteral("invalid value '%1' for '--jobs': use a number from 1 to 1024")
+                        .arg(waarde)};
+            opdracht.taken = taken;
         } else if (arg == QLatin1String("--to") || arg.startsWith(QLatin1String("--to="))) {
             QString waarde;
             if (arg == QLatin1String("--to")) {
@@ -170,6 +199,61 @@ void converteer(lumaro::TleesSRTs &deSRTs, const std::u16string &pad, TRichting 
     deSRTs.schrijfBestand();
 }
 
+// The files of a batch by device and inode. An output that is another name of any of them (a
+// symbolic link or a hard link) would overwrite that input, and one not yet converted would
+// then be read back as another file's output.
+class TInvoerBestanden {
+public:
+    explicit TInvoerBestanden(const TInputList &lijst)
+    {
+        for (int r = 0; r < lijst.count(); ++r) {
+            struct stat info {};
+            if (::stat(lumaro::naarPad(lijst[r].toStdU16String()).c_str(), &info) == 0)
+                ids.emplace(info.st_dev, info.st_ino);
+        }
+    }
+
+    bool bevat(const std::u16string &pad) const
+    {
+        struct stat info {};
+        return ::stat(lumaro::naarPad(pad).c_str(), &info) == 0
+            && ids.count({info.st_dev, info.st_ino}) > 0;
+    }
+
+private:
+    std::set<std::pair<dev_t, ino_t>> ids;
+};
+
+// What became of one input, and the message it leaves (empty when it was converted).
+struct TUitslag {
+    enum Soort { geconverteerd, overgeslagen, mislukt };
+    Soort soort = geconverteerd;
+    QString melding;
+};
+
+TUitslag verwerk(lumaro::TleesSRTs &deSRTs, const QString &fn, TRichting richting,
+                 const TInvoerBestanden &invoer)
+{
+    const std::u16string pad = fn.toStdU16String();
+    if (!lumaro::bestandBestaat(pad))
+        return {TUitslag::mislukt, QStringLiteral("not found")};
+    const std::u16string uit = uitvoerPad(pad, richting);
+    if (vervangtInvoer(pad, uit) || invoer.bevat(uit))
+        return {TUitslag::overgeslagen, QStringLiteral("skipped: the output would replace the input")};
+    try {
+        converteer(deSRTs, pad, richting);
+        return {};
+    } catch (const std::exception &e) {
+        return {TUitslag::mislukt, QString::fromUtf8(e.what())};
+    }
+}
+
+int standaardTaken()
+{
+    const unsigned kernen = std::thread::hardware_concurrency();
+    return kernen > 0 ? static_cast<int>(kernen) : 1;
+}
+
 // The one line on a terminal that shows how far the batch has come.
 class TVoortgang {
 public:
@@ -246,33 +330,85 @@ int voerUit(const TOpdracht &opdracht)
         }
     }
 
-    lumaro::TleesSRTs deSRTs;
     const int n = deLeesFiles.count();
-    for (int r = 0; r < n; ++r) {
-        const QString &fn = deLeesFiles[r];
-        voortgang.toon(r, n, fn);
-        const std::u16string pad = fn.toStdU16String();
-        if (!lumaro::bestandBestaat(pad)) {
-            voortgang.wis();
-            schrijf(stderr, fn + QStringLiteral(": not found\n"));
-            ++telling.mislukt;
-            continue;
+    std::vector<TUitslag> uitslagen(static_cast<size_t>(n));
+    std::vector<char> gereed(static_cast<size_t>(n), 0);
+    int gemeld = 0;
+    int klaar = 0;
+    std::mutex slot;
+
+    // Called when input r is done: its messages, and those of the inputs after it that are
+    // done too, go out in list order, so that the output does not depend on the timing.
+    auto meld = [&](int r, TUitslag uitslag) {
+        const std::lock_guard<std::mutex> vergrendeld(slot);
+        uitslagen[size_t(r)] = std::move(uitslag);
+        gereed[size_t(r)] = 1;
+        ++klaar;
+        for (; gemeld < n && gereed[size_t(gemeld)]; ++gemeld) {
+            TUitslag &u = uitslagen[size_t(gemeld)];
+            if (!u.melding.isEmpty()) {
+                voortgang.wis();
+                schrijf(stderr, deLeesFiles[gemeld] + QStringLiteral(": ") + u.melding
+                                    + QLatin1Char('\n'));
+            }
+            switch (u.soort) {
+            case TUitslag::geconverteerd:
+                ++telling.geconverteerd;
+                break;
+            case TUitslag::overgeslagen:
+                ++telling.overgeslagen;
+                break;
+            case TUitslag::mislukt:
+                ++telling.mislukt;
+                break;
+            }
+            u.melding.clear();
         }
-        if (vervangtInvoer(pad, uitvoerPad(pad, opdracht.richting))) {
-            voortgang.wis();
-            schrijf(stderr, fn + QStringLiteral(": skipped: the output would replace the input\n"));
-            ++telling.overgeslagen;
-            continue;
+    };
+    auto begin = [&](int r) {
+        const std::lock_guard<std::mutex> vergrendeld(slot);
+        voortgang.toon(klaar, n, deLeesFiles[r]);
+    };
+
+    // Inputs that share an output path stay in one chain, converted in list order by one
+    // worker, so that the last of them wins as it would one by one.
+    std::vector<std::vector<int>> ketens;
+    {
+        QHash<QString, size_t> ketenVan;
+        for (int r = 0; r < n; ++r) {
+            const QString uit = QString::fromStdU16String(
+                uitvoerPad(deLeesFiles[r].toStdU16String(), opdracht.richting));
+            auto plaats = ketenVan.constFind(uit);
+            if (plaats == ketenVan.constEnd()) {
+                plaats = ketenVan.insert(uit, ketens.size());
+                ketens.emplace_back();
+            }
+            ketens[plaats.value()].push_back(r);
         }
-        try {
-            converteer(deSRTs, pad, opdracht.richting);
-            ++telling.geconverteerd;
-        } catch (const std::exception &e) {
-            voortgang.wis();
-            schrijf(stderr,
-                    fn + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
-            ++telling.mislukt;
-        }
+    }
+
+    const TInvoerBestanden invoer(deLeesFiles);
+    std::atomic<size_t> volgende{0};
+    auto werk = [&] {
+        // Each worker has its own cue list: tidying keeps its state per list and per thread.
+        lumaro::TleesSRTs deSRTs;
+        for (size_t k = volgende++; k < ketens.size(); k = volgende++)
+            for (const int r : ketens[k]) {
+                begin(r);
+                meld(r, verwerk(deSRTs, deLeesFiles[r], opdracht.richting, invoer));
+            }
+    };
+    const int taken = static_cast<int>(std::min<size_t>(
+        ketens.size(), size_t(opdracht.taken > 0 ? opdracht.taken : standaardTaken())));
+    if (taken <= 1) {
+        werk();
+    } else {
+        std::vector<std::thread> werkers;
+        werkers.reserve(size_t(taken));
+        for (int t = 0; t < taken; ++t)
+            werkers.emplace_back(werk);
+        for (auto &w : werkers)
+            w.join();
     }
     voortgang.wis();
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,40 @@ TEST_F(LumaroConvert, FailureInTheMiddleLeavesTheOthersConverted)
     EXPECT_TRUE(bestaat("c.vtt"));
     EXPECT_EQ(lees("a.vtt"), lees("c.vtt"));
     EXPECT_EQ(lees("b.srt"), slechtSRT);
+}
+
+// Files converted at once must give what one at a time gives: the same outputs, and the
+// messages in the order of the inputs, whichever file finishes first.
+TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
+{
+    std::string groot;
+    for (int i = 0; i < 3000; ++i)
+        groot += std::to_string(i + 1) + "\n00:00:01,000 --> 00:00:02,000\n[MUSIC] line " +
+                 std::to_string(i) + "\n\n";
+    for (int i = 0; i < 12; ++i) {
+        const std::string naam = "f" + std::to_string(10 + i);
+        maak(naam + ".srt", i % 4 == 1 ? slechtSRT : i % 2 == 0 ? groot : goedSRT);
+    }
+    // Two inputs with one output: the later one in the list must win, as one by one.
+    maak("g.srt", goedSRT);
+    maak("g.SRT", groot);
+
+    const Uitkomst een = draai({"--jobs", "1", "--to", "vtt", "."});
+    std::map<std::string, std::string> uitvoer;
+    for (const auto &e : fs::directory_iterator(map))
+        if (e.path().extension() == ".vtt")
+            uitvoer[e.path().filename().string()] = leesAlles(e.path());
+    for (const auto &[naam, bytes] : uitvoer)
+        fs::remove(map / naam);
+
+    const Uitkomst vier = draai({"--jobs", "4", "--to", "vtt", "."});
+    EXPECT_EQ(vier.status, een.status);
+    EXPECT_EQ(vier.uit, een.uit);
+    EXPECT_EQ(vier.fout, een.fout);
+    EXPECT_EQ(een.uit, "11 converted, 3 failed, 0 skipped\n");
+    ASSERT_EQ(uitvoer.size(), 10u);
+    for (const auto &[naam, bytes] : uitvoer)
+        EXPECT_EQ(lees(naam), bytes) << naam;
 }
 
 TEST_F(LumaroConvert, SkipsAnInputThatTheOutputWouldReplace)
@@ -411,14 +446,20 @@ INSTANTIATE_TEST_SUITE_P(
                       "'--to vtt' and '--to srt' cannot both be given"},
         Gebruiksgeval{"UnknownOption", {"--to", "vtt", "--quite", "a.srt"},
                       "unknown option '--quite'"},
-        Gebruiksgeval{"ShortOption", {"-q", "--to", "vtt", "a.srt"}, "unknown option '-q'"}),
+        Gebruiksgeval{"ShortOption", {"-q", "--to", "vtt", "a.srt"}, "unknown option '-q'"},
+        Gebruiksgeval{"JobsWithoutValue", {"--to", "vtt", "a.srt", "--jobs"},
+                      "option '--jobs' needs a number"},
+        Gebruiksgeval{"JobsZero", {"--jobs=0", "--to", "vtt", "a.srt"},
+                      "invalid value '0' for '--jobs': use a number from 1 to 1024"},
+        Gebruiksgeval{"JobsNotANumber", {"--jobs", "two", "--to", "vtt", "a.srt"},
+                      "invalid value 'two' for '--jobs': use a number from 1 to 1024"}),
     [](const auto &geval) { return std::string(geval.param.naam); });
 
 TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
 {
     Uitkomst u = draai({"--help"});
     EXPECT_EQ(u.status, 0);
-    EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [--quiet] [--] PATH...\n"));
+    EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [--quiet] [--jobs N] [--] PATH...\n"));
     EXPECT_THAT(u.fout, IsEmpty());
 
     // Help is help wherever it stands; nothing is converted.
@@ -473,7 +514,8 @@ TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
     maak("c.srt", goedSRT);
 
     int status = -1;
-    const std::string scherm = draaiOpTerminal(map, {"--to", "vtt", "."}, status);
+    // One job, so that the order of the progress updates is fixed.
+    const std::string scherm = draaiOpTerminal(map, {"--jobs", "1", "--to", "vtt", "."}, status);
     EXPECT_EQ(status, 1);
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K0/3 " + pad("a.srt")));
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K2/3 " + pad("c.srt")));
