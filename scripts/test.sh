@@ -6,9 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
 
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON -DLUMARO_CORE_ONLY=OFF \
+  -DLUMARO_WINDOW=ON
 ctest --test-dir build --output-on-failure -j2
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMARO_SANITIZE=ON -DLUMARO_WERROR=ON \
-  -DLUMARO_CORE_ONLY=ON -DLUMARO_BENCH=OFF
+  -DLUMARO_WINDOW=OFF -DLUMARO_BENCH=OFF
 ctest --test-dir build-asan --output-on-failure -j2

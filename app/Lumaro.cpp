@@ -1,0 +1,19 @@
+// The program's start: one window, the application's message loop until it closes.
+#include "mainLumaro.h"
+#include "qtDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumaro"));
+    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+
+    TQtDialogs dialogs;
+    TformLumaro venster(dialogs);
+    formLumaro = &venster;
+    dialogs.zetOuder(&venster);
+    venster.show();
+    return app.exec();
+}
