@@ -1,5 +1,6 @@
 #include "mainLumaro.h"
 
+#include "uConversie.h"
 #include "uFouten.h"
 #include "uPaden.h"
 #include "uTekst.h"
@@ -762,23 +763,13 @@ QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
     const std::u16string invoer = u16(pad);
     if (!lumaro::bestandBestaat(invoer))
         return QStringLiteral("Not found");
-    const std::u16string uitvoer = lumaro::veranderExtensie(invoer, richting.uitvoerExtensie);
+    const lumaro::TDoel doel = richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt;
+    const std::u16string uitvoer = lumaro::uitvoerPad(invoer, doel);
     // An input that already has the target extension, or an output that is the input under
     // another name (a link), would be overwritten by its own conversion.
-    std::error_code fout;
-    if (uitvoer == invoer
-        || std::filesystem::equivalent(lumaro::naarPad(invoer), lumaro::naarPad(uitvoer), fout))
+    if (lumaro::vervangtInvoer(invoer, uitvoer))
         return QStringLiteral("Skipped");
-
-    deSRTs->fileNaam = invoer;
-    deSRTs->leesBestand();
-    deSRTs->maakMooi();
-    if (richting.vanSRT)
-        deSRTs->schrijfVTTResultaat();
-    else
-        deSRTs->schrijfSRTResultaat();
-    deSRTs->fileNaam = uitvoer;
-    deSRTs->schrijfBestand();
+    lumaro::converteerBestand(*deSRTs, invoer, uitvoer, doel);
     laFooter3->setText(qs(deSRTs->fileNaam));
     return QStringLiteral("Ok");
 }

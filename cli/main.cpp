@@ -3,7 +3,7 @@
 // file with the same calls of the subtitle core as the window's Convert.
 
 #include "uInputList.h"
-#include "uLeesSRTVTTs.h"
+#include "uConversie.h"
 #include "uPaden.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -164,44 +164,15 @@ QString volledig(const QString &pad)
     return QLatin1Char('/') + delen.join(QLatin1Char('/'));
 }
 
-std::u16string uitvoerPad(const std::u16string &pad, TRichting richting)
+lumaro::TDoel doelVan(TRichting richting)
 {
-    return lumaro::veranderExtensie(pad, richting == TRichting::naarVTT ? u".vtt" : u".srt");
+    return richting == TRichting::naarVTT ? lumaro::TDoel::vtt : lumaro::TDoel::srt;
 }
 
-// True when writing the output would overwrite the input: the same path, or another name of
-// the same file (a link, or letter case on a file system that ignores it).
-bool vervangtInvoer(const std::u16string &invoer, const std::u16string &uitvoer)
-{
-    if (invoer == uitvoer)
-        return true;
-    std::error_code fout;
-    const bool zelfde =
-        std::filesystem::equivalent(lumaro::naarPad(invoer), lumaro::naarPad(uitvoer), fout);
-    return zelfde && !fout;
-}
-
-// Converts one file as the window's Convert does: read, tidy, write in the other format
-// beside the input. Failures are the core's exceptions.
-void converteer(lumaro::TleesSRTs &deSRTs, const std::u16string &pad, TRichting richting)
-{
-    // A file that vanished after the existence check would leave the previous file's lines
-    // in place, and they must not end up in this file's output.
-    deSRTs.deRegels.clear();
-    deSRTs.fileNaam = pad;
-    deSRTs.leesBestand();
-    deSRTs.maakMooi();
-    if (richting == TRichting::naarVTT)
-        deSRTs.schrijfVTTResultaat();
-    else
-        deSRTs.schrijfSRTResultaat();
-    deSRTs.fileNaam = uitvoerPad(pad, richting);
-    deSRTs.schrijfBestand();
-}
-
-// The files of a batch by device and inode. An output that is another name of any of them (a
-// symbolic link or a hard link) would overwrite that input, and one not yet converted would
-// then be read back as another file's output.
+// The files of a batch by device and inode. An output that is another name of one of them (a
+// symbolic or a hard link) would overwrite that input, and one not yet converted would then
+// be read back as another file's output. An output that is itself listed is not another name:
+// it is replaced, as an existing output always is.
 class TInvoerBestanden {
 public:
     explicit TInvoerBestanden(const TInputList &lijst)
@@ -209,19 +180,25 @@ public:
         for (int r = 0; r < lijst.count(); ++r) {
             struct stat info {};
             if (::stat(lumaro::naarPad(lijst[r].toStdU16String()).c_str(), &info) == 0)
-                ids.emplace(info.st_dev, info.st_ino);
+                paden.emplace(std::make_pair(info.st_dev, info.st_ino), lijst[r]);
         }
     }
 
-    bool bevat(const std::u16string &pad) const
+    bool isAndereNaam(const std::u16string &uitvoer) const
     {
         struct stat info {};
-        return ::stat(lumaro::naarPad(pad).c_str(), &info) == 0
-            && ids.count({info.st_dev, info.st_ino}) > 0;
+        if (::stat(lumaro::naarPad(uitvoer).c_str(), &info) != 0)
+            return false;
+        const QString naam = QString::fromStdU16String(uitvoer);
+        const auto [begin, eind] = paden.equal_range({info.st_dev, info.st_ino});
+        for (auto p = begin; p != eind; ++p)
+            if (p->second != naam)
+                return true;
+        return false;
     }
 
 private:
-    std::set<std::pair<dev_t, ino_t>> ids;
+    std::multimap<std::pair<dev_t, ino_t>, QString> paden;
 };
 
 // What became of one input, and the message it leaves (empty when it was converted).
@@ -237,11 +214,11 @@ TUitslag verwerk(lumaro::TleesSRTs &deSRTs, const QString &fn, TRichting richtin
     const std::u16string pad = fn.toStdU16String();
     if (!lumaro::bestandBestaat(pad))
         return {TUitslag::mislukt, QStringLiteral("not found")};
-    const std::u16string uit = uitvoerPad(pad, richting);
-    if (vervangtInvoer(pad, uit) || invoer.bevat(uit))
+    const std::u16string uit = lumaro::uitvoerPad(pad, doelVan(richting));
+    if (lumaro::vervangtInvoer(pad, uit) || invoer.isAndereNaam(uit))
         return {TUitslag::overgeslagen, QStringLiteral("skipped: the output would replace the input")};
     try {
-        converteer(deSRTs, pad, richting);
+        lumaro::converteerBestand(deSRTs, pad, uit, doelVan(richting));
         return {};
     } catch (const std::exception &e) {
         return {TUitslag::mislukt, QString::fromUtf8(e.what())};
@@ -377,7 +354,7 @@ int voerUit(const TOpdracht &opdracht)
         QHash<QString, size_t> ketenVan;
         for (int r = 0; r < n; ++r) {
             const QString uit = QString::fromStdU16String(
-                uitvoerPad(deLeesFiles[r].toStdU16String(), opdracht.richting));
+                lumaro::uitvoerPad(deLeesFiles[r].toStdU16String(), doelVan(opdracht.richting)));
             auto plaats = ketenVan.constFind(uit);
             if (plaats == ketenVan.constEnd()) {
                 plaats = ketenVan.insert(uit, ketens.size());

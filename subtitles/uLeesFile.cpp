@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <utf8.h>
@@ -192,6 +193,13 @@ std::string codeerRegels(const TRegels &regels)
 void TLeesFile::schrijfBestand() const
 {
     const auto pad = naarPad(fileNaam);
+    // Opening a pipe for writing waits for a reader that may never come, and a device is no
+    // file to replace. A directory is left to the open, which names it as such.
+    std::error_code statusFout;
+    const auto status = std::filesystem::status(pad, statusFout);
+    if (!statusFout && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+        && !std::filesystem::is_directory(status))
+        throw EFCreateError("Cannot create file \"" + volledigPad(fileNaam) + "\". Not a regular file");
     errno = 0;
     Bestand f(std::fopen(pad.c_str(), "wb"));
     if (!f)

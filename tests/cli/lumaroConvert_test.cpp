@@ -187,6 +187,22 @@ TEST_F(LumaroConvert, SkipsAnInputThatTheOutputWouldReplace)
 }
 
 // The output's name differs from the input's, but both name one file.
+// "lumaro-convert --to vtt *" in a folder converted before lists the old outputs too: they are
+// skipped themselves, and replaced by the new conversion as any existing output is.
+TEST_F(LumaroConvert, AListedOldOutputIsSkippedAndReplaced)
+{
+    maak("y.srt", goedSRT);
+    maak("y.vtt", "old");
+
+    const Uitkomst u = draai({"--to", "vtt", "y.srt", "y.vtt"});
+
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("y.vtt") + ": skipped: the output would replace the input\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped\n");
+    EXPECT_NE(lees("y.vtt"), "old");
+    EXPECT_EQ(lees("y.vtt").substr(0, 9), "\xEF\xBB\xBFWEBVTT");
+}
+
 TEST_F(LumaroConvert, SkipsAnInputThatIsALinkToItsOutput)
 {
     maak("echt.vtt", goedSRT);

@@ -1,0 +1,25 @@
+// The conversion of one file, as both the window and the command-line converter do it.
+#pragma once
+
+#include "uLeesSRTVTTs.h"
+
+#include <string>
+#include <string_view>
+
+namespace lumaro {
+
+enum class TDoel { vtt, srt };
+
+/// The output path of an input: the same path with the extension of the target format.
+std::u16string uitvoerPad(std::u16string_view invoer, TDoel doel);
+
+/// True when writing to `uitvoer` would overwrite `invoer`: the same path, or another name
+/// of the same file (a link).
+bool vervangtInvoer(std::u16string_view invoer, std::u16string_view uitvoer);
+
+/// Reads `invoer` into `deSRTs`, tidies the cues, writes them in the target format and saves
+/// them at `uitvoer`. The core's exceptions pass through.
+void converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer,
+                       TDoel doel);
+
+} // namespace lumaro

@@ -1,0 +1,411 @@
+// Nothing is lost by lumaro-convert: no input changes, whatever else happens in the batch; a
+// failing file costs only its own output; an output that cannot be replaced is never left
+// half-written. The real executable runs on a temporary directory.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+using ::testing::StartsWith;
+
+namespace {
+
+const std::string bom = "\xEF\xBB\xBF";
+
+struct Uitkomst {
+    int status = -1; // the exit status; -1 when the process ended by a signal
+    int signaal = 0;
+    std::string uit;
+    std::string fout;
+};
+
+std::string leesAlles(const fs::path &pad)
+{
+    std::ifstream in(pad, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> regels(const std::string &tekst)
+{
+    std::vector<std::string> lijst;
+    std::istringstream in(tekst);
+    for (std::string regel; std::getline(in, regel);)
+        lijst.push_back(regel);
+    return lijst;
+}
+
+// What a file looks like from outside: its bytes and its modification time.
+struct Staat {
+    std::string bytes;
+    fs::file_time_type tijd;
+    bool operator==(const Staat &) const = default;
+};
+
+void PrintTo(const Staat &s, std::ostream *os)
+{
+    *os << ::testing::PrintToString(s.bytes) << " written at " << s.tijd.time_since_epoch().count();
+}
+
+// A SubRip or WebVTT file that converts, and the outputs it gives.
+struct Formaat {
+    const char *richting; // the value of --to
+    const char *in; // extension of the inputs
+    const char *uit; // extension of the outputs
+    std::string goed; // an input that converts
+    std::string slecht; // an input whose first time stamp does not convert
+    std::string goedUit; // the output of `goed`
+};
+
+const Formaat naarVTT { "vtt", ".srt", ".vtt", "1\n00:00:01,000 --> 00:00:02,000\nHello\n",
+    "1\n0:01,000 --> 00:00:02,000\nbad\n",
+    bom + "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nHello\r\n\r\n" };
+const Formaat naarSRT { "srt", ".vtt", ".srt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHello\n",
+    "WEBVTT\n\n0:01.000 --> 00:00:02.000\nbad\n",
+    bom + "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n" };
+
+const std::string slechtMelding = "'0:' is not a valid integer value";
+
+class NietsVerloren : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string sjabloon = (fs::temp_directory_path() / "lumaro-nietsverloren-XXXXXX").string();
+        ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
+        // Canonical, because the program shows absolute paths.
+        map = fs::canonical(sjabloon);
+    }
+
+    void TearDown() override
+    {
+        std::error_code fout;
+        fs::remove_all(map, fout);
+    }
+
+    // Runs the converter in the temporary directory. With a `grens` every file that the
+    // program writes is limited to that many bytes; `stilBijGrens` ignores the signal that
+    // a write beyond it raises, so that the write fails instead of ending the program.
+    Uitkomst draai(
+        std::vector<std::string> args, rlim_t grens = RLIM_INFINITY, bool stilBijGrens = true) const
+    {
+        const fs::path uitPad = map.parent_path() / (map.filename().string() + ".out");
+        const fs::path foutPad = map.parent_path() / (map.filename().string() + ".err");
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(LUMARO_CONVERT));
+        for (auto &arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const pid_t kind = fork();
+        if (kind == 0) {
+            const int uit = open(uitPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int fout = open(foutPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (uit < 0 || fout < 0 || dup2(uit, 1) < 0 || dup2(fout, 2) < 0
+                || chdir(map.c_str()) != 0)
+                _exit(127);
+            if (grens != RLIM_INFINITY) {
+                const rlimit limiet { grens, grens };
+                if (setrlimit(RLIMIT_FSIZE, &limiet) != 0)
+                    _exit(127);
+                std::signal(SIGXFSZ, stilBijGrens ? SIG_IGN : SIG_DFL);
+            }
+            // A run that waits for ever ends here instead of holding up the whole suite.
+            alarm(20);
+            execv(LUMARO_CONVERT, argv.data());
+            _exit(127);
+        }
+        Uitkomst uitkomst;
+        int status = 0;
+        if (kind > 0 && waitpid(kind, &status, 0) == kind) {
+            if (WIFEXITED(status))
+                uitkomst.status = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                uitkomst.signaal = WTERMSIG(status);
+        }
+        uitkomst.uit = leesAlles(uitPad);
+        uitkomst.fout = leesAlles(foutPad);
+        fs::remove(uitPad);
+        fs::remove(foutPad);
+        return uitkomst;
+    }
+
+    // Creates the file with a modification time well in the past, so that any write to it
+    // would show in its time even on a file system with coarse time stamps.
+    void maak(const std::string &naam, const std::string &bytes) const
+    {
+        fs::create_directories((map / naam).parent_path());
+        std::ofstream(map / naam, std::ios::binary) << bytes;
+        fs::last_write_time(
+            map / naam, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    }
+    std::string lees(const std::string &naam) const { return leesAlles(map / naam); }
+    bool bestaat(const std::string &naam) const
+    {
+        return fs::exists(fs::symlink_status(map / naam));
+    }
+    std::string pad(const std::string &naam) const { return (map / naam).string(); }
+    Staat staat(const std::string &naam) const
+    {
+        return { lees(naam), fs::last_write_time(map / naam) };
+    }
+    std::map<std::string, Staat> staten(const std::vector<std::string> &namen) const
+    {
+        std::map<std::string, Staat> s;
+        for (const auto &naam : namen)
+            s[naam] = staat(naam);
+        return s;
+    }
+
+    fs::path map;
+};
+
+void PrintTo(const Formaat &f, std::ostream *os)
+{
+    *os << "--to " << f.richting;
+}
+
+class InBeideRichtingen : public NietsVerloren, public ::testing::WithParamInterface<Formaat> { };
+
+// One batch with every way in which a file can end: converted, failed on its time stamps,
+// failed on its encoding, skipped, failed on its output, converted through a link, and
+// converted over an older output. Not one input differs afterwards, by a byte or in time.
+TEST_P(InBeideRichtingen, NoInputOfAMixedBatchChanges)
+{
+    const Formaat &f = GetParam();
+    const std::string in = f.in, uit = f.uit;
+    maak("goed" + in, f.goed);
+    maak("slecht" + in, f.slecht);
+    maak("latin1" + in, "1\n00:00:01,000 --> 00:00:02,000\nCaf\xE9\n");
+    maak("zelfde" + uit, f.goed); // its output would be itself
+    maak("bezet" + in, f.goed);
+    fs::create_directory(map / ("bezet" + uit));
+    maak("elders/doel" + in, f.goed);
+    fs::create_symlink(map / ("elders/doel" + in), map / ("link" + in));
+    maak("ouder" + in, f.goed);
+    maak("ouder" + uit, "an older output");
+
+    const std::vector<std::string> invoer { "goed" + in, "slecht" + in, "latin1" + in,
+        "zelfde" + uit, "bezet" + in, "elders/doel" + in, "ouder" + in };
+    const auto voor = staten(invoer);
+
+    const Uitkomst u = draai({ "--to", f.richting, ".", "zelfde" + uit });
+
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.uit, "4 converted, 3 failed, 1 skipped\n");
+    const auto fouten = regels(u.fout);
+    EXPECT_THAT(fouten, SizeIs(4)) << u.fout;
+    EXPECT_THAT(fouten, Contains(pad("slecht" + in) + ": " + slechtMelding));
+    EXPECT_THAT(fouten,
+        Contains(pad("latin1" + in)
+            + ": No mapping for the Unicode character "
+              "exists in the target multi-byte code page"));
+    EXPECT_THAT(
+        fouten, Contains(pad("zelfde" + uit) + ": skipped: the output would replace the input"));
+    EXPECT_THAT(fouten,
+        Contains(StartsWith(
+            pad("bezet" + in) + ": Cannot create file \"" + pad("bezet" + uit) + "\". ")));
+
+    EXPECT_EQ(staten(invoer), voor);
+    EXPECT_TRUE(fs::is_symlink(map / ("link" + in)));
+    EXPECT_TRUE(fs::is_directory(map / ("bezet" + uit)));
+    for (const char *naam : { "goed", "link", "elders/doel", "ouder" })
+        EXPECT_EQ(lees(naam + uit), f.goedUit) << naam;
+    for (const char *naam : { "slecht", "latin1" })
+        EXPECT_FALSE(bestaat(naam + uit)) << naam;
+}
+
+// An output name that is already another name of an input of the batch, through a symbolic
+// link or a hard link, would overwrite that input; the file whose output it is is skipped.
+// Written, it would replace b with a's output, and b, when read after that, would come out
+// as a's cues.
+TEST_P(InBeideRichtingen, OutputThatIsAnotherNameOfAnInputIsSkipped)
+{
+    const Formaat &f = GetParam();
+    const std::string in = f.in, uit = f.uit;
+    for (const bool hard : { false, true }) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        fs::remove_all(map / "d");
+        std::string anders = f.goed;
+        anders.replace(anders.find("Hello"), 5, "Other");
+        maak("d/a" + in, anders);
+        maak("d/b" + in, f.goed);
+        if (hard)
+            fs::create_hard_link(map / ("d/b" + in), map / ("d/a" + uit));
+        else
+            fs::create_symlink("b" + in, map / ("d/a" + uit));
+        const Staat voor = staat("d/b" + in);
+
+        const Uitkomst u = draai({ "--to", f.richting, "d" });
+
+        EXPECT_EQ(u.status, 0);
+        EXPECT_EQ(u.fout, pad("d/a" + in) + ": skipped: the output would replace the input\n");
+        EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped\n");
+        EXPECT_EQ(staat("d/b" + in), voor);
+        EXPECT_EQ(lees("d/b" + uit), f.goedUit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Richtingen, InBeideRichtingen, ::testing::Values(naarVTT, naarSRT),
+    [](const auto &r) { return std::string("To") + r.param.richting; });
+
+// The output "b.vtt" is a directory, which cannot be written even by root. Only b fails: its
+// input and the directory with what it holds stay, a and c get their outputs, and an output
+// from an earlier batch whose input is gone is not touched.
+TEST_F(NietsVerloren, OutputThatCannotBeCreatedCostsOnlyItsOwnFile)
+{
+    for (const char *naam : { "a.srt", "b.srt", "c.srt" })
+        maak(naam, naarVTT.goed);
+    maak("a.vtt", "an older output");
+    maak("b.vtt/inhoud.txt", "kept");
+    maak("weg.vtt", "an output of an input that is gone");
+    const std::vector<std::string> onaangeroerd { "a.srt", "b.srt", "c.srt", "b.vtt/inhoud.txt",
+        "weg.vtt" };
+    const auto voor = staten(onaangeroerd);
+
+    const Uitkomst u = draai({ "--to", "vtt", "--quiet", "." });
+
+    EXPECT_EQ(u.status, 1);
+    EXPECT_THAT(regels(u.fout),
+        ElementsAre(StartsWith(pad("b.srt") + ": Cannot create file \"" + pad("b.vtt") + "\". ")));
+    EXPECT_EQ(staten(onaangeroerd), voor);
+    EXPECT_EQ(lees("a.vtt"), naarVTT.goedUit);
+    EXPECT_EQ(lees("c.vtt"), naarVTT.goedUit);
+}
+
+// A pipe at the output's place would make the write wait for a reader for ever, and a link
+// to a device would swallow the output while the file counted as converted. Either fails
+// that file alone, and the pipe or the link stays as it was.
+TEST_F(NietsVerloren, OutputThatIsNoRegularFileFailsThatFile)
+{
+    const struct {
+        const char *naam;
+        void (*maakUitvoer)(const fs::path &);
+    } gevallen[] = {
+        { "pipe", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); } },
+        { "link to a device", [](const fs::path &p) { fs::create_symlink("/dev/null", p); } },
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        fs::remove_all(map / "d");
+        maak("d/a.srt", naarVTT.goed);
+        maak("d/b.srt", naarVTT.goed);
+        g.maakUitvoer(map / "d/a.vtt");
+        const auto voor = staten({ "d/a.srt", "d/b.srt" });
+
+        const Uitkomst u = draai({ "--to", "vtt", "d" });
+
+        ASSERT_EQ(u.signaal, 0) << "the program did not end by itself";
+        EXPECT_EQ(u.status, 1);
+        EXPECT_THAT(regels(u.fout),
+            ElementsAre(
+                StartsWith(pad("d/a.srt") + ": Cannot create file \"" + pad("d/a.vtt") + "\". ")));
+        EXPECT_EQ(u.uit, "1 converted, 1 failed, 0 skipped\n");
+        EXPECT_EQ(lees("d/b.vtt"), naarVTT.goedUit);
+        EXPECT_EQ(staten({ "d/a.srt", "d/b.srt" }), voor);
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(map / "d/a.vtt")));
+    }
+}
+
+// A SubRip file whose WebVTT output is about `cues` times 45 bytes.
+std::string groteSRT(int cues)
+{
+    std::string srt;
+    for (int i = 0; i < cues; ++i) {
+        const int s = i % 60, m = i / 60 % 60, h = i / 3600;
+        char tijd[64];
+        std::snprintf(
+            tijd, sizeof tijd, "%02d:%02d:%02d,000 --> %02d:%02d:%02d,500", h, m, s, h, m, s);
+        srt += std::to_string(i + 1) + "\n" + tijd + "\nline " + std::to_string(i) + "\n\n";
+    }
+    return srt;
+}
+
+// Every file of the batch may be at most 64 KiB, and the output of "m.srt", in the middle,
+// would be larger. The files before and after it are converted in full; the older output of
+// m is not left half-written: it is either the older one whole, or gone.
+TEST_F(NietsVerloren, OutputThatCannotBeCompletedIsNotLeftHalfWritten)
+{
+    const rlim_t grens = 64 * 1024;
+    for (const char *naam : { "a.srt", "b.srt", "y.srt", "z.srt" })
+        maak(naam, naarVTT.goed);
+    maak("m.srt", groteSRT(4000));
+    const std::string ouder = "an older output of m";
+    maak("m.vtt", ouder);
+    const Staat invoerVoor = staat("m.srt");
+
+    const Uitkomst u = draai({ "--to", "vtt", "." }, grens);
+
+    ASSERT_EQ(u.signaal, 0) << "the program was ended by a signal";
+    EXPECT_EQ(u.status, 1);
+    EXPECT_THAT(regels(u.fout),
+        ElementsAre(StartsWith(pad("m.srt") + ": Cannot create file \"" + pad("m.vtt") + "\". ")));
+    EXPECT_EQ(u.uit, "4 converted, 1 failed, 0 skipped\n");
+    for (const char *naam : { "a.vtt", "b.vtt", "y.vtt", "z.vtt" })
+        EXPECT_EQ(lees(naam), naarVTT.goedUit) << naam;
+    if (bestaat("m.vtt")) {
+        EXPECT_EQ(lees("m.vtt"), ouder) << "a part of the new output stands in place of the old";
+    }
+    EXPECT_EQ(staat("m.srt"), invoerVoor);
+
+    // The same batch without the limit converts m in full, so the limit was the only cause.
+    const Uitkomst vrij = draai({ "--to", "vtt", "--quiet", "m.srt" });
+    EXPECT_EQ(vrij.status, 0) << vrij.fout;
+    EXPECT_GT(fs::file_size(map / "m.vtt"), grens);
+}
+
+// Files fail in the middle of a batch for reasons of their own; every other output is
+// written in full and holds its own input's cue alone. The failing files hold many cues
+// before their fault, so that anything they left in the converter would show in the output
+// of a file converted after them.
+TEST_F(NietsVerloren, FailuresInTheMiddleKeepEveryOtherOutput)
+{
+    std::string veleCues;
+    for (int i = 0; i < 50; ++i)
+        veleCues += "00:00:0" + std::to_string(i % 10) + ",000 --> 00:00:09,000\nleftover\n\n";
+    std::vector<std::string> goed;
+    for (int i = 0; i < 12; ++i) {
+        const std::string naam = "f" + std::to_string(10 + i);
+        if (i == 4)
+            maak(naam + ".srt", veleCues + naarVTT.slecht);
+        else if (i == 7)
+            maak(naam + ".srt", veleCues + "00:00:10,000 --> 00:00:11,000\nCaf\xE9\n");
+        else {
+            maak(naam + ".srt", "1\n00:00:01,000 --> 00:00:02,000\n" + naam + "\n");
+            goed.push_back(naam);
+        }
+    }
+
+    const Uitkomst u = draai({ "--to", "vtt", "." });
+
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.uit, "10 converted, 2 failed, 0 skipped\n");
+    EXPECT_THAT(regels(u.fout),
+        ElementsAre(
+            pad("f14.srt") + ": " + slechtMelding, StartsWith(pad("f17.srt") + ": No mapping")));
+    for (const auto &naam : goed)
+        EXPECT_EQ(lees(naam + ".vtt"),
+            bom + "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\n" + naam + "\r\n\r\n");
+    EXPECT_FALSE(bestaat("f14.vtt"));
+    EXPECT_FALSE(bestaat("f17.vtt"));
+}
+
+} // namespace
