@@ -3,7 +3,7 @@
 # Per-cue times of the large and the small file should stay within 1.3 of each other.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir="${LUMARO_BENCH_DIR:-$root/build-bench}"
+dir="${LUMARO_BENCH_DIR:-$root/build-bench-core}"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARO_CORE_ONLY=ON \
   -DLUMARO_BENCH=ON >/dev/null
 cmake --build "$dir" --target lumaro_bench
