@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -84,6 +85,23 @@ struct TGebruiksFout {
     QString melding;
 };
 
+// "--naam" alone or "--naam=waarde".
+bool isOptie(const QString &arg, const char *naam)
+{
+    return arg == QLatin1String(naam) || arg.startsWith(QLatin1String(naam) + QLatin1Char('='));
+}
+
+// The value of an option, from behind its "=" or from the next argument.
+QString optieWaarde(const QString &arg, const char *naam, const char *soort, int argc, char **argv,
+                    int &i)
+{
+    if (arg != QLatin1String(naam))
+        return arg.mid(qsizetype(std::strlen(naam)) + 1);
+    if (i + 1 >= argc)
+        throw TGebruiksFout{QStringLiteral("option '%1' needs %2").arg(QLatin1String(naam), QLatin1String(soort))};
+    return QFile::decodeName(argv[++i]);
+}
+
 // Returns false when --help or --version has been answered and nothing is left to do.
 bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
 {
@@ -103,15 +121,8 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             return false;
         } else if (arg == QLatin1String("--quiet")) {
             opdracht.stil = true;
-        } else if (arg == QLatin1String("--jobs") || arg.startsWith(QLatin1String("--jobs="))) {
-            QString waarde;
-            if (arg == QLatin1String("--jobs")) {
-                if (i + 1 >= argc)
-                    throw TGebruiksFout{QStringLiteral("option '--jobs' needs a number")};
-                waarde = QFile::decodeName(argv[++i]);
-            } else {
-                waarde = arg.mid(7);
-            }
+        } else if (isOptie(arg, "--jobs")) {
+            const QString waarde = optieWaarde(arg, "--jobs", "a number", argc, argv, i);
             bool goed = false;
             const int taken = waarde.toInt(&goed);
             if (!goed || taken < 1 || taken > 1024)
@@ -119,15 +130,8 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
                     QStringLiteral("invalid value '%1' for '--jobs': use a number from 1 to 1024")
                         .arg(waarde)};
             opdracht.taken = taken;
-        } else if (arg == QLatin1String("--to") || arg.startsWith(QLatin1String("--to="))) {
-            QString waarde;
-            if (arg == QLatin1String("--to")) {
-                if (i + 1 >= argc)
-                    throw TGebruiksFout{QStringLiteral("option '--to' needs a value: vtt or srt")};
-                waarde = QFile::decodeName(argv[++i]);
-            } else {
-                waarde = arg.mid(5);
-            }
+        } else if (isOptie(arg, "--to")) {
+            const QString waarde = optieWaarde(arg, "--to", "a value: vtt or srt", argc, argv, i);
             TRichting richting;
             if (waarde == QLatin1String("vtt"))
                 richting = TRichting::naarVTT;
