@@ -5,28 +5,32 @@
 
 namespace lumaro {
 
-std::u16string maakTijd(int64_t ms)
+void schrijfTijd(char16_t *doel, int64_t ms)
 {
     constexpr int64_t dag = 86400000;
     // The remainder first: the absolute value of the most negative time would overflow.
     int64_t t = ms % dag;
     if (t < 0)
         t = -t;
-    const int64_t velden[4] = {t / 3600000, (t / 60000) % 60, (t / 1000) % 60, t % 1000};
-    std::u16string uit(12, u'0');
     auto schrijf = [&](size_t plaats, int64_t waarde, int breedte) {
         for (int i = breedte - 1; i >= 0; --i) {
-            uit[plaats + static_cast<size_t>(i)] = static_cast<char16_t>(u'0' + waarde % 10);
+            doel[plaats + static_cast<size_t>(i)] = static_cast<char16_t>(u'0' + waarde % 10);
             waarde /= 10;
         }
     };
-    schrijf(0, velden[0], 2);
-    uit[2] = u':';
-    schrijf(3, velden[1], 2);
-    uit[5] = u':';
-    schrijf(6, velden[2], 2);
-    uit[8] = u',';
-    schrijf(9, velden[3], 3);
+    schrijf(0, t / 3600000, 2);
+    doel[2] = u':';
+    schrijf(3, (t / 60000) % 60, 2);
+    doel[5] = u':';
+    schrijf(6, (t / 1000) % 60, 2);
+    doel[8] = u',';
+    schrijf(9, t % 1000, 3);
+}
+
+std::u16string maakTijd(int64_t ms)
+{
+    std::u16string uit(12, u'0');
+    schrijfTijd(uit.data(), ms);
     return uit;
 }
 

@@ -11,6 +11,9 @@ namespace lumaro {
 /// so the hours field is the hour of the day.
 std::u16string maakTijd(int64_t ms);
 
+/// Writes the twelve characters that maakTijd gives into doel.
+void schrijfTijd(char16_t *doel, int64_t ms);
+
 /// Reads a time stamp by its fixed character positions, in either "hh:mm:ss,ttt" or
 /// WebVTT's "mm:ss.ttt" form. Throws EConvertError for a field that is no integer.
 int64_t leesTijd(std::u16string_view tekst);

@@ -158,14 +158,15 @@ void voegTekstRegelsToe(std::u16string_view s, TRegels &regels)
     }
 }
 
+// "start --> end" with the separator of the format before the milliseconds.
 std::u16string tijdRegel(const TCue &cue, char16_t msScheiding)
 {
-    std::u16string regel = maakTijd(cue.st);
-    regel.append(u" --> ");
-    regel.append(maakTijd(cue.et));
-    for (char16_t &c : regel)
-        if (c == u'.' || c == u',')
-            c = msScheiding;
+    std::u16string regel(29, u' ');
+    schrijfTijd(regel.data(), cue.st);
+    regel.replace(12, 5, u" --> ");
+    schrijfTijd(regel.data() + 17, cue.et);
+    regel[8] = msScheiding;
+    regel[25] = msScheiding;
     return regel;
 }
 
@@ -214,8 +215,8 @@ void TleesSRTs::maakCues()
         const std::u16string_view regel = deRegels[j];
         if (!bevat(regel, u" --> "))
             continue;
-        const std::u16string startTekst = trim(regel.substr(0, regel.find(u' ')));
-        const std::u16string eindTekst = trim(regel.substr(regel.find(u"> ") + 2));
+        const std::u16string_view startTekst = trimView(regel.substr(0, regel.find(u' ')));
+        const std::u16string_view eindTekst = trimView(regel.substr(regel.find(u"> ") + 2));
         std::u16string tekst;
         for (size_t k = j + 1; k < deRegels.size() && !deRegels[k].empty(); ++k) {
             // trim(tekst + " " + regel), knowing that tekst is already trimmed

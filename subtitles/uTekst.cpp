@@ -7,7 +7,7 @@
 
 namespace lumaro {
 
-std::u16string trim(std::u16string_view s)
+std::u16string_view trimView(std::u16string_view s)
 {
     size_t begin = 0;
     size_t eind = s.size();
@@ -15,7 +15,12 @@ std::u16string trim(std::u16string_view s)
         ++begin;
     while (eind > begin && isWit(s[eind - 1]))
         --eind;
-    return std::u16string(s.substr(begin, eind - begin));
+    return s.substr(begin, eind - begin);
+}
+
+std::u16string trim(std::u16string_view s)
+{
+    return std::u16string(trimView(s));
 }
 
 std::u16string replaceAll(std::u16string_view s, std::u16string_view van, std::u16string_view naar)
@@ -57,8 +62,21 @@ std::u16string kleineLetters(std::u16string_view s)
 
 void voegUtf8Toe(std::string &uit, std::u16string_view s)
 {
-    uit.reserve(uit.size() + s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
+    // Subtitle text is mostly ASCII: copy the run of it in one go, then go on character by
+    // character from the first that is not.
+    const size_t begin = uit.size();
+    uit.resize(begin + s.size());
+    char *doel = uit.data() + begin;
+    size_t i = 0;
+    while (i < s.size() && s[i] < 0x80) {
+        doel[i] = static_cast<char>(s[i]);
+        ++i;
+    }
+    uit.resize(begin + i);
+    if (i == s.size())
+        return;
+    uit.reserve(uit.size() + 3 * (s.size() - i));
+    for (; i < s.size(); ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
             uit.push_back(static_cast<char>(c));

@@ -16,6 +16,8 @@ inline bool isWit(char16_t c)
 
 /// Removes leading and trailing code units up to U+0020; U+00A0 and other spaces stay.
 std::u16string trim(std::u16string_view s);
+/// The trimmed part of a text, without copying it.
+std::u16string_view trimView(std::u16string_view s);
 
 /// Replaces every non-overlapping occurrence of `van`, left to right, without rescanning
 /// what was inserted. An empty pattern leaves the text as it is.
