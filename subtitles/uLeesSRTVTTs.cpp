@@ -4,6 +4,7 @@
 #include "uTekst.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 namespace lumaro {
@@ -144,31 +145,67 @@ std::u16string breekTekst(std::u16string_view text, double maxRG)
     return uit;
 }
 
-// Appends the lines of one cue text, cut at every "|".
-void voegTekstRegelsToe(std::u16string_view s, TRegels &regels)
-{
-    for (;;) {
-        const size_t streep = s.find(u'|');
-        if (streep == std::u16string_view::npos) {
-            regels.emplace_back(s);
-            return;
-        }
-        regels.emplace_back(s.substr(0, streep));
-        s.remove_prefix(streep + 1);
+// Refills a line list in place. A writer puts about as many lines of about the same length
+// into the list as reading left there, so reusing those strings saves an allocation per line.
+class TRegelVuller {
+public:
+    explicit TRegelVuller(TRegels &doel)
+        : regels(doel)
+    {
     }
-}
 
-// "start --> end" with the separator of the format before the milliseconds.
-std::u16string tijdRegel(const TCue &cue, char16_t msScheiding)
-{
-    std::u16string regel(29, u' ');
-    schrijfTijd(regel.data(), cue.st);
-    regel.replace(12, 5, u" --> ");
-    schrijfTijd(regel.data() + 17, cue.et);
-    regel[8] = msScheiding;
-    regel[25] = msScheiding;
-    return regel;
-}
+    std::u16string &volgende()
+    {
+        if (aantal < regels.size()) {
+            std::u16string &regel = regels[aantal++];
+            regel.clear();
+            return regel;
+        }
+        ++aantal;
+        return regels.emplace_back();
+    }
+
+    void voeg(std::u16string_view tekst) { volgende().assign(tekst); }
+
+    // Appends the lines of one cue text, cut at every "|".
+    void voegTekst(std::u16string_view s)
+    {
+        for (;;) {
+            const size_t streep = s.find(u'|');
+            if (streep == std::u16string_view::npos) {
+                voeg(s);
+                return;
+            }
+            voeg(s.substr(0, streep));
+            s.remove_prefix(streep + 1);
+        }
+    }
+
+    // "start --> end" with the separator of the format before the milliseconds.
+    void voegTijden(const TCue &cue, char16_t msScheiding)
+    {
+        std::u16string &regel = volgende();
+        regel.resize(29);
+        schrijfTijd(regel.data(), cue.st);
+        regel.replace(12, 5, u" --> ");
+        schrijfTijd(regel.data() + 17, cue.et);
+        regel[8] = msScheiding;
+        regel[25] = msScheiding;
+    }
+
+    void voegGetal(int32_t n)
+    {
+        char cijfers[16];
+        const auto eind = std::to_chars(cijfers, cijfers + sizeof cijfers, n).ptr;
+        volgende().assign(cijfers, eind);
+    }
+
+    void klaar() { regels.resize(aantal); }
+
+private:
+    TRegels &regels;
+    size_t aantal = 0;
+};
 
 std::u16string stemNaam(const std::u16string &v)
 {
@@ -336,36 +373,36 @@ void TleesSRTs::herstelOverlap()
 void TleesSRTs::schrijfSRTResultaat()
 {
     herstelOverlap();
-    deRegels.clear();
-    deRegels.reserve(static_cast<size_t>(aantalCues) * 5);
+    TRegelVuller regels(deRegels);
     for (int32_t i = 0; i < aantalCues; ++i) {
         const TCue &cue = Cues[size_t(i)];
-        deRegels.push_back(alsTekst(i + 1));
-        deRegels.push_back(tijdRegel(cue, u','));
+        regels.voegGetal(i + 1);
+        regels.voegTijden(cue, u',');
         if (cue.sp.empty())
-            voegTekstRegelsToe(cue.T, deRegels);
+            regels.voegTekst(cue.T);
         else
-            voegTekstRegelsToe(trim(cue.sp + u"|" + cue.T), deRegels);
-        deRegels.emplace_back();
+            regels.voegTekst(trim(cue.sp + u"|" + cue.T));
+        regels.volgende();
     }
+    regels.klaar();
 }
 
 void TleesSRTs::schrijfVTTResultaat()
 {
     herstelOverlap();
-    deRegels.clear();
-    deRegels.reserve(static_cast<size_t>(aantalCues) * 4 + 2);
-    deRegels.emplace_back(u"WEBVTT");
-    deRegels.emplace_back();
+    TRegelVuller regels(deRegels);
+    regels.voeg(u"WEBVTT");
+    regels.volgende();
     for (int32_t i = 0; i < aantalCues; ++i) {
         const TCue &cue = Cues[size_t(i)];
-        deRegels.push_back(tijdRegel(cue, u'.'));
+        regels.voegTijden(cue, u'.');
         if (cue.sp.empty())
-            voegTekstRegelsToe(trim(cue.T), deRegels);
+            regels.voegTekst(trimView(cue.T));
         else
-            voegTekstRegelsToe(trim(u"<" + cue.sp + u"> " + cue.T), deRegels);
-        deRegels.emplace_back();
+            regels.voegTekst(trim(u"<" + cue.sp + u"> " + cue.T));
+        regels.volgende();
     }
+    regels.klaar();
 }
 
 void TleesSRTs::herschrijfSprekers()

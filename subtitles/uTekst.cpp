@@ -139,10 +139,4 @@ int64_t afgekapt(double v)
     return verzadigd(std::trunc(v));
 }
 
-std::u16string alsTekst(int64_t n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
-
 } // namespace lumaro

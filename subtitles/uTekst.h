@@ -45,7 +45,4 @@ int64_t afgerond(double v);
 /// Double to 64-bit integer toward zero, saturating like afgerond.
 int64_t afgekapt(double v);
 
-/// Decimal digits of a number, without leading zeros.
-std::u16string alsTekst(int64_t n);
-
 } // namespace lumaro
