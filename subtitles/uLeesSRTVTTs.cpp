@@ -79,6 +79,22 @@ int64_t maal(int64_t a, int64_t b)
 // Phase 1 of tidying for one text: bracketed parts, line feeds, one leading colon and runs
 // of spaces. The bracket loop is done in one pass: the text before the first "[" never
 // holds a bracket, so each round only looks at what follows the "]" it removed.
+// A text that holds no "[", no line feed, no run of spaces and no leading colon, and is
+// trimmed, comes out of the cleaning as it went in; most cue texts are such.
+bool isAlSchoon(std::u16string_view s)
+{
+    if (s.empty())
+        return true;
+    if (s.front() == u':' || isWit(s.front()) || isWit(s.back()))
+        return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c == u'[' || c == u'\n' || (c == u' ' && i + 1 < s.size() && s[i + 1] == u' '))
+            return false;
+    }
+    return true;
+}
+
 std::u16string schoonTekst(const std::u16string &origineel)
 {
     std::u16string voor;
@@ -125,23 +141,29 @@ std::u16string schoonTekst(const std::u16string &origineel)
     return trim(uit);
 }
 
-std::u16string breekTekst(std::u16string_view text, double maxRG)
+// Puts the one line break into a text longer than maxRG.
+void breekIn(std::u16string &text, double maxRG)
 {
     const int64_t lengte = static_cast<int64_t>(text.size());
-    std::u16string uit(text);
     if (!(static_cast<double>(lengte) > maxRG))
-        return uit;
+        return;
     const int64_t m = afgerond(static_cast<double>(lengte) / 2.0);
     int64_t q = naasteSpatie(text, m);
     if (isSpatieOp(text, q)) {
-        uit[size_t(q - 1)] = u'|';
+        text[size_t(q - 1)] = u'|';
     } else {
         // A text without spaces keeps every character: the break goes in before q.
         q = nietInPaar(text, q);
         if (q < 1)
             q = 1;
-        uit.insert(size_t(q - 1), 1, u'|');
+        text.insert(size_t(q - 1), 1, u'|');
     }
+}
+
+std::u16string breekTekst(std::u16string_view text, double maxRG)
+{
+    std::u16string uit(text);
+    breekIn(uit, maxRG);
     return uit;
 }
 
@@ -294,20 +316,27 @@ void TleesSRTs::maakMooi()
 {
     const size_t n = static_cast<size_t>(std::max<int32_t>(aantalCues, 0));
     for (size_t i = 0; i < n; ++i)
-        Cues[i].T = schoonTekst(Cues[i].T);
+        if (!isAlSchoon(Cues[i].T))
+            Cues[i].T = schoonTekst(Cues[i].T);
 
     // The pieces of split cues go into a new array instead of being inserted one by one,
     // which keeps tidying linear; the array ends as the inserts would have left it.
     const double maxST = static_cast<double>(maxSTlengte);
     const double maxRG = static_cast<double>(maxRGlengte);
+    size_t stukken = 0;
+    for (size_t a = 0; a < n; ++a) {
+        const double lengte = static_cast<double>(Cues[a].T.size());
+        if (lengte > maxST)
+            stukken += static_cast<size_t>(afgekapt(lengte / maxST));
+    }
     TCues uit;
-    uit.reserve(Cues.size() + Cues.size() / 8);
+    uit.reserve(Cues.size() + stukken);
     for (size_t a = 0; a < n; ++a) {
         TCue &cue = Cues[a];
         const std::u16string &s = cue.T;
         const size_t lengte = s.size();
         if (!(static_cast<double>(lengte) > maxST)) {
-            cue.T = breekTekst(s, maxRG);
+            breekIn(cue.T, maxRG);
             uit.push_back(std::move(cue));
             continue;
         }
