@@ -1,19 +1,17 @@
 // lumaro-convert driven as a script drives it: real files in a temporary directory, the
 // exit status, and what the program prints on stdout and stderr.
 
+#include "draaiHulp.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,36 +21,11 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using draaiHulp::argumentLijst;
+using draaiHulp::leesAlles;
+using draaiHulp::Uitkomst;
 
 namespace {
-
-struct Uitkomst {
-    int status = -1;
-    std::string uit;
-    std::string fout;
-};
-
-std::string leesAlles(const fs::path &pad)
-{
-    std::ifstream in(pad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void schrijfAlles(const fs::path &pad, const std::string &bytes)
-{
-    fs::create_directories(pad.parent_path());
-    std::ofstream(pad, std::ios::binary) << bytes;
-}
-
-std::vector<char *> argumentLijst(std::vector<std::string> &args)
-{
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(LUMARO_CONVERT));
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    return argv;
-}
 
 const std::string bom = "\xEF\xBB\xBF";
 
@@ -62,63 +35,20 @@ const std::string goedSRT = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
 const std::string slechtSRT = "1\n0:01,000 --> 00:00:02,000\nbad\n";
 const std::string slechtMelding = "'0:' is not a valid integer value";
 
-class LumaroConvert : public ::testing::Test {
+class LumaroConvert : public draaiHulp::ProgrammaMap {
 protected:
-    void SetUp() override
-    {
-        std::string sjabloon = (fs::temp_directory_path() / "lumaro-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
-        // Canonical, because the program shows the absolute paths that the working
-        // directory yields, and a temporary directory may lie behind a link.
-        map = fs::canonical(sjabloon);
-    }
+    LumaroConvert()
+        : ProgrammaMap("lumaro-cli-")
+    { }
 
+    // A test may take the owner's rights on "sub" away; without them back the folder could
+    // not be removed.
     void TearDown() override
     {
         std::error_code fout;
         fs::permissions(map / "sub", fs::perms::owner_all, fs::perm_options::add, fout);
-        fs::remove_all(map, fout);
+        ProgrammaMap::TearDown();
     }
-
-    // Runs the converter in the temporary directory.
-    Uitkomst draai(std::vector<std::string> args) const
-    {
-        const fs::path uitPad = map.parent_path() / (map.filename().string() + ".out");
-        const fs::path foutPad = map.parent_path() / (map.filename().string() + ".err");
-        std::vector<char *> argv = argumentLijst(args);
-        const pid_t kind = fork();
-        if (kind == 0) {
-            const int uit = open(uitPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int fout = open(foutPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (uit < 0 || fout < 0 || dup2(uit, 1) < 0 || dup2(fout, 2) < 0
-                || chdir(map.c_str()) != 0)
-                _exit(127);
-            execv(LUMARO_CONVERT, argv.data());
-            _exit(127);
-        }
-        Uitkomst uitkomst;
-        int status = 0;
-        if (kind > 0 && waitpid(kind, &status, 0) == kind && WIFEXITED(status))
-            uitkomst.status = WEXITSTATUS(status);
-        uitkomst.uit = leesAlles(uitPad);
-        uitkomst.fout = leesAlles(foutPad);
-        fs::remove(uitPad);
-        fs::remove(foutPad);
-        return uitkomst;
-    }
-
-    void maak(const std::string &naam, const std::string &bytes) const
-    {
-        schrijfAlles(map / naam, bytes);
-    }
-    std::string lees(const std::string &naam) const { return leesAlles(map / naam); }
-    bool bestaat(const std::string &naam) const
-    {
-        return fs::exists(fs::symlink_status(map / naam));
-    }
-    std::string pad(const std::string &naam) const { return (map / naam).string(); }
-
-    fs::path map;
 };
 
 TEST_F(LumaroConvert, FailureInTheMiddleLeavesTheOthersConverted)

@@ -2,27 +2,23 @@
 // failing file costs only its own output; an output that cannot be replaced is never left
 // half-written. The real executable runs on a temporary directory.
 
+#include "draaiHulp.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+using draaiHulp::regels;
+using draaiHulp::Uitkomst;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -32,28 +28,6 @@ using ::testing::StartsWith;
 namespace {
 
 const std::string bom = "\xEF\xBB\xBF";
-
-struct Uitkomst {
-    int status = -1; // the exit status; -1 when the process ended by a signal
-    int signaal = 0;
-    std::string uit;
-    std::string fout;
-};
-
-std::string leesAlles(const fs::path &pad)
-{
-    std::ifstream in(pad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> regels(const std::string &tekst)
-{
-    std::vector<std::string> lijst;
-    std::istringstream in(tekst);
-    for (std::string regel; std::getline(in, regel);)
-        lijst.push_back(regel);
-    return lijst;
-}
 
 // What a file looks like from outside: its bytes and its modification time.
 struct Staat {
@@ -86,83 +60,21 @@ const Formaat naarSRT { "srt", ".vtt", ".srt", "WEBVTT\n\n00:00:01.000 --> 00:00
 
 const std::string slechtMelding = "'0:' is not a valid integer value";
 
-class NietsVerloren : public ::testing::Test {
+class NietsVerloren : public draaiHulp::ProgrammaMap {
 protected:
-    void SetUp() override
-    {
-        std::string sjabloon = (fs::temp_directory_path() / "lumaro-nietsverloren-XXXXXX").string();
-        ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
-        // Canonical, because the program shows absolute paths.
-        map = fs::canonical(sjabloon);
-    }
-
-    void TearDown() override
-    {
-        std::error_code fout;
-        fs::remove_all(map, fout);
-    }
-
-    // Runs the converter in the temporary directory. With a `grens` every file that the
-    // program writes is limited to that many bytes; `stilBijGrens` ignores the signal that
-    // a write beyond it raises, so that the write fails instead of ending the program.
-    Uitkomst draai(
-        std::vector<std::string> args, rlim_t grens = RLIM_INFINITY, bool stilBijGrens = true) const
-    {
-        const fs::path uitPad = map.parent_path() / (map.filename().string() + ".out");
-        const fs::path foutPad = map.parent_path() / (map.filename().string() + ".err");
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(LUMARO_CONVERT));
-        for (auto &arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const pid_t kind = fork();
-        if (kind == 0) {
-            const int uit = open(uitPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int fout = open(foutPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (uit < 0 || fout < 0 || dup2(uit, 1) < 0 || dup2(fout, 2) < 0
-                || chdir(map.c_str()) != 0)
-                _exit(127);
-            if (grens != RLIM_INFINITY) {
-                const rlimit limiet { grens, grens };
-                if (setrlimit(RLIMIT_FSIZE, &limiet) != 0)
-                    _exit(127);
-                std::signal(SIGXFSZ, stilBijGrens ? SIG_IGN : SIG_DFL);
-            }
-            // A run that waits for ever ends here instead of holding up the whole suite.
-            alarm(20);
-            execv(LUMARO_CONVERT, argv.data());
-            _exit(127);
-        }
-        Uitkomst uitkomst;
-        int status = 0;
-        if (kind > 0 && waitpid(kind, &status, 0) == kind) {
-            if (WIFEXITED(status))
-                uitkomst.status = WEXITSTATUS(status);
-            else if (WIFSIGNALED(status))
-                uitkomst.signaal = WTERMSIG(status);
-        }
-        uitkomst.uit = leesAlles(uitPad);
-        uitkomst.fout = leesAlles(foutPad);
-        fs::remove(uitPad);
-        fs::remove(foutPad);
-        return uitkomst;
-    }
+    // A run that waits for ever ends by the alarm instead of holding up the whole suite.
+    NietsVerloren()
+        : ProgrammaMap("lumaro-nietsverloren-", 20)
+    { }
 
     // Creates the file with a modification time well in the past, so that any write to it
     // would show in its time even on a file system with coarse time stamps.
     void maak(const std::string &naam, const std::string &bytes) const
     {
-        fs::create_directories((map / naam).parent_path());
-        std::ofstream(map / naam, std::ios::binary) << bytes;
+        ProgrammaMap::maak(naam, bytes);
         fs::last_write_time(
             map / naam, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     }
-    std::string lees(const std::string &naam) const { return leesAlles(map / naam); }
-    bool bestaat(const std::string &naam) const
-    {
-        return fs::exists(fs::symlink_status(map / naam));
-    }
-    std::string pad(const std::string &naam) const { return (map / naam).string(); }
     Staat staat(const std::string &naam) const
     {
         return { lees(naam), fs::last_write_time(map / naam) };
@@ -174,8 +86,6 @@ protected:
             s[naam] = staat(naam);
         return s;
     }
-
-    fs::path map;
 };
 
 void PrintTo(const Formaat &f, std::ostream *os)

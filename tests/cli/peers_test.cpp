@@ -8,26 +8,22 @@
 // a file converted has an output that is well-formed UTF-8 with the byte-order mark and
 // CR LF line ends; a file that failed has none; and the input copy is unchanged.
 
+#include "draaiHulp.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
+using draaiHulp::leesAlles;
+using draaiHulp::regels;
+using draaiHulp::Uitkomst;
 
 namespace {
 
@@ -36,65 +32,6 @@ const std::string bom = "\xEF\xBB\xBF";
 // Long enough for the slowest build of the program (with sanitizers) on the whole collection;
 // one file takes a small fraction of a second.
 constexpr auto tijdslimiet = std::chrono::seconds(20);
-
-std::string leesAlles(const fs::path &pad)
-{
-    std::ifstream in(pad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Afloop {
-    bool vastgelopen = false;
-    int status = -1; // exit status; -1 when ended by a signal
-    int signaal = 0;
-    std::string fout;
-};
-
-// Runs the converter with a time limit; a run that overstays it is killed.
-Afloop draai(std::vector<std::string> args, const fs::path &foutPad)
-{
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(LUMARO_CONVERT));
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const pid_t kind = fork();
-    if (kind == 0) {
-        const int niets = open("/dev/null", O_WRONLY);
-        const int fout = open(foutPad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (niets < 0 || fout < 0 || dup2(niets, 1) < 0 || dup2(fout, 2) < 0)
-            _exit(127);
-        execv(LUMARO_CONVERT, argv.data());
-        _exit(127);
-    }
-    Afloop afloop;
-    if (kind < 0) {
-        afloop.fout = std::string("fork: ") + std::strerror(errno);
-        return afloop;
-    }
-    const auto einde = std::chrono::steady_clock::now() + tijdslimiet;
-    int status = 0;
-    for (;;) {
-        const pid_t klaar = waitpid(kind, &status, WNOHANG);
-        if (klaar == kind)
-            break;
-        if (klaar < 0 && errno != EINTR)
-            return afloop;
-        if (std::chrono::steady_clock::now() > einde) {
-            kill(kind, SIGKILL);
-            waitpid(kind, &status, 0);
-            afloop.vastgelopen = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (!afloop.vastgelopen && WIFEXITED(status))
-        afloop.status = WEXITSTATUS(status);
-    else if (!afloop.vastgelopen && WIFSIGNALED(status))
-        afloop.signaal = WTERMSIG(status);
-    afloop.fout = leesAlles(foutPad);
-    return afloop;
-}
 
 // Well-formed UTF-8 as the Unicode standard defines it: no overlong forms, no encoded
 // surrogates, nothing above U+10FFFF, no stray or missing continuation bytes. Returns the
@@ -208,7 +145,7 @@ std::vector<fs::path> peerBestanden(const fs::path &map)
 }
 
 // What the run of the converter did, in words; empty when it ended by itself with 0 or 1.
-std::string afwijking(const Afloop &a)
+std::string afwijking(const Uitkomst &a)
 {
     const std::string fout = a.fout.empty() ? "" : "\n" + a.fout;
     if (a.vastgelopen)
@@ -220,8 +157,12 @@ std::string afwijking(const Afloop &a)
     return "";
 }
 
-class PeerFiles : public ::testing::Test {
+class PeerFiles : public draaiHulp::ProgrammaMap {
 protected:
+    PeerFiles()
+        : ProgrammaMap("lumaro-peers-")
+    { }
+
     // One file of the collection and its copy in the temporary folder.
     struct Geval {
         std::string naam; // its path in the collection, for the report
@@ -235,16 +176,16 @@ protected:
         corpus = LUMARO_CORPUS;
         if (!fs::is_directory(corpus))
             GTEST_SKIP() << "the peer-file collection was not found at " << corpus;
-        std::string sjabloon = (fs::temp_directory_path() / "lumaro-peers-XXXXXX").string();
-        ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
-        map = fs::canonical(sjabloon);
+        ProgrammaMap::SetUp();
     }
 
-    void TearDown() override
+    // Runs the converter with a time limit; a run that overstays it is killed.
+    static Uitkomst draaiBegrensd(std::vector<std::string> args, const fs::path &foutPad)
     {
-        std::error_code fout;
-        if (!map.empty())
-            fs::remove_all(map, fout);
+        draaiHulp::Draaiwijze wijze;
+        wijze.foutPad = foutPad;
+        wijze.tijdslimiet = tijdslimiet;
+        return draaiHulp::draaiProgramma(std::move(args), wijze);
     }
 
     // Copies every file of the collection into a folder of its own. The copy takes the input
@@ -288,15 +229,6 @@ protected:
             meld("the input was changed");
     }
 
-    static std::vector<std::string> regels(const std::string &tekst)
-    {
-        std::vector<std::string> lijst;
-        std::istringstream in(tekst);
-        for (std::string regel; std::getline(in, regel);)
-            lijst.push_back(regel);
-        return lijst;
-    }
-
     // Converts every file of the collection, first all in one batch, as a user converts a
     // folder, so that a file converted after another one shows what that one left behind.
     // When the batch does not end by itself with 0 or 1, each file is converted on its own
@@ -311,7 +243,7 @@ protected:
         std::vector<std::string> args { "--quiet", "--to", richting, "--" };
         for (const auto &g : gevallen)
             args.push_back(g.invoer.string());
-        const Afloop batch = draai(args, map / "stderr.txt");
+        const Uitkomst batch = draaiBegrensd(args, map / "stderr.txt");
         int mislukt = 0;
         if (const std::string a = afwijking(batch); a.empty()) {
             // Each message goes to the file whose path begins it.
@@ -338,7 +270,7 @@ protected:
             fouten.push_back("the batch of all files: " + a);
             for (const auto &g : gevallen) {
                 fs::remove(g.uitvoer);
-                const Afloop los = draai(
+                const Uitkomst los = draaiBegrensd(
                     { "--quiet", "--to", richting, "--", g.invoer.string() }, map / "stderr.txt");
                 if (const std::string b = afwijking(los); !b.empty())
                     fouten.push_back(g.naam + ": " + b);
@@ -357,7 +289,6 @@ protected:
     }
 
     fs::path corpus;
-    fs::path map;
 };
 
 TEST_F(PeerFiles, EveryFileConvertsToWebVtt)

@@ -2,6 +2,8 @@
 // of one cue, and the reserve list with its cleaning.
 #include "uLeesSRTVTTs.h"
 
+#include "testHulp.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -13,34 +15,12 @@
 using lumaro::reserveCues;
 using lumaro::TCue;
 using lumaro::TleesSRTs;
+using testHulp::maakCue;
+using testHulp::Tijden;
+using testHulp::tijdenVan;
+using testHulp::vul;
 
 namespace {
-
-TCue maakCue(int64_t st, int64_t et, std::u16string T, std::u16string sp = {})
-{
-    TCue c;
-    c.st = st;
-    c.et = et;
-    c.T = std::move(T);
-    c.sp = std::move(sp);
-    return c;
-}
-
-void vul(TleesSRTs &lijst, std::vector<TCue> cues)
-{
-    lijst.aantalCues = static_cast<int32_t>(cues.size());
-    lijst.Cues = std::move(cues);
-}
-
-using Tijden = std::vector<std::pair<int64_t, int64_t>>;
-
-Tijden tijdenVan(const TleesSRTs &lijst)
-{
-    Tijden uit;
-    for (int32_t i = 0; i < lijst.aantalCues; ++i)
-        uit.emplace_back(lijst.Cues[size_t(i)].st, lijst.Cues[size_t(i)].et);
-    return uit;
-}
 
 struct TekstRij {
     const char *naam;

@@ -1,21 +1,16 @@
 #include "uLeesSRTVTTs.h"
 
+#include "testHulp.h"
 #include "uFouten.h"
 #include "uTekst.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <random>
 #include <string>
 
-#include <unistd.h>
-
 using namespace lumaro;
-namespace fs = std::filesystem;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
@@ -47,32 +42,18 @@ struct Verwacht {
     return ::testing::AssertionSuccess();
 }
 
-class LeesCuesMap : public ::testing::Test {
+class LeesCuesMap : public testHulp::TijdelijkeMap {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        map = fs::temp_directory_path()
-            / ("lumaro-cues-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(map);
-    }
-
-    void TearDown() override
-    {
-        std::error_code fout;
-        fs::remove_all(map, fout);
-    }
+    LeesCuesMap()
+        : TijdelijkeMap("lumaro-cues-")
+    { }
 
     // Writes the file and reads it into s.
     void lees(TleesSRTs &s, const std::string &bytes, const std::string &naam = "in.srt")
     {
-        const fs::path pad = map / naam;
-        std::ofstream(pad, std::ios::binary) << bytes;
-        s.fileNaam = vanUtf8(pad.string());
+        s.fileNaam = alsNaam(schrijf(naam, bytes));
         s.leesBestand();
     }
-
-    fs::path map;
 };
 
 TEST(TleesSRTs, BeginToestand)

@@ -2,6 +2,8 @@
 // display time, the one line break, and the renumbering.
 #include "uLeesSRTVTTs.h"
 
+#include "testHulp.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,25 +13,10 @@
 
 using lumaro::TCue;
 using lumaro::TleesSRTs;
+using testHulp::maakCue;
+using testHulp::vul;
 
 namespace {
-
-TCue maakCue(int64_t st, int64_t et, std::u16string T, std::u16string sp = {}, int32_t id = 0)
-{
-    TCue c;
-    c.id = id;
-    c.st = st;
-    c.et = et;
-    c.T = std::move(T);
-    c.sp = std::move(sp);
-    return c;
-}
-
-void vul(TleesSRTs &lijst, std::vector<TCue> cues)
-{
-    lijst.aantalCues = static_cast<int32_t>(cues.size());
-    lijst.Cues = std::move(cues);
-}
 
 std::vector<std::u16string> teksten(const TleesSRTs &lijst)
 {

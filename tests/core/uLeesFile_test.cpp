@@ -1,5 +1,6 @@
 #include "uLeesFile.h"
 
+#include "testHulp.h"
 #include "uFouten.h"
 #include "uTekst.h"
 
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <random>
@@ -26,39 +26,11 @@ using ::testing::StartsWith;
 
 namespace {
 
-// A fresh directory per test, removed with everything in it afterwards.
-class LeesFileMap : public ::testing::Test {
+class LeesFileMap : public testHulp::TijdelijkeMap {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        map = fs::temp_directory_path()
-            / ("lumaro-leesfile-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(map);
-    }
-
-    void TearDown() override
-    {
-        std::error_code fout;
-        fs::remove_all(map, fout);
-    }
-
-    fs::path schrijf(const std::string &naam, const std::string &bytes)
-    {
-        const fs::path pad = map / naam;
-        std::ofstream(pad, std::ios::binary) << bytes;
-        return pad;
-    }
-
-    static std::string inhoud(const fs::path &pad)
-    {
-        std::ifstream in(pad, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    static std::u16string alsNaam(const fs::path &pad) { return vanUtf8(pad.string()); }
-
-    fs::path map;
+    LeesFileMap()
+        : TijdelijkeMap("lumaro-leesfile-")
+    { }
 };
 
 // The message of a failed open or create: kind, the full path in double quotes, the reason.

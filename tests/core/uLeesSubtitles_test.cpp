@@ -1,20 +1,17 @@
 #include "uLeesSubtitles.h"
 
+#include "testHulp.h"
 #include "uTekst.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <random>
 #include <string>
 
-#include <unistd.h>
-
 using namespace lumaro;
-namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -182,37 +179,18 @@ TEST_P(LeesSubtitlesSpatie, HerschrijftDeRegel)
 INSTANTIATE_TEST_SUITE_P(
     VerbeterSpatiering, LeesSubtitlesSpatie, ::testing::ValuesIn(spatieRijen), spatieNaam);
 
-class LeesSubtitlesMap : public ::testing::Test {
+class LeesSubtitlesMap : public testHulp::TijdelijkeMap {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        map = fs::temp_directory_path()
-            / ("lumaro-subtitles-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(map);
-    }
-
-    void TearDown() override
-    {
-        std::error_code fout;
-        fs::remove_all(map, fout);
-    }
-
-    std::u16string schrijf(const std::string &naam, const std::string &bytes)
-    {
-        const fs::path pad = map / naam;
-        std::ofstream(pad, std::ios::binary) << bytes;
-        return vanUtf8(pad.string());
-    }
-
-    fs::path map;
+    LeesSubtitlesMap()
+        : TijdelijkeMap("lumaro-subtitles-")
+    { }
 };
 
 TEST_F(LeesSubtitlesMap, LeegBestandKrijgtGeenLegeRegel)
 {
     for (const char *bytes : { "", "\xEF\xBB\xBF" }) {
         TLeesSubtitles s;
-        s.fileNaam = schrijf("leeg.srt", bytes);
+        s.fileNaam = alsNaam(schrijf("leeg.srt", bytes));
         s.leesBestand();
         EXPECT_THAT(s.deRegels, IsEmpty());
         EXPECT_EQ(s.aantalRegels, 0);
@@ -225,7 +203,7 @@ TEST_F(LeesSubtitlesMap, LeestEnNormaliseert)
                               "00:00:03,000 --> 00:00:04,000\r\n  Hello , world  \r\n";
     for (const std::string &bytes : { tekst, tekst.substr(0, tekst.size() - 2) }) {
         TLeesSubtitles s;
-        s.fileNaam = schrijf("in.srt", bytes);
+        s.fileNaam = alsNaam(schrijf("in.srt", bytes));
         s.leesBestand();
         EXPECT_THAT(s.deRegels,
             ElementsAre(u"1", tijd, leeg, u"", u"2", u"00:00:03,000 --> 00:00:04,000",
@@ -238,7 +216,8 @@ TEST_F(LeesSubtitlesMap, LeestEnNormaliseert)
 TEST_F(LeesSubtitlesMap, AlleenRegeleindenWordtEenLegeRegel)
 {
     TLeesSubtitles s;
-    s.fileNaam = schrijf("enters.srt", std::string(100000, '\n') + std::string(100000, '\r'));
+    s.fileNaam
+        = alsNaam(schrijf("enters.srt", std::string(100000, '\n') + std::string(100000, '\r')));
     s.leesBestand();
     EXPECT_THAT(s.deRegels, ElementsAre(u""));
     EXPECT_EQ(s.aantalRegels, 1);
@@ -254,7 +233,7 @@ TEST_F(LeesSubtitlesMap, LangeRegelZonderEinde)
     }
     verwacht.pop_back();
     TLeesSubtitles s;
-    s.fileNaam = schrijf("lang.srt", bytes);
+    s.fileNaam = alsNaam(schrijf("lang.srt", bytes));
     s.leesBestand();
     ASSERT_EQ(s.aantalRegels, 2);
     EXPECT_TRUE(s.deRegels[0] == verwacht);

@@ -1,0 +1,214 @@
+// Helpers that the command-line test files share: lumaro-convert run as a separate process
+// with its output caught, whole files read and written, and a temporary folder per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace draaiHulp {
+
+struct Uitkomst {
+    int status = -1; // the exit status; -1 when the process did not end by itself
+    int signaal = 0;
+    bool vastgelopen = false; // killed for overstaying the time limit
+    std::string uit;
+    std::string fout;
+};
+
+inline std::string leesAlles(const std::filesystem::path &pad)
+{
+    std::ifstream in(pad, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void schrijfAlles(const std::filesystem::path &pad, const std::string &bytes)
+{
+    std::filesystem::create_directories(pad.parent_path());
+    std::ofstream(pad, std::ios::binary) << bytes;
+}
+
+inline std::vector<std::string> regels(const std::string &tekst)
+{
+    std::vector<std::string> lijst;
+    std::istringstream in(tekst);
+    for (std::string regel; std::getline(in, regel);)
+        lijst.push_back(regel);
+    return lijst;
+}
+
+// The strings stay owned by `args`, which must outlive the list.
+inline std::vector<char *> argumentLijst(std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(LUMARO_CONVERT));
+    for (auto &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// How one run of the converter goes. The defaults leave everything as the test has it.
+struct Draaiwijze {
+    std::filesystem::path werkMap; // empty: the working directory of the test
+    std::filesystem::path uitPad; // empty: stdout is thrown away
+    std::filesystem::path foutPad; // empty: stderr is thrown away
+    // With a `grens` every file that the program writes is limited to that many bytes;
+    // `stilBijGrens` ignores the signal that a write beyond it raises, so that the write
+    // fails instead of ending the program.
+    rlim_t grens = RLIM_INFINITY;
+    bool stilBijGrens = true;
+    // The program ends itself by SIGALRM after so many seconds; 0: no alarm. Seen as the
+    // signal that ended it.
+    unsigned alarmNa = 0;
+    // Past this the program is killed and the run counts as `vastgelopen`, which tells a
+    // hang apart from a crash; 0: no limit.
+    std::chrono::milliseconds tijdslimiet { 0 };
+};
+
+// Runs the converter and waits for its end; stdout and stderr are read back from their files.
+inline Uitkomst draaiProgramma(std::vector<std::string> args, const Draaiwijze &wijze)
+{
+    std::vector<char *> argv = argumentLijst(args);
+    const char *uitNaam = wijze.uitPad.empty() ? "/dev/null" : wijze.uitPad.c_str();
+    const char *foutNaam = wijze.foutPad.empty() ? "/dev/null" : wijze.foutPad.c_str();
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const int uit = open(uitNaam, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fout = open(foutNaam, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (uit < 0 || fout < 0 || dup2(uit, 1) < 0 || dup2(fout, 2) < 0
+            || (!wijze.werkMap.empty() && chdir(wijze.werkMap.c_str()) != 0))
+            _exit(127);
+        if (wijze.grens != RLIM_INFINITY) {
+            const rlimit limiet { wijze.grens, wijze.grens };
+            if (setrlimit(RLIMIT_FSIZE, &limiet) != 0)
+                _exit(127);
+            std::signal(SIGXFSZ, wijze.stilBijGrens ? SIG_IGN : SIG_DFL);
+        }
+        if (wijze.alarmNa != 0)
+            alarm(wijze.alarmNa);
+        execv(LUMARO_CONVERT, argv.data());
+        _exit(127);
+    }
+    Uitkomst uitkomst;
+    if (kind < 0) {
+        uitkomst.fout = std::string("fork: ") + std::strerror(errno);
+        return uitkomst;
+    }
+    int status = 0;
+    bool klaar = false;
+    if (wijze.tijdslimiet.count() == 0) {
+        klaar = waitpid(kind, &status, 0) == kind;
+    } else {
+        // Polled, because a blocking wait could not be given up when the time is over.
+        const auto einde = std::chrono::steady_clock::now() + wijze.tijdslimiet;
+        for (;;) {
+            const pid_t terug = waitpid(kind, &status, WNOHANG);
+            if (terug == kind) {
+                klaar = true;
+                break;
+            }
+            if (terug < 0 && errno != EINTR)
+                return uitkomst;
+            if (std::chrono::steady_clock::now() > einde) {
+                kill(kind, SIGKILL);
+                waitpid(kind, &status, 0);
+                uitkomst.vastgelopen = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    if (klaar && WIFEXITED(status))
+        uitkomst.status = WEXITSTATUS(status);
+    else if (klaar && WIFSIGNALED(status))
+        uitkomst.signaal = WTERMSIG(status);
+    if (!wijze.uitPad.empty())
+        uitkomst.uit = leesAlles(wijze.uitPad);
+    if (!wijze.foutPad.empty())
+        uitkomst.fout = leesAlles(wijze.foutPad);
+    return uitkomst;
+}
+
+// A fresh folder per test, removed with everything in it afterwards; the converter runs in
+// it. The prefix tells whose folder a left-over one was.
+class ProgrammaMap : public ::testing::Test {
+protected:
+    explicit ProgrammaMap(std::string naamBegin, unsigned alarmSeconden = 0)
+        : voorvoegsel(std::move(naamBegin))
+        , alarmNa(alarmSeconden)
+    { }
+
+    void SetUp() override
+    {
+        std::string sjabloon
+            = (std::filesystem::temp_directory_path() / (voorvoegsel + "XXXXXX")).string();
+        ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
+        // Canonical, because the program shows the absolute paths that the working
+        // directory yields, and a temporary directory may lie behind a link.
+        map = std::filesystem::canonical(sjabloon);
+    }
+
+    // A test that skips before its folder exists has none to remove.
+    void TearDown() override
+    {
+        std::error_code fout;
+        if (!map.empty())
+            std::filesystem::remove_all(map, fout);
+    }
+
+    // Runs the converter in the folder. Its output is caught beside the folder, not in it,
+    // so that a conversion of the whole folder does not meet it.
+    Uitkomst draai(
+        std::vector<std::string> args, rlim_t grens = RLIM_INFINITY, bool stilBijGrens = true) const
+    {
+        Draaiwijze wijze;
+        wijze.werkMap = map;
+        wijze.uitPad = map.parent_path() / (map.filename().string() + ".out");
+        wijze.foutPad = map.parent_path() / (map.filename().string() + ".err");
+        wijze.grens = grens;
+        wijze.stilBijGrens = stilBijGrens;
+        wijze.alarmNa = alarmNa;
+        Uitkomst uitkomst = draaiProgramma(std::move(args), wijze);
+        std::filesystem::remove(wijze.uitPad);
+        std::filesystem::remove(wijze.foutPad);
+        return uitkomst;
+    }
+
+    void maak(const std::string &naam, const std::string &bytes) const
+    {
+        schrijfAlles(map / naam, bytes);
+    }
+    std::string lees(const std::string &naam) const { return leesAlles(map / naam); }
+    // A dangling link exists as well.
+    bool bestaat(const std::string &naam) const
+    {
+        return std::filesystem::exists(std::filesystem::symlink_status(map / naam));
+    }
+    std::string pad(const std::string &naam) const { return (map / naam).string(); }
+
+    std::filesystem::path map;
+
+private:
+    std::string voorvoegsel;
+    unsigned alarmNa;
+};
+
+} // namespace draaiHulp
