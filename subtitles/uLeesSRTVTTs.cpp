@@ -312,6 +312,53 @@ std::u16string TleesSRTs::breekRegel(const std::u16string &text) const
     return breekTekst(text, static_cast<double>(maxRGlengte));
 }
 
+namespace {
+
+// Splits one cue that is longer than maxST into its pieces, appended to `stukjes` in order;
+// the cue itself becomes the last piece.
+void splitsCue(TCue &&cue, double maxST, double maxRG, TCues &stukjes)
+{
+    const std::u16string s = std::move(cue.T);
+    const int64_t count = afgekapt(static_cast<double>(s.size()) / maxST);
+    const int64_t pieces = count + 1;
+    const int64_t st0 = cue.st;
+    const int64_t et0 = cue.et;
+    const int64_t e = afgerond(static_cast<double>(minus(et0, st0)) / static_cast<double>(pieces));
+    std::u16string_view rest = s;
+    bool heeftSpatie = true;
+    for (int64_t k = 1; k <= count; ++k) {
+        const int64_t r = pieces - k + 1;
+        const int64_t c = afgerond(static_cast<double>(rest.size()) / static_cast<double>(r));
+        // Once the rest holds no space, no later rest will: skip the futile search.
+        int64_t g = heeftSpatie ? naasteSpatie(rest, c) : c;
+        std::u16string_view stuk;
+        if (isSpatieOp(rest, g)) {
+            stuk = rest.substr(0, size_t(g - 1));
+            rest.remove_prefix(size_t(g));
+        } else {
+            heeftSpatie = false;
+            // Without a space the character at g starts the next piece instead of being
+            // dropped.
+            g = nietInPaar(rest, g);
+            if (g >= 2) {
+                stuk = rest.substr(0, size_t(g - 1));
+                rest.remove_prefix(size_t(g - 1));
+            }
+        }
+        tempCue.id = -1;
+        tempCue.st = plus(st0, maal(k - 1, e));
+        tempCue.et = plus(st0, maal(k, e));
+        tempCue.T = breekTekst(stuk, maxRG);
+        tempCue.sp = cue.sp;
+        stukjes.push_back(tempCue);
+    }
+    cue.st = minus(et0, e);
+    cue.T = breekTekst(rest, maxRG);
+    stukjes.push_back(std::move(cue));
+}
+
+} // namespace
+
 void TleesSRTs::maakMooi()
 {
     const size_t n = static_cast<size_t>(std::max<int32_t>(aantalCues, 0));
@@ -319,8 +366,6 @@ void TleesSRTs::maakMooi()
         if (!isAlSchoon(Cues[i].T))
             Cues[i].T = schoonTekst(Cues[i].T);
 
-    // The pieces of split cues go into a new array instead of being inserted one by one,
-    // which keeps tidying linear; the array ends as the inserts would have left it.
     const double maxST = static_cast<double>(maxSTlengte);
     const double maxRG = static_cast<double>(maxRGlengte);
     size_t stukken = 0;
@@ -329,58 +374,31 @@ void TleesSRTs::maakMooi()
         if (lengte > maxST)
             stukken += static_cast<size_t>(afgekapt(lengte / maxST));
     }
-    TCues uit;
-    uit.reserve(Cues.size() + stukken);
-    for (size_t a = 0; a < n; ++a) {
-        TCue &cue = Cues[a];
-        const std::u16string &s = cue.T;
-        const size_t lengte = s.size();
-        if (!(static_cast<double>(lengte) > maxST)) {
+
+    // The array grows once by the number of new pieces, and the cues move up from the back,
+    // each to where the inserts one by one would have put it: linear, and without a second
+    // array. Elements past the list move up with the rest, as the inserts would move them.
+    if (stukken > 0) {
+        const size_t oudeLengte = Cues.size();
+        Cues.resize(oudeLengte + stukken);
+        std::move_backward(Cues.begin() + std::ptrdiff_t(n),
+                           Cues.begin() + std::ptrdiff_t(oudeLengte), Cues.end());
+    }
+    TCues stukjes;
+    size_t doel = n + stukken;
+    for (size_t a = n; a-- > 0;) {
+        TCue cue = std::move(Cues[a]);
+        if (!(static_cast<double>(cue.T.size()) > maxST)) {
             breekIn(cue.T, maxRG);
-            uit.push_back(std::move(cue));
+            Cues[--doel] = std::move(cue);
             continue;
         }
-        const int64_t count = afgekapt(static_cast<double>(lengte) / maxST);
-        const int64_t pieces = count + 1;
-        const int64_t st0 = cue.st;
-        const int64_t et0 = cue.et;
-        const int64_t e = afgerond(static_cast<double>(minus(et0, st0)) / static_cast<double>(pieces));
-        std::u16string_view rest = s;
-        bool heeftSpatie = true;
-        for (int64_t k = 1; k <= count; ++k) {
-            const int64_t r = pieces - k + 1;
-            const int64_t c = afgerond(static_cast<double>(rest.size()) / static_cast<double>(r));
-            // Once the rest holds no space, no later rest will: skip the futile search.
-            int64_t g = heeftSpatie ? naasteSpatie(rest, c) : c;
-            std::u16string_view stuk;
-            if (isSpatieOp(rest, g)) {
-                stuk = rest.substr(0, size_t(g - 1));
-                rest.remove_prefix(size_t(g));
-            } else {
-                heeftSpatie = false;
-                // Without a space the character at g starts the next piece instead of
-                // being dropped.
-                g = nietInPaar(rest, g);
-                if (g >= 2)
-                    stuk = rest.substr(0, size_t(g - 1));
-                if (g >= 2)
-                    rest.remove_prefix(size_t(g - 1));
-            }
-            tempCue.id = -1;
-            tempCue.st = plus(st0, maal(k - 1, e));
-            tempCue.et = plus(st0, maal(k, e));
-            tempCue.T = breekTekst(stuk, maxRG);
-            tempCue.sp = cue.sp;
-            uit.push_back(tempCue);
-        }
-        cue.st = minus(et0, e);
-        cue.T = breekTekst(rest, maxRG);
-        uit.push_back(std::move(cue));
+        stukjes.clear();
+        splitsCue(std::move(cue), maxST, maxRG, stukjes);
+        doel -= stukjes.size();
+        std::move(stukjes.begin(), stukjes.end(), Cues.begin() + std::ptrdiff_t(doel));
     }
-    aantalCues = static_cast<int32_t>(uit.size());
-    for (size_t i = n; i < Cues.size(); ++i)
-        uit.push_back(std::move(Cues[i]));
-    Cues.swap(uit);
+    aantalCues = static_cast<int32_t>(n + stukken);
 
     for (int32_t i = 0; i < aantalCues; ++i)
         Cues[size_t(i)].id = i + 1;
