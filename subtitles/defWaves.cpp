@@ -5,7 +5,10 @@
 
 namespace lumaro {
 
-void schrijfTijd(char16_t *doel, int64_t ms)
+namespace {
+
+template <class C>
+void schrijfTijdIn(C *doel, int64_t ms)
 {
     constexpr int64_t dag = 86400000;
     // The remainder first: the absolute value of the most negative time would overflow.
@@ -14,17 +17,29 @@ void schrijfTijd(char16_t *doel, int64_t ms)
         t = -t;
     auto schrijf = [&](size_t plaats, int64_t waarde, int breedte) {
         for (int i = breedte - 1; i >= 0; --i) {
-            doel[plaats + static_cast<size_t>(i)] = static_cast<char16_t>(u'0' + waarde % 10);
+            doel[plaats + static_cast<size_t>(i)] = static_cast<C>('0' + waarde % 10);
             waarde /= 10;
         }
     };
     schrijf(0, t / 3600000, 2);
-    doel[2] = u':';
+    doel[2] = ':';
     schrijf(3, (t / 60000) % 60, 2);
-    doel[5] = u':';
+    doel[5] = ':';
     schrijf(6, (t / 1000) % 60, 2);
-    doel[8] = u',';
+    doel[8] = ',';
     schrijf(9, t % 1000, 3);
+}
+
+} // namespace
+
+void schrijfTijd(char16_t *doel, int64_t ms)
+{
+    schrijfTijdIn(doel, ms);
+}
+
+void schrijfTijd(char *doel, int64_t ms)
+{
+    schrijfTijdIn(doel, ms);
 }
 
 std::u16string maakTijd(int64_t ms)

@@ -13,6 +13,7 @@ std::u16string maakTijd(int64_t ms);
 
 /// Writes the twelve characters that maakTijd gives into doel.
 void schrijfTijd(char16_t *doel, int64_t ms);
+void schrijfTijd(char *doel, int64_t ms);
 
 /// Reads a time stamp by its fixed character positions, in either "hh:mm:ss,ttt" or
 /// WebVTT's "mm:ss.ttt" form. Throws EConvertError for a field that is no integer.

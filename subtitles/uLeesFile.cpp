@@ -4,11 +4,14 @@
 #include "uPaden.h"
 #include "uTekst.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include <utf8.h>
 
@@ -34,113 +37,135 @@ std::string foutMelding(const char *soort, std::u16string_view pad, int fout)
     return std::string(soort) + " \"" + volledigPad(pad) + "\". " + std::strerror(fout);
 }
 
-// Appends one line, trimmed, converted to UTF-16. Code units up to U+0020 are single bytes
-// in UTF-8 and never part of a longer sequence, so trimming the bytes first is the same as
-// trimming the decoded line.
-void voegRegelToe(const char *begin, const char *eind, TRegels &regels)
-{
-    while (begin < eind && static_cast<unsigned char>(*begin) <= 0x20)
-        ++begin;
-    while (eind > begin && static_cast<unsigned char>(eind[-1]) <= 0x20)
-        --eind;
-    std::u16string &regel = regels.emplace_back();
-    bool ascii = true;
-    for (const char *p = begin; p < eind; ++p)
-        if (static_cast<unsigned char>(*p) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        regel.assign(begin, eind);
-        return;
-    }
-    if (utf8::find_invalid(begin, eind) != eind)
-        throw EEncodingError();
-    regel.reserve(static_cast<size_t>(eind - begin));
-    utf8::unchecked::utf8to16(begin, eind, std::back_inserter(regel));
-}
-
-// Cuts bytes into lines by the line-end rules. The bytes may come in blocks of any size:
-// a line that a block leaves open is kept until its end arrives.
-class RegelSnijder {
-public:
-    explicit RegelSnijder(TRegels &doel)
-        : regels(doel)
-    { }
-
-    void voeg(const char *begin, const char *eind)
-    {
-        const char *p = begin;
-        // A CR that ended the previous block and an LF that starts this one are one line end.
-        if (naCr && p < eind && *p == '\n')
-            ++p;
-        naCr = false;
-        // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines can be cut
-        // before they are decoded.
-        const char *regel = p;
-        while (p < eind) {
-            const char c = *p;
-            if (c != '\r' && c != '\n') {
-                ++p;
-                continue;
-            }
-            if (open.empty()) {
-                voegRegelToe(regel, p, regels);
-            } else {
-                open.append(regel, p);
-                voegRegelToe(open.data(), open.data() + open.size(), regels);
-                open.clear();
-            }
-            ++p;
-            if (c == '\r') {
-                if (p == eind)
-                    naCr = true;
-                else if (*p == '\n')
-                    ++p;
-            }
-            regel = p;
-        }
-        open.append(regel, eind);
-    }
-
-    // The end of the text: a line without a line end still counts; a final line end opens
-    // no further line.
-    void klaar()
-    {
-        if (!open.empty())
-            voegRegelToe(open.data(), open.data() + open.size(), regels);
-        open.clear();
-    }
-
-private:
-    TRegels &regels;
-    std::string open;
-    bool naCr = false;
-};
-
-void encodeerRegel(std::string &uit, const std::u16string &regel)
-{
-    voegUtf8Toe(uit, regel);
-    uit.append("\r\n");
-}
-
 constexpr size_t blokGrootte = size_t(1) << 16;
 constexpr char bom[] = "\xEF\xBB\xBF";
 
 } // namespace
 
+// Cuts raw file bytes, appended to a line list's text, into lines in place. Every line is
+// at most as long as the bytes it came from, so the lines are written over those bytes,
+// front to back, and the text never needs a second buffer.
+class TRegelSnijder {
+public:
+    /// The raw bytes are regels.tekst from `vanaf` on, behind the list's lines.
+    static void snij(TRegels &regels, size_t vanaf)
+    {
+        const size_t oudAantal = regels.size();
+        char *const basis = regels.tekst.data();
+        const char *p = basis + vanaf;
+        const char *const eind = basis + regels.tekst.size();
+        char *schrijf = basis + vanaf;
+        try {
+            while (p < eind) {
+                const char *regel = p;
+                unsigned char hoog = 0;
+                // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines
+                // can be cut before they are checked.
+                while (p < eind && *p != '\n' && *p != '\r')
+                    hoog |= static_cast<unsigned char>(*p++);
+                const char *regelEind = p;
+                if (p < eind) {
+                    if (*p == '\r' && p + 1 < eind && p[1] == '\n')
+                        ++p;
+                    ++p;
+                }
+                // Bytes up to U+0020 are single characters in UTF-8 and never part of a
+                // longer sequence, so trimming the bytes is trimming the text.
+                while (regel < regelEind && isWit(*regel))
+                    ++regel;
+                while (regelEind > regel && isWit(regelEind[-1]))
+                    --regelEind;
+                if ((hoog & 0x80) && utf8::find_invalid(regel, regelEind) != regelEind)
+                    throw EEncodingError();
+                const size_t lengte = static_cast<size_t>(regelEind - regel);
+                if (schrijf != regel && lengte > 0)
+                    std::memmove(schrijf, regel, lengte);
+                schrijf += lengte;
+                regels.begins.push_back(static_cast<uint64_t>(schrijf - basis));
+            }
+        } catch (...) {
+            regels.resize(oudAantal);
+            throw;
+        }
+        regels.tekst.resize(static_cast<size_t>(schrijf - basis));
+    }
+
+    /// Reads an open file to its end behind the list's lines.
+    static bool leesAchter(TRegels &regels, std::FILE *f)
+    {
+        const size_t vanaf = regels.aantalBytes();
+        size_t grootte = 0;
+        struct stat status { };
+        if (fstat(fileno(f), &status) == 0 && status.st_size > 0)
+            grootte = static_cast<size_t>(status.st_size);
+        size_t gelezen = 0;
+        for (;;) {
+            // One byte more than the file's size shows the end without a second round.
+            regels.tekst.resize(vanaf + std::max(grootte + 1, gelezen + blokGrootte));
+            const size_t ruimte = regels.tekst.size() - vanaf - gelezen;
+            const size_t n = std::fread(regels.tekst.data() + vanaf + gelezen, 1, ruimte, f);
+            gelezen += n;
+            if (n < ruimte)
+                break;
+            grootte = gelezen + gelezen / 2;
+        }
+        regels.tekst.resize(vanaf + gelezen);
+        if (std::ferror(f)) {
+            regels.tekst.resize(vanaf);
+            return false;
+        }
+        size_t begin = vanaf;
+        if (gelezen >= 3 && std::memcmp(regels.tekst.data() + vanaf, bom, 3) == 0)
+            begin += 3;
+        if (begin != vanaf) {
+            std::memmove(regels.tekst.data() + vanaf, regels.tekst.data() + begin, gelezen - 3);
+            regels.tekst.resize(vanaf + gelezen - 3);
+        }
+        snij(regels, vanaf);
+        return true;
+    }
+};
+
+namespace {
+
+// Appends line after line, each with CR LF, in blocks that are handed on when full.
+template <class Uit>
+void codeer(const TRegels &regels, Uit &&geef)
+{
+    std::string blok;
+    blok.resize(blokGrootte);
+    size_t vol = 0;
+    std::memcpy(blok.data(), bom, 3);
+    vol = 3;
+    for (size_t i = 0; i < regels.size(); ++i) {
+        const std::string_view regel = regels.utf8(i);
+        if (vol + regel.size() + 2 > blok.size()) {
+            geef(std::string_view(blok.data(), vol));
+            vol = 0;
+            if (regel.size() + 2 > blok.size()) {
+                geef(regel);
+                geef(std::string_view("\r\n", 2));
+                continue;
+            }
+        }
+        std::memcpy(blok.data() + vol, regel.data(), regel.size());
+        vol += regel.size();
+        blok[vol++] = '\r';
+        blok[vol++] = '\n';
+    }
+    geef(std::string_view(blok.data(), vol));
+}
+
+} // namespace
+
 void decodeerRegels(const char *begin, const char *eind, TRegels &regels)
 {
-    // Counting the lines first lets the list grow once; one more place is kept for the empty
-    // line that the subtitle normalisation appends.
-    size_t aantal = 0;
-    for (const char *p = begin; p < eind; ++p)
-        if (*p == '\n' || (*p == '\r' && (p + 1 == eind || p[1] != '\n')))
-            ++aantal;
-    regels.reserve(regels.size() + aantal + 2);
-    RegelSnijder snijder(regels);
-    snijder.voeg(begin, eind);
-    snijder.klaar();
+    const size_t vanaf = regels.aantalBytes();
+    const size_t lengte = static_cast<size_t>(eind - begin);
+    char *doel = regels.openRegel(lengte);
+    if (lengte > 0)
+        std::memcpy(doel, begin, lengte);
+    TRegelSnijder::snij(regels, vanaf);
 }
 
 void TLeesFile::leesBestand()
@@ -152,22 +177,9 @@ void TLeesFile::leesBestand()
         Bestand f(std::fopen(naarPad(fileNaam).c_str(), "rb"));
         if (!f)
             throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
-        // The file is decoded block by block: a large file never has to be held whole.
         try {
-            RegelSnijder snijder(deRegels);
-            std::string blok(blokGrootte, '\0');
-            bool eerste = true;
-            size_t gelezen;
-            while ((gelezen = std::fread(blok.data(), 1, blok.size(), f.get())) > 0) {
-                const char *begin = blok.data();
-                if (eerste && gelezen >= 3 && std::memcmp(begin, bom, 3) == 0)
-                    begin += 3;
-                eerste = false;
-                snijder.voeg(begin, blok.data() + gelezen);
-            }
-            if (std::ferror(f.get()))
+            if (!TRegelSnijder::leesAchter(deRegels, f.get()))
                 throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
-            snijder.klaar();
         } catch (...) {
             // Nothing of a file that cannot be read whole may reach the list.
             deRegels.clear();
@@ -179,14 +191,9 @@ void TLeesFile::leesBestand()
 
 std::string codeerRegels(const TRegels &regels)
 {
-    size_t grootte = 3;
-    for (const auto &regel : regels)
-        grootte += regel.size() + 2;
     std::string uit;
-    uit.reserve(grootte);
-    uit.append(bom);
-    for (const auto &regel : regels)
-        encodeerRegel(uit, regel);
+    uit.reserve(3 + regels.aantalBytes() + 2 * regels.size());
+    codeer(regels, [&](std::string_view stuk) { uit.append(stuk); });
     return uit;
 }
 
@@ -205,21 +212,11 @@ void TLeesFile::schrijfBestand() const
     if (!f)
         throw EFCreateError(foutMelding("Cannot create file", fileNaam, errno ? errno : EIO));
     // Written block by block, so that a large output is never held whole as bytes.
-    std::string blok;
-    blok.reserve(2 * blokGrootte);
-    blok.append(bom);
     bool geschreven = true;
-    auto schrijf = [&] {
-        geschreven = geschreven && std::fwrite(blok.data(), 1, blok.size(), f.get()) == blok.size();
-        blok.clear();
-    };
     try {
-        for (const auto &regel : deRegels) {
-            encodeerRegel(blok, regel);
-            if (blok.size() >= blokGrootte)
-                schrijf();
-        }
-        schrijf();
+        codeer(deRegels, [&](std::string_view stuk) {
+            geschreven = geschreven && std::fwrite(stuk.data(), 1, stuk.size(), f.get()) == stuk.size();
+        });
     } catch (...) {
         f.reset();
         std::remove(pad.c_str());

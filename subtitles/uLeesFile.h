@@ -2,13 +2,12 @@
 // a byte-order mark and CR LF after every line. Every file the program writes goes through here.
 #pragma once
 
+#include "uRegels.h"
+
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace lumaro {
-
-using TRegels = std::vector<std::u16string>;
 
 class TLeesFile {
 public:
@@ -35,9 +34,10 @@ public:
     void schrijfBestand() const;
 };
 
-/// Splits decoded file contents into trimmed lines by the program's line-end rules
-/// (CR, LF and CR LF; a final line end opens no further line). The bytes must not include
-/// a byte-order mark. Throws EEncodingError when they are not well-formed UTF-8.
+/// Splits file contents into trimmed lines by the program's line-end rules (CR, LF and
+/// CR LF; a final line end opens no further line) and appends them. The bytes must not
+/// include a byte-order mark. Throws EEncodingError when they are not well-formed UTF-8;
+/// the list is then left as it was.
 void decodeerRegels(const char *begin, const char *eind, TRegels &regels);
 
 /// The exact bytes that schrijfBestand writes for these lines.

@@ -3,8 +3,12 @@
 #include "defWaves.h"
 #include "uTekst.h"
 
+#include <utf8.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace lumaro {
@@ -167,66 +171,53 @@ std::u16string breekTekst(std::u16string_view text, double maxRG)
     return uit;
 }
 
-// Refills a line list in place. A writer puts about as many lines of about the same length
-// into the list as reading left there, so reusing those strings saves an allocation per line.
+// Fills a line list with the lines of an output file, written straight into its text.
 class TRegelVuller {
 public:
     explicit TRegelVuller(TRegels &doel)
         : regels(doel)
     {
+        regels.clear();
     }
 
-    std::u16string &volgende()
-    {
-        if (aantal < regels.size()) {
-            std::u16string &regel = regels[aantal++];
-            regel.clear();
-            return regel;
-        }
-        ++aantal;
-        return regels.emplace_back();
-    }
+    void leeg() { regels.emplace_back(); }
 
-    void voeg(std::u16string_view tekst) { volgende().assign(tekst); }
+    void voeg(std::string_view tekst) { regels.voegUtf8Toe(tekst); }
 
     // Appends the lines of one cue text, cut at every "|".
     void voegTekst(std::u16string_view s)
     {
         for (;;) {
             const size_t streep = s.find(u'|');
-            if (streep == std::u16string_view::npos) {
-                voeg(s);
+            const std::u16string_view regel = s.substr(0, streep);
+            char *doel = regels.openRegel(3 * regel.size());
+            regels.sluitRegel(static_cast<size_t>(schrijfUtf8(doel, regel) - doel));
+            if (streep == std::u16string_view::npos)
                 return;
-            }
-            voeg(s.substr(0, streep));
             s.remove_prefix(streep + 1);
         }
     }
 
     // "start --> end" with the separator of the format before the milliseconds.
-    void voegTijden(const TCue &cue, char16_t msScheiding)
+    void voegTijden(const TCue &cue, char msScheiding)
     {
-        std::u16string &regel = volgende();
-        regel.resize(29);
-        schrijfTijd(regel.data(), cue.st);
-        regel.replace(12, 5, u" --> ");
-        schrijfTijd(regel.data() + 17, cue.et);
-        regel[8] = msScheiding;
-        regel[25] = msScheiding;
+        char *doel = regels.openRegel(29);
+        schrijfTijd(doel, cue.st);
+        std::memcpy(doel + 12, " --> ", 5);
+        schrijfTijd(doel + 17, cue.et);
+        doel[8] = msScheiding;
+        doel[25] = msScheiding;
+        regels.sluitRegel(29);
     }
 
     void voegGetal(int32_t n)
     {
-        char cijfers[16];
-        const auto eind = std::to_chars(cijfers, cijfers + sizeof cijfers, n).ptr;
-        volgende().assign(cijfers, eind);
+        char *doel = regels.openRegel(16);
+        regels.sluitRegel(static_cast<size_t>(std::to_chars(doel, doel + 16, n).ptr - doel));
     }
-
-    void klaar() { regels.resize(aantal); }
 
 private:
     TRegels &regels;
-    size_t aantal = 0;
 };
 
 std::u16string stemNaam(const std::u16string &v)
@@ -238,6 +229,28 @@ std::u16string stemNaam(const std::u16string &v)
 }
 
 } // namespace
+
+const TCue TCues::leeg {};
+
+void TCues::resize(size_t n)
+{
+    if (n < echt.size())
+        echt.resize(n);
+    lengte = n;
+}
+
+void TCues::voegIn(size_t plaats, size_t aantal)
+{
+    if (plaats < echt.size()) {
+        const size_t oud = echt.size();
+        echt.resize(oud + aantal);
+        std::move_backward(echt.begin() + std::ptrdiff_t(plaats), echt.begin() + std::ptrdiff_t(oud),
+                           echt.end());
+        for (size_t i = plaats; i < plaats + aantal; ++i)
+            echt[i] = TCue {};
+    }
+    lengte += aantal;
+}
 
 TCues &reserveCues()
 {
@@ -265,38 +278,60 @@ void TleesSRTs::maakRecords(int32_t N)
     Cues.resize(static_cast<size_t>(N));
 }
 
+namespace {
+
+// A time text of a timing line as UTF-16, for leesTijd, which reads it by character
+// positions.
+std::u16string_view alsTijdTekst(std::string_view bytes, std::u16string &buffer)
+{
+    buffer.clear();
+    utf8::unchecked::utf8to16(bytes.begin(), bytes.end(), std::back_inserter(buffer));
+    return buffer;
+}
+
+} // namespace
+
 void TleesSRTs::maakCues()
 {
     maakRecords(aantalRegels);
     const size_t n = std::min(static_cast<size_t>(aantalRegels), deRegels.size());
+    // Every cue takes at least a timing line and the line after it; room for that many
+    // elements costs address space only until they are written.
+    Cues.reserve(n / 2 + 1);
+    std::u16string startBuffer;
+    std::u16string eindBuffer;
+    std::string tekst;
     int32_t i = 0;
     for (size_t j = 0; j < n; ++j) {
-        const std::u16string_view regel = deRegels[j];
-        if (!bevat(regel, u" --> "))
+        const std::string_view regel = deRegels.utf8(j);
+        if (regel.find(" --> ") == std::string_view::npos)
             continue;
-        const std::u16string_view startTekst = trimView(regel.substr(0, regel.find(u' ')));
-        const std::u16string_view eindTekst = trimView(regel.substr(regel.find(u"> ") + 2));
-        std::u16string tekst;
-        for (size_t k = j + 1; k < deRegels.size() && !deRegels[k].empty(); ++k) {
-            // trim(tekst + " " + regel), knowing that tekst is already trimmed
-            const std::u16string_view volgende = deRegels[k];
+        const std::string_view startTekst = trimView(regel.substr(0, regel.find(' ')));
+        const std::string_view eindTekst = trimView(regel.substr(regel.find("> ") + 2));
+        // trim(tekst + " " + regel) for each line, knowing that tekst is already trimmed
+        tekst.clear();
+        for (size_t k = j + 1; k < deRegels.size(); ++k) {
+            const std::string_view volgende = deRegels.utf8(k);
+            if (volgende.empty())
+                break;
             if (tekst.empty()) {
-                tekst = trim(volgende);
+                tekst.assign(trimView(volgende));
             } else {
                 size_t eind = volgende.size();
                 while (eind > 0 && isWit(volgende[eind - 1]))
                     --eind;
                 if (eind > 0) {
-                    tekst.push_back(u' ');
+                    tekst.push_back(' ');
                     tekst.append(volgende.substr(0, eind));
                 }
             }
         }
         TCue &cue = Cues[size_t(i)];
         cue.id = i + 1;
-        cue.st = leesTijd(startTekst);
-        cue.et = leesTijd(eindTekst);
-        cue.T = std::move(tekst);
+        cue.st = leesTijd(alsTijdTekst(startTekst, startBuffer));
+        cue.et = leesTijd(alsTijdTekst(eindTekst, eindBuffer));
+        cue.T.clear();
+        utf8::unchecked::utf8to16(tekst.begin(), tekst.end(), std::back_inserter(cue.T));
         ++i;
     }
     aantalCues = i;
@@ -316,7 +351,7 @@ namespace {
 
 // Splits one cue that is longer than maxST into its pieces, appended to `stukjes` in order;
 // the cue itself becomes the last piece.
-void splitsCue(TCue &&cue, double maxST, double maxRG, TCues &stukjes)
+void splitsCue(TCue &&cue, double maxST, double maxRG, std::vector<TCue> &stukjes)
 {
     const std::u16string s = std::move(cue.T);
     const int64_t count = afgekapt(static_cast<double>(s.size()) / maxST);
@@ -378,13 +413,9 @@ void TleesSRTs::maakMooi()
     // The array grows once by the number of new pieces, and the cues move up from the back,
     // each to where the inserts one by one would have put it: linear, and without a second
     // array. Elements past the list move up with the rest, as the inserts would move them.
-    if (stukken > 0) {
-        const size_t oudeLengte = Cues.size();
-        Cues.resize(oudeLengte + stukken);
-        std::move_backward(Cues.begin() + std::ptrdiff_t(n),
-                           Cues.begin() + std::ptrdiff_t(oudeLengte), Cues.end());
-    }
-    TCues stukjes;
+    if (stukken > 0)
+        Cues.voegIn(n, stukken);
+    std::vector<TCue> stukjes;
     size_t doel = n + stukken;
     for (size_t a = n; a-- > 0;) {
         TCue cue = std::move(Cues[a]);
@@ -396,7 +427,8 @@ void TleesSRTs::maakMooi()
         stukjes.clear();
         splitsCue(std::move(cue), maxST, maxRG, stukjes);
         doel -= stukjes.size();
-        std::move(stukjes.begin(), stukjes.end(), Cues.begin() + std::ptrdiff_t(doel));
+        for (size_t k = 0; k < stukjes.size(); ++k)
+            Cues[doel + k] = std::move(stukjes[k]);
     }
     aantalCues = static_cast<int32_t>(n + stukken);
 
@@ -424,32 +456,30 @@ void TleesSRTs::schrijfSRTResultaat()
     for (int32_t i = 0; i < aantalCues; ++i) {
         const TCue &cue = Cues[size_t(i)];
         regels.voegGetal(i + 1);
-        regels.voegTijden(cue, u',');
+        regels.voegTijden(cue, ',');
         if (cue.sp.empty())
             regels.voegTekst(cue.T);
         else
             regels.voegTekst(trim(cue.sp + u"|" + cue.T));
-        regels.volgende();
+        regels.leeg();
     }
-    regels.klaar();
 }
 
 void TleesSRTs::schrijfVTTResultaat()
 {
     herstelOverlap();
     TRegelVuller regels(deRegels);
-    regels.voeg(u"WEBVTT");
-    regels.volgende();
+    regels.voeg("WEBVTT");
+    regels.leeg();
     for (int32_t i = 0; i < aantalCues; ++i) {
         const TCue &cue = Cues[size_t(i)];
-        regels.voegTijden(cue, u'.');
+        regels.voegTijden(cue, '.');
         if (cue.sp.empty())
             regels.voegTekst(trimView(cue.T));
         else
             regels.voegTekst(trim(u"<" + cue.sp + u"> " + cue.T));
-        regels.volgende();
+        regels.leeg();
     }
-    regels.klaar();
 }
 
 void TleesSRTs::herschrijfSprekers()

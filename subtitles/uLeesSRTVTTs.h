@@ -19,7 +19,39 @@ struct TCue {
     std::u16string sp;
 };
 
-using TCues = std::vector<TCue>;
+/// The cue array. It may be much longer than the cues it holds (after a read it has one
+/// element per line), so only the elements up to the last one ever written take memory; the
+/// rest read as empty cues until they are written.
+class TCues {
+public:
+    TCues() = default;
+    TCues(std::vector<TCue> cues)
+        : echt(std::move(cues))
+        , lengte(echt.size())
+    { }
+
+    size_t size() const { return lengte; }
+    bool empty() const { return lengte == 0; }
+    /// Elements below both lengths keep their contents; added ones are empty cues.
+    void resize(size_t n);
+    /// Room for this many written elements.
+    void reserve(size_t n) { echt.reserve(n); }
+    /// Inserts `aantal` empty cues before element `plaats`.
+    void voegIn(size_t plaats, size_t aantal);
+
+    TCue &operator[](size_t i)
+    {
+        if (i >= echt.size())
+            echt.resize(i + 1);
+        return echt[i];
+    }
+    const TCue &operator[](size_t i) const { return i < echt.size() ? echt[i] : leeg; }
+
+private:
+    static const TCue leeg;
+    std::vector<TCue> echt;
+    size_t lengte = 0;
+};
 
 class TleesSRTs : public TLeesSubtitles {
 public:

@@ -3,6 +3,7 @@
 #include "uTekst.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lumaro {
 
@@ -23,35 +24,51 @@ namespace {
 // Every pattern of the spacing fixes starts with "<" or with a space followed by one of
 // ",.?! ", and each fix only creates such pairs from existing ones: a line without any
 // of them comes out of all seven replacements unchanged.
-bool heeftSpatieringWerk(std::u16string_view regel)
+template <class C>
+bool heeftSpatieringWerk(std::basic_string_view<C> regel)
 {
     for (size_t i = 0; i < regel.size(); ++i) {
-        const char16_t c = regel[i];
-        if (c == u'<')
+        const C c = regel[i];
+        if (c == C('<'))
             return true;
-        if (c == u' ' && i + 1 < regel.size()) {
-            const char16_t n = regel[i + 1];
-            if (n == u',' || n == u'.' || n == u'?' || n == u'!' || n == u' ')
+        if (c == C(' ') && i + 1 < regel.size()) {
+            const C n = regel[i + 1];
+            if (n == C(',') || n == C('.') || n == C('?') || n == C('!') || n == C(' '))
                 return true;
         }
     }
     return false;
 }
 
+// The seven replacements. All patterns are ASCII, so on UTF-8 bytes they find and make
+// exactly what they do on the UTF-16 text.
+template <class C>
+void vervangSpatiering(std::basic_string<C> &regel)
+{
+    using V = std::basic_string_view<C>;
+    static constexpr C br[] = { '<', 'b', 'r', '>' };
+    static constexpr C spatie[] = { ' ', ' ' };
+    static constexpr C tekens[] = { ',', '.', '?', '!' };
+    replaceAllIn(regel, V(br, 4), V(spatie, 1));
+    for (const C teken : tekens) {
+        const C van[] = { ' ', teken };
+        const C naar[] = { teken, ' ' };
+        replaceAllIn(regel, V(van, 2), V(naar, 2));
+    }
+    // Exactly two halving passes: a run of n spaces ends as ceil(ceil(n/2)/2) spaces.
+    replaceAllIn(regel, V(spatie, 2), V(spatie, 1));
+    replaceAllIn(regel, V(spatie, 2), V(spatie, 1));
+}
+
+constexpr std::string_view pijl = "--> ";
+constexpr std::string_view legeCueUtf8 = "[empty cue]";
+
 } // namespace
 
 void verbeterSpatiering(std::u16string &regel)
 {
-    if (heeftSpatieringWerk(regel)) {
-        replaceAllIn(regel, u"<br>", u" ");
-        replaceAllIn(regel, u" ,", u", ");
-        replaceAllIn(regel, u" .", u". ");
-        replaceAllIn(regel, u" ?", u"? ");
-        replaceAllIn(regel, u" !", u"! ");
-        // Exactly two halving passes: a run of n spaces ends as ceil(ceil(n/2)/2) spaces.
-        replaceAllIn(regel, u"  ", u" ");
-        replaceAllIn(regel, u"  ", u" ");
-    }
+    if (heeftSpatieringWerk(std::u16string_view(regel)))
+        vervangSpatiering(regel);
     if (!regel.empty() && (isWit(regel.front()) || isWit(regel.back())))
         regel = trim(regel);
 }
@@ -63,12 +80,12 @@ void normaliseerRegels(TRegels &regels)
     // The appended empty line gives a timing line at the very end a next line to mark.
     regels.emplace_back();
     const size_t n = regels.size();
+    auto leeg = [&](size_t i) { return regels.begins[i + 1] == regels.begins[i]; };
 
     // Whether a line is marked depends only on the lines as read: the empty line after it is
     // consumed by the marking and never examined itself.
     auto markeert = [&](size_t i) {
-        return i + 1 < n && regels[i + 1].empty()
-            && std::u16string_view(regels[i]).find(u"--> ") != std::u16string_view::npos;
+        return i + 1 < n && leeg(i + 1) && regels.utf8(i).find(pijl) != std::string_view::npos;
     };
     size_t markeringen = 0;
     for (size_t i = 0; i + 1 < n; ++i)
@@ -78,37 +95,61 @@ void normaliseerRegels(TRegels &regels)
         }
 
     // The list is rewritten in place, front to back. Each marking writes three lines for two
-    // read, so the lines first move up by the number of markings; the writing then never
-    // overtakes the reading.
+    // read and its text on top, so lines and text first move up by what the markings add;
+    // the writing then never overtakes the reading.
+    const size_t extraBytes = markeringen * legeCueUtf8.size();
     if (markeringen > 0) {
-        regels.resize(n + markeringen);
-        std::move_backward(regels.begin(), regels.begin() + std::ptrdiff_t(n), regels.end());
+        const size_t bytes = regels.aantalBytes();
+        regels.tekst.resize(bytes + extraBytes);
+        std::memmove(regels.tekst.data() + extraBytes, regels.tekst.data(), bytes);
+        regels.begins.resize(n + 1 + markeringen);
+        for (size_t i = n + 1; i-- > 0;)
+            regels.begins[i + markeringen] = regels.begins[i] + extraBytes;
     }
+    char *const tekst = regels.tekst.data();
+    uint64_t *const begins = regels.begins.data();
     size_t w = 0;
+    uint64_t schrijf = 0;
+    thread_local std::string werk;
     // Blank lines collapse by what they held before the spacing fixes, so a line that
     // only becomes empty through them stays where it is.
     bool vorigeWasLeeg = false;
+    // Where the line to read starts is carried over from the end of the previous one:
+    // writing line w sets begins[w + 1], which may be the entry the read would look at.
+    uint64_t begin = begins[markeringen];
     for (size_t i = 0; i < n; ++i) {
         const size_t r = i + markeringen;
-        std::u16string &regel = regels[r];
-        const bool markeer = r + 1 < regels.size() && regels[r + 1].empty()
-            && std::u16string_view(regel).find(u"--> ") != std::u16string_view::npos;
-        const bool leeg = regel.empty();
-        if (!(leeg && vorigeWasLeeg)) {
-            vorigeWasLeeg = leeg;
-            verbeterSpatiering(regel);
-            if (w != r)
-                regels[w] = std::move(regel);
-            ++w;
+        const uint64_t eind = begins[r + 1];
+        const bool volgendeLeeg = r + 1 < n + markeringen && begins[r + 2] == eind;
+        std::string_view regel(tekst + begin, size_t(eind - begin));
+        const bool markeer = volgendeLeeg && regel.find(pijl) != std::string_view::npos;
+        const bool isLeeg = regel.empty();
+        if (!(isLeeg && vorigeWasLeeg)) {
+            vorigeWasLeeg = isLeeg;
+            if (heeftSpatieringWerk(regel)) {
+                werk.assign(regel);
+                vervangSpatiering(werk);
+                regel = werk;
+            }
+            regel = trimView(regel);
+            if (!regel.empty() && regel.data() != tekst + schrijf)
+                std::memmove(tekst + schrijf, regel.data(), regel.size());
+            schrijf += regel.size();
+            begins[++w] = schrijf;
         }
         if (markeer) {
-            regels[w++] = legeCueTekst;
-            regels[w++].clear();
+            std::memcpy(tekst + schrijf, legeCueUtf8.data(), legeCueUtf8.size());
+            schrijf += legeCueUtf8.size();
+            begins[++w] = schrijf;
+            begins[++w] = schrijf;
             vorigeWasLeeg = true;
             ++i; // the empty line that "[empty cue]" took the place of
         }
+        begin = eind; // the skipped empty line, if any, ends where this one does
     }
-    regels.resize(w);
+    begins[0] = 0;
+    regels.begins.resize(w + 1);
+    regels.tekst.resize(schrijf);
 }
 
 } // namespace lumaro

@@ -7,7 +7,10 @@
 
 namespace lumaro {
 
-std::u16string_view trimView(std::u16string_view s)
+namespace {
+
+template <class C>
+std::basic_string_view<C> trimViewVan(std::basic_string_view<C> s)
 {
     size_t begin = 0;
     size_t eind = s.size();
@@ -16,6 +19,40 @@ std::u16string_view trimView(std::u16string_view s)
     while (eind > begin && isWit(s[eind - 1]))
         --eind;
     return s.substr(begin, eind - begin);
+}
+
+template <class C>
+bool vervangAllesIn(std::basic_string<C> &s, std::basic_string_view<C> van, std::basic_string_view<C> naar)
+{
+    if (van.empty())
+        return false;
+    size_t gevonden = std::basic_string_view<C>(s).find(van);
+    if (gevonden == std::basic_string_view<C>::npos)
+        return false;
+    std::basic_string<C> uit;
+    uit.reserve(s.size());
+    size_t vanaf = 0;
+    while (gevonden != std::basic_string_view<C>::npos) {
+        uit.append(s, vanaf, gevonden - vanaf);
+        uit.append(naar);
+        vanaf = gevonden + van.size();
+        gevonden = std::basic_string_view<C>(s).find(van, vanaf);
+    }
+    uit.append(s, vanaf, std::basic_string<C>::npos);
+    s.swap(uit);
+    return true;
+}
+
+} // namespace
+
+std::u16string_view trimView(std::u16string_view s)
+{
+    return trimViewVan(s);
+}
+
+std::string_view trimView(std::string_view s)
+{
+    return trimViewVan(s);
 }
 
 std::u16string trim(std::u16string_view s)
@@ -32,23 +69,12 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view van, std::u
 
 bool replaceAllIn(std::u16string &s, std::u16string_view van, std::u16string_view naar)
 {
-    if (van.empty())
-        return false;
-    size_t gevonden = std::u16string_view(s).find(van);
-    if (gevonden == std::u16string_view::npos)
-        return false;
-    std::u16string uit;
-    uit.reserve(s.size());
-    size_t vanaf = 0;
-    while (gevonden != std::u16string_view::npos) {
-        uit.append(s, vanaf, gevonden - vanaf);
-        uit.append(naar);
-        vanaf = gevonden + van.size();
-        gevonden = std::u16string_view(s).find(van, vanaf);
-    }
-    uit.append(s, vanaf, std::u16string::npos);
-    s.swap(uit);
-    return true;
+    return vervangAllesIn(s, van, naar);
+}
+
+bool replaceAllIn(std::string &s, std::string_view van, std::string_view naar)
+{
+    return vervangAllesIn(s, van, naar);
 }
 
 std::u16string kleineLetters(std::u16string_view s)
@@ -60,38 +86,35 @@ std::u16string kleineLetters(std::u16string_view s)
     return uit;
 }
 
-void voegUtf8Toe(std::string &uit, std::u16string_view s)
+char *schrijfUtf8(char *doel, std::u16string_view s)
 {
-    // Subtitle text is mostly ASCII: copy the run of it in one go, then go on character by
-    // character from the first that is not.
-    const size_t begin = uit.size();
-    uit.resize(begin + s.size());
-    char *doel = uit.data() + begin;
+    // Subtitle text is mostly ASCII: that part goes byte for byte without further tests.
     size_t i = 0;
-    while (i < s.size() && s[i] < 0x80) {
-        doel[i] = static_cast<char>(s[i]);
-        ++i;
-    }
-    uit.resize(begin + i);
-    if (i == s.size())
-        return;
-    uit.reserve(uit.size() + 3 * (s.size() - i));
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i];
+    while (i < s.size()) {
+        const char16_t c = s[i++];
         if (c < 0x80) {
-            uit.push_back(static_cast<char>(c));
+            *doel++ = static_cast<char>(c);
             continue;
         }
         uint32_t cp = c;
-        if (utf8::internal::is_lead_surrogate(c) && i + 1 < s.size()
-            && utf8::internal::is_trail_surrogate(s[i + 1])) {
-            cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(s[i + 1]) - 0xDC00);
+        if (utf8::internal::is_lead_surrogate(c) && i < s.size()
+            && utf8::internal::is_trail_surrogate(s[i])) {
+            cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(s[i]) - 0xDC00);
             ++i;
         } else if (utf8::internal::is_surrogate(c)) {
             cp = 0xFFFD;
         }
-        utf8::unchecked::append(cp, std::back_inserter(uit));
+        doel = utf8::unchecked::append(cp, doel);
     }
+    return doel;
+}
+
+void voegUtf8Toe(std::string &uit, std::u16string_view s)
+{
+    const size_t begin = uit.size();
+    uit.resize(begin + 3 * s.size());
+    char *eind = schrijfUtf8(uit.data() + begin, s);
+    uit.resize(static_cast<size_t>(eind - uit.data()));
 }
 
 std::string naarUtf8(std::u16string_view s)

@@ -14,10 +14,17 @@ inline bool isWit(char16_t c)
     return c <= u' ';
 }
 
+/// The same for a byte of UTF-8: the bytes of a multi-byte sequence are never white.
+inline bool isWit(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
 /// Removes leading and trailing code units up to U+0020; U+00A0 and other spaces stay.
 std::u16string trim(std::u16string_view s);
 /// The trimmed part of a text, without copying it.
 std::u16string_view trimView(std::u16string_view s);
+std::string_view trimView(std::string_view s);
 
 /// Replaces every non-overlapping occurrence of `van`, left to right, without rescanning
 /// what was inserted. An empty pattern leaves the text as it is.
@@ -25,6 +32,7 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view van, std::u
 
 /// Same as replaceAll, in place; returns whether anything was replaced.
 bool replaceAllIn(std::u16string &s, std::u16string_view van, std::u16string_view naar);
+bool replaceAllIn(std::string &s, std::string_view van, std::string_view naar);
 
 /// Lower-cases A to Z only.
 std::u16string kleineLetters(std::u16string_view s);
@@ -33,6 +41,9 @@ std::u16string kleineLetters(std::u16string_view s);
 /// byte sequence is ever produced.
 std::string naarUtf8(std::u16string_view s);
 void voegUtf8Toe(std::string &uit, std::u16string_view s);
+/// Writes the UTF-8 form to doel, which has room for three bytes per code unit; returns the
+/// end of what was written.
+char *schrijfUtf8(char *doel, std::u16string_view s);
 
 /// UTF-16 form of a string that the caller knows to be well-formed UTF-8 (paths, messages).
 /// Ill-formed bytes become U+FFFD.

@@ -226,8 +226,9 @@ protected:
     static std::vector<std::u16string> reserveTeksten()
     {
         std::vector<std::u16string> uit;
-        for (const auto &c : reserveCues())
-            uit.push_back(c.T);
+        const lumaro::TCues &reserve = reserveCues();
+        for (size_t i = 0; i < reserve.size(); ++i)
+            uit.push_back(reserve[i].T);
         return uit;
     }
 
@@ -300,8 +301,8 @@ TEST_F(Reserve, CleanReserveTable)
 TEST_F(Reserve, CleanReserveCleansTheFirstAantalCuesElementsOnly)
 {
     lijst.tempCues(3);
-    for (auto &c : reserveCues())
-        c.T = u"A. B";
+    for (size_t i = 0; i < 3; ++i)
+        reserveCues()[i].T = u"A. B";
     lijst.maakRecords(2);
     lijst.cleanReserve();
     EXPECT_EQ(reserveTeksten(), (std::vector<std::u16string> { u"a b", u"a b", u"A. B" }));
@@ -310,8 +311,8 @@ TEST_F(Reserve, CleanReserveCleansTheFirstAantalCuesElementsOnly)
 TEST_F(Reserve, CleanReserveWithFewerElementsCleansThoseItHolds)
 {
     lijst.tempCues(2);
-    for (auto &c : reserveCues())
-        c.T = u"[x] Y!";
+    for (size_t i = 0; i < 2; ++i)
+        reserveCues()[i].T = u"[x] Y!";
     lijst.maakRecords(5);
     lijst.cleanReserve();
     EXPECT_EQ(reserveTeksten(), (std::vector<std::u16string> { u"y", u"y" }));

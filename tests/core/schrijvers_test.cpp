@@ -11,7 +11,7 @@
 
 using lumaro::TCue;
 using lumaro::TleesSRTs;
-using Regels = std::vector<std::u16string>;
+using Regels = lumaro::TRegels;
 using testHulp::maakCue;
 using testHulp::Tijden;
 using testHulp::tijdenVan;
@@ -214,7 +214,8 @@ TEST_P(SchrijverTekst, SubRip)
     vul(lijst, { maakCue(1000, 2000, GetParam().T, GetParam().sp) });
     lijst.schrijfSRTResultaat();
     Regels verwacht { u"1", u"00:00:01,000 --> 00:00:02,000" };
-    verwacht.insert(verwacht.end(), GetParam().srt.begin(), GetParam().srt.end());
+    for (const auto &regel : GetParam().srt)
+        verwacht.push_back(regel);
     verwacht.emplace_back();
     EXPECT_EQ(lijst.deRegels, verwacht);
 }
@@ -225,7 +226,8 @@ TEST_P(SchrijverTekst, WebVtt)
     vul(lijst, { maakCue(1000, 2000, GetParam().T, GetParam().sp) });
     lijst.schrijfVTTResultaat();
     Regels verwacht { u"WEBVTT", u"", u"00:00:01.000 --> 00:00:02.000" };
-    verwacht.insert(verwacht.end(), GetParam().vtt.begin(), GetParam().vtt.end());
+    for (const auto &regel : GetParam().vtt)
+        verwacht.push_back(regel);
     verwacht.emplace_back();
     EXPECT_EQ(lijst.deRegels, verwacht);
 }

@@ -23,7 +23,7 @@ const std::u16string leeg = u"[empty cue]";
 // The normalisation exactly as the steps read: inserts and deletes in the list, each step
 // over the whole list before the next. Slow, but plainly right, so the one-pass version can
 // be checked against it.
-TRegels letterlijkGenormaliseerd(TRegels r)
+std::vector<std::u16string> letterlijkGenormaliseerd(std::vector<std::u16string> r)
 {
     if (r.empty())
         return r;
@@ -50,8 +50,8 @@ TRegels letterlijkGenormaliseerd(TRegels r)
 
 struct NormaalRij {
     const char *naam;
-    TRegels in;
-    TRegels uit;
+    std::vector<std::u16string> in;
+    std::vector<std::u16string> uit;
 };
 
 void PrintTo(const NormaalRij &rij, std::ostream *os)
@@ -92,7 +92,7 @@ class LeesSubtitlesNormaal : public ::testing::TestWithParam<NormaalRij> { };
 
 TEST_P(LeesSubtitlesNormaal, GeeftDeRegels)
 {
-    TRegels regels = GetParam().in;
+    TRegels regels(GetParam().in);
     normaliseerRegels(regels);
     EXPECT_EQ(regels, GetParam().uit);
     EXPECT_EQ(letterlijkGenormaliseerd(GetParam().in), GetParam().uit);
@@ -111,10 +111,10 @@ TEST(NormaliseerRegels, GelijkAanDeLetterlijkeStappen)
     std::uniform_int_distribution<size_t> kies(0, std::size(stukken) - 1);
     std::uniform_int_distribution<size_t> lengte(0, 24);
     for (int ronde = 0; ronde < 3000; ++ronde) {
-        TRegels in(lengte(gen));
+        std::vector<std::u16string> in(lengte(gen));
         for (auto &regel : in)
             regel = stukken[kies(gen)];
-        TRegels uit = in;
+        TRegels uit(in);
         normaliseerRegels(uit);
         ASSERT_EQ(uit, letterlijkGenormaliseerd(in)) << "round " << ronde;
     }

@@ -1,0 +1,204 @@
+#include "uRegels.h"
+
+#include "uTekst.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <utf8.h>
+
+namespace lumaro {
+
+template <class T>
+TGroeiLijst<T>::~TGroeiLijst()
+{
+    std::free(elementen);
+}
+
+template <class T>
+TGroeiLijst<T>::TGroeiLijst(const TGroeiLijst &ander)
+{
+    *this = ander;
+}
+
+template <class T>
+TGroeiLijst<T> &TGroeiLijst<T>::operator=(const TGroeiLijst &ander)
+{
+    if (this != &ander) {
+        resize(ander.lengte);
+        if (lengte > 0)
+            std::memcpy(elementen, ander.elementen, lengte * sizeof(T));
+    }
+    return *this;
+}
+
+template <class T>
+TGroeiLijst<T>::TGroeiLijst(TGroeiLijst &&ander) noexcept
+    : elementen(ander.elementen)
+    , lengte(ander.lengte)
+    , ruimte(ander.ruimte)
+{
+    ander.elementen = nullptr;
+    ander.lengte = ander.ruimte = 0;
+}
+
+template <class T>
+TGroeiLijst<T> &TGroeiLijst<T>::operator=(TGroeiLijst &&ander) noexcept
+{
+    if (this != &ander) {
+        std::free(elementen);
+        elementen = ander.elementen;
+        lengte = ander.lengte;
+        ruimte = ander.ruimte;
+        ander.elementen = nullptr;
+        ander.lengte = ander.ruimte = 0;
+    }
+    return *this;
+}
+
+template <class T>
+void TGroeiLijst<T>::reserve(size_t n)
+{
+    if (n > ruimte) {
+        void *nieuw = std::realloc(static_cast<void *>(elementen), n * sizeof(T));
+        if (!nieuw)
+            throw std::bad_alloc();
+        elementen = static_cast<T *>(nieuw);
+        ruimte = n;
+    }
+}
+
+template <class T>
+void TGroeiLijst<T>::groei(size_t minimaal)
+{
+    reserve(std::max({ minimaal, ruimte + ruimte / 2, size_t(16) }));
+}
+
+template <class T>
+void TGroeiLijst<T>::vrij()
+{
+    std::free(elementen);
+    elementen = nullptr;
+    lengte = ruimte = 0;
+}
+
+template class TGroeiLijst<char>;
+template class TGroeiLijst<uint64_t>;
+
+TRegels::TRegels()
+{
+    begins.push_back(0);
+}
+
+TRegels::TRegels(size_t aantalLegeRegels)
+    : TRegels()
+{
+    resize(aantalLegeRegels);
+}
+
+TRegels::TRegels(std::initializer_list<std::u16string_view> regels)
+    : TRegels()
+{
+    for (const auto regel : regels)
+        push_back(regel);
+}
+
+TRegels::TRegels(const std::vector<std::u16string> &regels)
+    : TRegels()
+{
+    for (const auto &regel : regels)
+        push_back(regel);
+}
+
+std::u16string TRegels::operator[](size_t i) const
+{
+    const std::string_view bytes = utf8(i);
+    std::u16string uit;
+    uit.reserve(bytes.size());
+    utf8::unchecked::utf8to16(bytes.begin(), bytes.end(), std::back_inserter(uit));
+    return uit;
+}
+
+void TRegels::push_back(std::u16string_view regel)
+{
+    // A UTF-16 code unit takes at most three bytes; a pair of them takes four.
+    char *doel = openRegel(3 * regel.size());
+    sluitRegel(static_cast<size_t>(schrijfUtf8(doel, regel) - doel));
+}
+
+void TRegels::voegUtf8Toe(std::string_view regel)
+{
+    char *doel = openRegel(regel.size());
+    if (!regel.empty())
+        std::memcpy(doel, regel.data(), regel.size());
+    sluitRegel(regel.size());
+}
+
+char *TRegels::openRegel(size_t maximaal)
+{
+    const size_t eind = aantalBytes();
+    tekst.resize(eind + maximaal);
+    return tekst.data() + eind;
+}
+
+void TRegels::sluitRegel(size_t bytes)
+{
+    const size_t eind = aantalBytes() + bytes;
+    tekst.resize(eind);
+    begins.push_back(eind);
+}
+
+void TRegels::clear()
+{
+    tekst.clear();
+    begins.resize(1);
+}
+
+void TRegels::resize(size_t n)
+{
+    if (n <= size()) {
+        begins.resize(n + 1);
+        tekst.resize(begins[n]);
+        return;
+    }
+    const uint64_t eind = aantalBytes();
+    begins.reserve(n + 1);
+    while (size() < n)
+        begins.push_back(eind);
+}
+
+void TRegels::reserve(size_t regels, size_t bytes)
+{
+    begins.reserve(begins.size() + regels);
+    tekst.reserve(tekst.size() + bytes);
+}
+
+void TRegels::vrij()
+{
+    tekst.vrij();
+    begins.vrij();
+    begins.push_back(0);
+}
+
+bool TRegels::operator==(const TRegels &ander) const
+{
+    // Both lists hold their lines packed from the first byte on, so equal lines mean equal
+    // arrays.
+    return size() == ander.size() && aantalBytes() == ander.aantalBytes()
+        && std::equal(begins.data(), begins.data() + begins.size(), ander.begins.data())
+        && std::equal(tekst.data(), tekst.data() + aantalBytes(), ander.tekst.data());
+}
+
+bool TRegels::operator==(const std::vector<std::u16string> &ander) const
+{
+    if (size() != ander.size())
+        return false;
+    for (size_t i = 0; i < size(); ++i)
+        if ((*this)[i] != ander[i])
+            return false;
+    return true;
+}
+
+} // namespace lumaro

@@ -1,0 +1,153 @@
+// The line list: an ordered list of text lines, held as the UTF-8 bytes of all lines one
+// after the other plus where each line begins. A subtitle file has millions of short lines;
+// one string object per line would cost an allocation and several times the file's size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumaro {
+
+/// A growable array of trivially copyable values, grown with realloc: a large array is
+/// remapped instead of copied, so growing it never needs the old and the new at once.
+template <class T>
+class TGroeiLijst {
+public:
+    TGroeiLijst() = default;
+    ~TGroeiLijst();
+    TGroeiLijst(const TGroeiLijst &ander);
+    TGroeiLijst &operator=(const TGroeiLijst &ander);
+    TGroeiLijst(TGroeiLijst &&ander) noexcept;
+    TGroeiLijst &operator=(TGroeiLijst &&ander) noexcept;
+
+    T *data() { return elementen; }
+    const T *data() const { return elementen; }
+    size_t size() const { return lengte; }
+    T &operator[](size_t i) { return elementen[i]; }
+    const T &operator[](size_t i) const { return elementen[i]; }
+
+    void reserve(size_t n);
+    /// New elements are left uninitialised.
+    void resize(size_t n)
+    {
+        if (n > ruimte)
+            groei(n);
+        lengte = n;
+    }
+    void push_back(T waarde)
+    {
+        if (lengte == ruimte)
+            groei(lengte + 1);
+        elementen[lengte++] = waarde;
+    }
+    void clear() { lengte = 0; }
+    /// Gives the memory back.
+    void vrij();
+
+private:
+    void groei(size_t minimaal);
+
+    T *elementen = nullptr;
+    size_t lengte = 0;
+    size_t ruimte = 0;
+};
+
+class TRegels {
+public:
+    using value_type = std::u16string;
+    using size_type = size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::u16string;
+    using const_reference = std::u16string;
+
+    /// Walks the lines; each line comes as a UTF-16 copy.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::u16string;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::u16string;
+
+        const_iterator() = default;
+        const_iterator(const TRegels *lijst, size_t index)
+            : regels(lijst)
+            , i(index)
+        { }
+        std::u16string operator*() const { return (*regels)[i]; }
+        const_iterator &operator++()
+        {
+            ++i;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator oud = *this;
+            ++i;
+            return oud;
+        }
+        bool operator==(const const_iterator &ander) const { return i == ander.i; }
+
+    private:
+        const TRegels *regels = nullptr;
+        size_t i = 0;
+    };
+    using iterator = const_iterator;
+
+    TRegels();
+    explicit TRegels(size_t aantalLegeRegels);
+    TRegels(std::initializer_list<std::u16string_view> regels);
+    explicit TRegels(const std::vector<std::u16string> &regels);
+
+    size_t size() const { return begins.size() - 1; }
+    bool empty() const { return size() == 0; }
+    /// Line i as UTF-16.
+    std::u16string operator[](size_t i) const;
+    /// Line i as it is held: well-formed UTF-8.
+    std::string_view utf8(size_t i) const
+    {
+        return { tekst.data() + begins[i], static_cast<size_t>(begins[i + 1] - begins[i]) };
+    }
+    /// Bytes of all lines together.
+    size_t aantalBytes() const { return begins[size()]; }
+
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, size() }; }
+
+    /// Appends a line; a lone surrogate in it becomes U+FFFD.
+    void push_back(std::u16string_view regel);
+    /// Appends an empty line.
+    void emplace_back() { begins.push_back(begins[size()]); }
+    /// Appends a line given as well-formed UTF-8.
+    void voegUtf8Toe(std::string_view regel);
+    /// Room for a new line of at most `maximaal` bytes, to be written there and then closed
+    /// with sluitRegel. Nothing else may change the list in between.
+    char *openRegel(size_t maximaal);
+    void sluitRegel(size_t bytes);
+
+    void clear();
+    /// Shortens the list to n lines, or appends empty lines up to n.
+    void resize(size_t n);
+    /// Keeps room for this many more lines and bytes.
+    void reserve(size_t regels, size_t bytes);
+    /// Gives all memory back.
+    void vrij();
+
+    bool operator==(const TRegels &ander) const;
+    bool operator==(const std::vector<std::u16string> &ander) const;
+
+private:
+    friend void normaliseerRegels(TRegels &regels);
+    friend class TRegelSnijder;
+
+    TGroeiLijst<char> tekst;
+    // begins[i] is where line i starts; one more entry marks the end of the last line.
+    TGroeiLijst<uint64_t> begins;
+};
+
+} // namespace lumaro
