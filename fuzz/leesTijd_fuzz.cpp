@@ -1,5 +1,6 @@
 #include "defWaves.h"
 #include "uFouten.h"
+#include "uTekst.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,14 +14,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t grootte)
     std::u16string tekst(grootte / 2, u'\0');
     if (!tekst.empty())
         std::memcpy(tekst.data(), data, tekst.size() * 2);
+    // The shortcut on UTF-8 bytes must agree with the full reading wherever it answers.
+    const std::string bytes = lumaro::naarUtf8(tekst);
+    int64_t snel = 0;
+    const bool heeftSnel = lumaro::vanUtf8(bytes) == tekst && lumaro::leesGewoneTijd(bytes, snel);
     try {
         const int64_t ms = lumaro::leesTijd(tekst);
+        if (heeftSnel && snel != ms) {
+            std::fprintf(stderr, "shortcut gave %lld, leesTijd %lld\n", static_cast<long long>(snel),
+                         static_cast<long long>(ms));
+            std::abort();
+        }
         const std::u16string terug = lumaro::maakTijd(ms);
         if (terug.size() != 12) {
             std::fprintf(stderr, "maakTijd gave %zu characters\n", terug.size());
             std::abort();
         }
     } catch (const lumaro::EConvertError &e) {
+        if (heeftSnel) {
+            std::fprintf(stderr, "shortcut read a time that leesTijd refuses\n");
+            std::abort();
+        }
         const std::string melding = e.what();
         const std::string staart = "' is not a valid integer value";
         if (melding.size() < staart.size() + 1 || melding[0] != '\''

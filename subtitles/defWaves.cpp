@@ -131,8 +131,53 @@ int64_t milliseconden(std::u16string_view veldTekst)
 
 } // namespace
 
+namespace {
+
+// A field of plain decimal digits is its own value under the integer rule.
+template <class C>
+bool cijfers(const C *p, int aantal, int64_t &waarde)
+{
+    int64_t w = 0;
+    for (int i = 0; i < aantal; ++i) {
+        const unsigned d = static_cast<unsigned>(p[i]) - '0';
+        if (d > 9)
+            return false;
+        w = w * 10 + d;
+    }
+    waarde = w;
+    return true;
+}
+
+template <class C>
+bool gewoneTijd(std::basic_string_view<C> t, int64_t &ms)
+{
+    int64_t u, m, s, d;
+    if (t.size() >= 6 && (t[5] == C('.') || t[5] == C(','))) {
+        if (t.size() < 9 || !cijfers(t.data(), 2, m) || !cijfers(t.data() + 3, 2, s)
+            || !cijfers(t.data() + 6, 3, d))
+            return false;
+        ms = (m * 60 + s) * 1000 + d;
+        return true;
+    }
+    if (t.size() < 12 || !cijfers(t.data(), 2, u) || !cijfers(t.data() + 3, 2, m)
+        || !cijfers(t.data() + 6, 2, s) || !cijfers(t.data() + 9, 3, d))
+        return false;
+    ms = ((u * 3600 + m * 60 + s) * 1000) + d;
+    return true;
+}
+
+} // namespace
+
+bool leesGewoneTijd(std::string_view tekst, int64_t &ms)
+{
+    return gewoneTijd(tekst, ms);
+}
+
 int64_t leesTijd(std::u16string_view tekst)
 {
+    int64_t snel;
+    if (gewoneTijd(tekst, snel))
+        return snel;
     // WebVTT may leave out the hours; its "mm:ss.ttt" has the millisecond separator where
     // the full form has the second ":", and is read by its own positions.
     if (tekst.size() >= 6 && (tekst[5] == u'.' || tekst[5] == u',')) {

@@ -19,6 +19,10 @@ void schrijfTijd(char *doel, int64_t ms);
 /// WebVTT's "mm:ss.ttt" form. Throws EConvertError for a field that is no integer.
 int64_t leesTijd(std::u16string_view tekst);
 
+/// leesTijd for the usual case, a time whose fields are all plain digits, on UTF-8 bytes.
+/// Returns false, leaving ms alone, for anything else: that goes to leesTijd.
+bool leesGewoneTijd(std::string_view tekst, int64_t &ms);
+
 /// The runtime's text-to-integer rule: leading spaces, an optional sign, decimal digits or
 /// a "$", "x", "X", "0x" or "0X" hexadecimal prefix, nothing after. Throws EConvertError.
 int32_t strToInt(std::u16string_view tekst);

@@ -38,6 +38,7 @@ std::string foutMelding(const char *soort, std::u16string_view pad, int fout)
 }
 
 constexpr size_t blokGrootte = size_t(1) << 16;
+
 constexpr char bom[] = "\xEF\xBB\xBF";
 
 } // namespace
@@ -58,9 +59,18 @@ public:
         try {
             while (p < eind) {
                 const char *regel = p;
-                unsigned char hoog = 0;
+                uint64_t hoog = 0;
                 // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines
-                // can be cut before they are checked.
+                // can be cut before they are checked. Eight bytes at a time while none of
+                // them ends the line.
+                while (eind - p >= 8) {
+                    uint64_t acht;
+                    std::memcpy(&acht, p, 8);
+                    if (gelijkeBytes(acht, '\n') | gelijkeBytes(acht, '\r'))
+                        break;
+                    hoog |= acht;
+                    p += 8;
+                }
                 while (p < eind && *p != '\n' && *p != '\r')
                     hoog |= static_cast<unsigned char>(*p++);
                 const char *regelEind = p;
@@ -75,7 +85,7 @@ public:
                     ++regel;
                 while (regelEind > regel && isWit(regelEind[-1]))
                     --regelEind;
-                if ((hoog & 0x80) && utf8::find_invalid(regel, regelEind) != regelEind)
+                if ((hoog & 0x8080808080808080) && utf8::find_invalid(regel, regelEind) != regelEind)
                     throw EEncodingError();
                 const size_t lengte = static_cast<size_t>(regelEind - regel);
                 if (schrijf != regel && lengte > 0)
@@ -122,6 +132,8 @@ public:
             regels.tekst.resize(vanaf + gelezen - 3);
         }
         snij(regels, vanaf);
+        // The line ends are gone from the text; the room they took need not stay.
+        regels.tekst.krimp();
         return true;
     }
 };

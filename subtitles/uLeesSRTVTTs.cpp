@@ -3,8 +3,6 @@
 #include "defWaves.h"
 #include "uTekst.h"
 
-#include <utf8.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -91,7 +89,18 @@ bool isAlSchoon(std::u16string_view s)
         return true;
     if (s.front() == u':' || isWit(s.front()) || isWit(s.back()))
         return false;
-    for (size_t i = 0; i < s.size(); ++i) {
+    size_t i = 0;
+    // Four code units at a time, each against the one after it, without a branch per unit.
+    for (; i + 5 <= s.size(); i += 4) {
+        uint64_t w, volgende;
+        std::memcpy(&w, s.data() + i, 8);
+        std::memcpy(&volgende, s.data() + i + 1, 8);
+        if ((gelijkeEenheden(w, u'[') | gelijkeEenheden(w, u'\n')
+             | (gelijkeEenheden(w, u' ') & gelijkeEenheden(volgende, u' ')))
+            != 0)
+            return false;
+    }
+    for (; i < s.size(); ++i) {
         const char16_t c = s[i];
         if (c == u'[' || c == u'\n' || (c == u' ' && i + 1 < s.size() && s[i + 1] == u' '))
             return false;
@@ -280,13 +289,14 @@ void TleesSRTs::maakRecords(int32_t N)
 
 namespace {
 
-// A time text of a timing line as UTF-16, for leesTijd, which reads it by character
-// positions.
-std::u16string_view alsTijdTekst(std::string_view bytes, std::u16string &buffer)
+// leesTijd for a time text of a timing line; the usual digits go without UTF-16.
+int64_t tijdVan(std::string_view bytes, std::u16string &buffer)
 {
-    buffer.clear();
-    utf8::unchecked::utf8to16(bytes.begin(), bytes.end(), std::back_inserter(buffer));
-    return buffer;
+    int64_t ms;
+    if (leesGewoneTijd(bytes, ms))
+        return ms;
+    naarUtf16(bytes, buffer);
+    return leesTijd(buffer);
 }
 
 } // namespace
@@ -298,13 +308,13 @@ void TleesSRTs::maakCues()
     // Every cue takes at least a timing line and the line after it; room for that many
     // elements costs address space only until they are written.
     Cues.reserve(n / 2 + 1);
-    std::u16string startBuffer;
-    std::u16string eindBuffer;
+    std::u16string tijdBuffer;
     std::string tekst;
     int32_t i = 0;
     for (size_t j = 0; j < n; ++j) {
         const std::string_view regel = deRegels.utf8(j);
-        if (regel.find(" --> ") == std::string_view::npos)
+        // ">" is rare in subtitle text, so the search goes by it.
+        if (!bevatRond(regel, " --> ", 3))
             continue;
         const std::string_view startTekst = trimView(regel.substr(0, regel.find(' ')));
         const std::string_view eindTekst = trimView(regel.substr(regel.find("> ") + 2));
@@ -328,10 +338,9 @@ void TleesSRTs::maakCues()
         }
         TCue &cue = Cues[size_t(i)];
         cue.id = i + 1;
-        cue.st = leesTijd(alsTijdTekst(startTekst, startBuffer));
-        cue.et = leesTijd(alsTijdTekst(eindTekst, eindBuffer));
-        cue.T.clear();
-        utf8::unchecked::utf8to16(tekst.begin(), tekst.end(), std::back_inserter(cue.T));
+        cue.st = tijdVan(startTekst, tijdBuffer);
+        cue.et = tijdVan(eindTekst, tijdBuffer);
+        naarUtf16(tekst, cue.T);
         ++i;
     }
     aantalCues = i;

@@ -27,16 +27,36 @@ namespace {
 template <class C>
 bool heeftSpatieringWerk(std::basic_string_view<C> regel)
 {
-    for (size_t i = 0; i < regel.size(); ++i) {
+    auto werkOp = [&](size_t i) {
         const C c = regel[i];
         if (c == C('<'))
             return true;
         if (c == C(' ') && i + 1 < regel.size()) {
             const C n = regel[i + 1];
-            if (n == C(',') || n == C('.') || n == C('?') || n == C('!') || n == C(' '))
-                return true;
+            return n == C(',') || n == C('.') || n == C('?') || n == C('!') || n == C(' ');
+        }
+        return false;
+    };
+    size_t i = 0;
+    if constexpr (sizeof(C) == 1) {
+        // Eight bytes at a time, each against the byte after it, without a branch per byte.
+        // The filter lets through a space before any of U+0020 to U+003F, which holds all
+        // the characters that matter; only then are the eight looked at one by one.
+        for (; i + 9 <= regel.size(); i += 8) {
+            uint64_t w, volgende;
+            std::memcpy(&w, regel.data() + i, 8);
+            std::memcpy(&volgende, regel.data() + i + 1, 8);
+            if ((gelijkeBytes(w, '<') | (gelijkeBytes(w, ' ') & gelijkeBytes(volgende & 0xE0E0E0E0E0E0E0E0, 0x20)))
+                == 0)
+                continue;
+            for (size_t k = i; k < i + 8; ++k)
+                if (werkOp(k))
+                    return true;
         }
     }
+    for (; i < regel.size(); ++i)
+        if (werkOp(i))
+            return true;
     return false;
 }
 
@@ -85,7 +105,7 @@ void normaliseerRegels(TRegels &regels)
     // Whether a line is marked depends only on the lines as read: the empty line after it is
     // consumed by the marking and never examined itself.
     auto markeert = [&](size_t i) {
-        return i + 1 < n && leeg(i + 1) && regels.utf8(i).find(pijl) != std::string_view::npos;
+        return i + 1 < n && leeg(i + 1) && bevatRond(regels.utf8(i), pijl, 2);
     };
     size_t markeringen = 0;
     for (size_t i = 0; i + 1 < n; ++i)
@@ -104,10 +124,10 @@ void normaliseerRegels(TRegels &regels)
         std::memmove(regels.tekst.data() + extraBytes, regels.tekst.data(), bytes);
         regels.begins.resize(n + 1 + markeringen);
         for (size_t i = n + 1; i-- > 0;)
-            regels.begins[i + markeringen] = regels.begins[i] + extraBytes;
+            regels.begins.zet(i + markeringen, regels.begins[i] + extraBytes);
     }
     char *const tekst = regels.tekst.data();
-    uint64_t *const begins = regels.begins.data();
+    TBegins &begins = regels.begins;
     size_t w = 0;
     uint64_t schrijf = 0;
     thread_local std::string werk;
@@ -122,7 +142,7 @@ void normaliseerRegels(TRegels &regels)
         const uint64_t eind = begins[r + 1];
         const bool volgendeLeeg = r + 1 < n + markeringen && begins[r + 2] == eind;
         std::string_view regel(tekst + begin, size_t(eind - begin));
-        const bool markeer = volgendeLeeg && regel.find(pijl) != std::string_view::npos;
+        const bool markeer = volgendeLeeg && bevatRond(regel, pijl, 2);
         const bool isLeeg = regel.empty();
         if (!(isLeeg && vorigeWasLeeg)) {
             vorigeWasLeeg = isLeeg;
@@ -135,19 +155,19 @@ void normaliseerRegels(TRegels &regels)
             if (!regel.empty() && regel.data() != tekst + schrijf)
                 std::memmove(tekst + schrijf, regel.data(), regel.size());
             schrijf += regel.size();
-            begins[++w] = schrijf;
+            begins.zet(++w, schrijf);
         }
         if (markeer) {
             std::memcpy(tekst + schrijf, legeCueUtf8.data(), legeCueUtf8.size());
             schrijf += legeCueUtf8.size();
-            begins[++w] = schrijf;
-            begins[++w] = schrijf;
+            begins.zet(++w, schrijf);
+            begins.zet(++w, schrijf);
             vorigeWasLeeg = true;
             ++i; // the empty line that "[empty cue]" took the place of
         }
         begin = eind; // the skipped empty line, if any, ends where this one does
     }
-    begins[0] = 0;
+    begins.zet(0, 0);
     regels.begins.resize(w + 1);
     regels.tekst.resize(schrijf);
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 
-#include <utf8.h>
 
 namespace lumaro {
 
@@ -77,6 +76,18 @@ void TGroeiLijst<T>::groei(size_t minimaal)
 }
 
 template <class T>
+void TGroeiLijst<T>::krimp()
+{
+    // A small surplus is not worth a reallocation.
+    if ((ruimte - lengte) * sizeof(T) < (size_t(1) << 20) || lengte == 0)
+        return;
+    if (void *nieuw = std::realloc(static_cast<void *>(elementen), lengte * sizeof(T))) {
+        elementen = static_cast<T *>(nieuw);
+        ruimte = lengte;
+    }
+}
+
+template <class T>
 void TGroeiLijst<T>::vrij()
 {
     std::free(elementen);
@@ -85,7 +96,17 @@ void TGroeiLijst<T>::vrij()
 }
 
 template class TGroeiLijst<char>;
+template class TGroeiLijst<uint32_t>;
 template class TGroeiLijst<uint64_t>;
+
+void TBegins::verbreed()
+{
+    groot.resize(klein.size());
+    for (size_t i = 0; i < klein.size(); ++i)
+        groot[i] = klein[i];
+    klein.vrij();
+    breed = true;
+}
 
 TRegels::TRegels()
 {
@@ -114,10 +135,8 @@ TRegels::TRegels(const std::vector<std::u16string> &regels)
 
 std::u16string TRegels::operator[](size_t i) const
 {
-    const std::string_view bytes = utf8(i);
     std::u16string uit;
-    uit.reserve(bytes.size());
-    utf8::unchecked::utf8to16(bytes.begin(), bytes.end(), std::back_inserter(uit));
+    naarUtf16(utf8(i), uit);
     return uit;
 }
 
@@ -185,10 +204,13 @@ void TRegels::vrij()
 bool TRegels::operator==(const TRegels &ander) const
 {
     // Both lists hold their lines packed from the first byte on, so equal lines mean equal
-    // arrays.
-    return size() == ander.size() && aantalBytes() == ander.aantalBytes()
-        && std::equal(begins.data(), begins.data() + begins.size(), ander.begins.data())
-        && std::equal(tekst.data(), tekst.data() + aantalBytes(), ander.tekst.data());
+    // offsets and equal text.
+    if (size() != ander.size() || aantalBytes() != ander.aantalBytes())
+        return false;
+    for (size_t i = 0; i <= size(); ++i)
+        if (begins[i] != ander.begins[i])
+            return false;
+    return std::equal(tekst.data(), tekst.data() + aantalBytes(), ander.tekst.data());
 }
 
 bool TRegels::operator==(const std::vector<std::u16string> &ander) const

@@ -46,6 +46,8 @@ public:
         elementen[lengte++] = waarde;
     }
     void clear() { lengte = 0; }
+    /// Gives back the room beyond the elements when it is large.
+    void krimp();
     /// Gives the memory back.
     void vrij();
 
@@ -55,6 +57,48 @@ private:
     T *elementen = nullptr;
     size_t lengte = 0;
     size_t ruimte = 0;
+};
+
+/// Where the lines of a list begin: 32 bits each while the text stays under 4 GiB, which
+/// halves what a file of short lines costs, and 64 bits from the moment it grows beyond.
+class TBegins {
+public:
+    uint64_t operator[](size_t i) const { return breed ? groot[i] : klein[i]; }
+    void zet(size_t i, uint64_t waarde)
+    {
+        if (!breed && waarde > UINT32_MAX)
+            verbreed();
+        if (breed)
+            groot[i] = waarde;
+        else
+            klein[i] = static_cast<uint32_t>(waarde);
+    }
+    void push_back(uint64_t waarde)
+    {
+        if (!breed && waarde > UINT32_MAX)
+            verbreed();
+        if (breed)
+            groot.push_back(waarde);
+        else
+            klein.push_back(static_cast<uint32_t>(waarde));
+    }
+    size_t size() const { return breed ? groot.size() : klein.size(); }
+    /// New entries are left unset.
+    void resize(size_t n) { breed ? groot.resize(n) : klein.resize(n); }
+    void reserve(size_t n) { breed ? groot.reserve(n) : klein.reserve(n); }
+    void vrij()
+    {
+        klein.vrij();
+        groot.vrij();
+        breed = false;
+    }
+
+private:
+    void verbreed();
+
+    TGroeiLijst<uint32_t> klein;
+    TGroeiLijst<uint64_t> groot;
+    bool breed = false;
 };
 
 class TRegels {
@@ -147,7 +191,7 @@ private:
 
     TGroeiLijst<char> tekst;
     // begins[i] is where line i starts; one more entry marks the end of the last line.
-    TGroeiLijst<uint64_t> begins;
+    TBegins begins;
 };
 
 } // namespace lumaro

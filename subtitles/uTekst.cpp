@@ -1,6 +1,7 @@
 #include "uTekst.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <utf8.h>
@@ -88,9 +89,19 @@ std::u16string kleineLetters(std::u16string_view s)
 
 char *schrijfUtf8(char *doel, std::u16string_view s)
 {
-    // Subtitle text is mostly ASCII: that part goes byte for byte without further tests.
+    // Subtitle text is mostly ASCII: runs of four such code units go without further tests.
     size_t i = 0;
     while (i < s.size()) {
+        uint64_t vier;
+        if (i + 4 <= s.size() && (std::memcpy(&vier, s.data() + i, 8), (vier & 0xFF80FF80FF80FF80) == 0)) {
+            doel[0] = static_cast<char>(s[i]);
+            doel[1] = static_cast<char>(s[i + 1]);
+            doel[2] = static_cast<char>(s[i + 2]);
+            doel[3] = static_cast<char>(s[i + 3]);
+            doel += 4;
+            i += 4;
+            continue;
+        }
         const char16_t c = s[i++];
         if (c < 0x80) {
             *doel++ = static_cast<char>(c);
@@ -115,6 +126,46 @@ void voegUtf8Toe(std::string &uit, std::u16string_view s)
     uit.resize(begin + 3 * s.size());
     char *eind = schrijfUtf8(uit.data() + begin, s);
     uit.resize(static_cast<size_t>(eind - uit.data()));
+}
+
+void naarUtf16(std::string_view bytes, std::u16string &uit)
+{
+    // Never more code units than bytes.
+    uit.resize(bytes.size());
+    char16_t *doel = uit.data();
+    const char *p = bytes.data();
+    const char *const eind = p + bytes.size();
+    while (p < eind) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            *doel++ = static_cast<char16_t>(*p++);
+            continue;
+        }
+        const uint32_t cp = utf8::unchecked::next(p);
+        if (cp > 0xFFFF) {
+            *doel++ = static_cast<char16_t>(0xD7C0 + (cp >> 10));
+            *doel++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            *doel++ = static_cast<char16_t>(cp);
+        }
+    }
+    uit.resize(static_cast<size_t>(doel - uit.data()));
+}
+
+bool bevatRond(std::string_view s, std::string_view deel, size_t anker)
+{
+    const char teken = deel[anker];
+    const size_t rest = deel.size() - anker;
+    size_t vanaf = anker;
+    while (vanaf + rest <= s.size()) {
+        const void *gevonden = std::memchr(s.data() + vanaf, teken, s.size() - vanaf - rest + 1);
+        if (!gevonden)
+            return false;
+        const size_t p = static_cast<size_t>(static_cast<const char *>(gevonden) - s.data());
+        if (s.compare(p - anker, deel.size(), deel) == 0)
+            return true;
+        vanaf = p + 1;
+    }
+    return false;
 }
 
 std::string naarUtf8(std::u16string_view s)

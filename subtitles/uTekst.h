@@ -20,6 +20,20 @@ inline bool isWit(char c)
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
+/// Eight bytes at a time: the high bit of every byte of w that equals b, and nothing else.
+constexpr uint64_t gelijkeBytes(uint64_t w, unsigned char b)
+{
+    const uint64_t x = w ^ (0x0101010101010101 * b);
+    return ~(((x & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | x) & 0x8080808080808080;
+}
+
+/// Four UTF-16 code units at a time: the high bit of every unit of w that equals c.
+constexpr uint64_t gelijkeEenheden(uint64_t w, char16_t c)
+{
+    const uint64_t x = w ^ (0x0001000100010001 * c);
+    return ~(((x & 0x7FFF7FFF7FFF7FFF) + 0x7FFF7FFF7FFF7FFF) | x) & 0x8000800080008000;
+}
+
 /// Removes leading and trailing code units up to U+0020; U+00A0 and other spaces stay.
 std::u16string trim(std::u16string_view s);
 /// The trimmed part of a text, without copying it.
@@ -44,6 +58,13 @@ void voegUtf8Toe(std::string &uit, std::u16string_view s);
 /// Writes the UTF-8 form to doel, which has room for three bytes per code unit; returns the
 /// end of what was written.
 char *schrijfUtf8(char *doel, std::u16string_view s);
+
+/// Replaces `uit` by the UTF-16 form of bytes that are well-formed UTF-8.
+void naarUtf16(std::string_view bytes, std::u16string &uit);
+
+/// Whether `deel` occurs in s. The search runs by the character at `anker` in `deel`, which
+/// should be one that is rare in the texts searched.
+bool bevatRond(std::string_view s, std::string_view deel, size_t anker);
 
 /// UTF-16 form of a string that the caller knows to be well-formed UTF-8 (paths, messages).
 /// Ill-formed bytes become U+FFFD.
