@@ -36,6 +36,26 @@ bool isBekendeMelding(const std::string &melding)
     return melding == lumaro::geenMappingMelding || std::regex_match(melding, getal);
 }
 
+// The bytes that the cues gather as their texts. A cue gathers every line up to the next
+// empty one, timing lines included, so timing lines that follow each other without empty
+// lines make the texts, and with them the output, grow with the square of the input: 64 KB
+// of them give 90 MB. The time per output byte stays the same, so such inputs tell nothing
+// new beyond a size and would only make the fuzzer wait for them; regressie_test runs one.
+size_t verzameldeTekst(const lumaro::TRegels &regels)
+{
+    size_t totaal = 0;
+    size_t achter = 0; // the non-empty lines after the current one, with a space each
+    for (size_t i = regels.size(); i-- > 0;) {
+        const std::string_view regel = regels.utf8(i);
+        if (regel.find(" --> ") != std::string_view::npos)
+            totaal += achter;
+        achter = regel.empty() ? 0 : achter + regel.size() + 1;
+    }
+    return totaal;
+}
+
+constexpr size_t maximaalVerzameld = size_t(1) << 20;
+
 } // namespace
 
 int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
@@ -55,6 +75,8 @@ int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
             fout("unknown read failure", e.what());
         return 0;
     }
+    if (verzameldeTekst(srts.deRegels) > maximaalVerzameld)
+        return 0;
     srts.maakMooi();
     if (richting == Richting::naarVtt)
         srts.schrijfVTTResultaat();

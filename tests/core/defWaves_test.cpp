@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -79,6 +81,58 @@ class LeesTijdRijen : public ::testing::TestWithParam<TijdRij> { };
 TEST_P(LeesTijdRijen, GeeftMilliseconden)
 {
     EXPECT_EQ(leesTijd(GetParam().tekst), GetParam().ms);
+    // The shortcut for plain digits either stays out or agrees.
+    int64_t ms = -1;
+    if (leesGewoneTijd(naarUtf8(GetParam().tekst), ms)) {
+        EXPECT_EQ(ms, GetParam().ms);
+    }
+}
+
+TEST(LeesGewoneTijd, AnswersTheUsualFormsOnly)
+{
+    int64_t ms = 0;
+    EXPECT_TRUE(leesGewoneTijd("01:02:03,456", ms));
+    EXPECT_EQ(ms, 3723456);
+    EXPECT_TRUE(leesGewoneTijd("01:02:03.456 align:start", ms));
+    EXPECT_EQ(ms, 3723456);
+    EXPECT_TRUE(leesGewoneTijd("02:03.456", ms));
+    EXPECT_EQ(ms, 123456);
+    for (const char *anders : { "1:02:03,456", "01:02:03,45", "$A:00:00,000", "01:02.5", "", "\xC3\xA9:02:03,456" }) {
+        ms = -7;
+        EXPECT_FALSE(leesGewoneTijd(anders, ms)) << anders;
+        EXPECT_EQ(ms, -7);
+    }
+}
+
+// Random texts near the time forms, non-ASCII letters included, each read both ways.
+TEST(LeesGewoneTijd, AgreesWithLeesTijdWheneverItAnswers)
+{
+    const std::u16string tekens = u"0123456789:,. -x$\u00E9\U0001F600";
+    std::mt19937 gen(5);
+    std::uniform_int_distribution<size_t> lengte(0, 14);
+    std::uniform_int_distribution<size_t> teken(0, tekens.size() - 1);
+    std::uniform_int_distribution<int> cijfer(0, 9);
+    int beantwoord = 0;
+    for (int ronde = 0; ronde < 20000; ++ronde) {
+        // Half of the texts start from a valid time with a few characters changed.
+        std::u16string t = ronde % 2 ? u"00:00:00,000" : u"";
+        for (char16_t &c : t)
+            if (c == u'0')
+                c = static_cast<char16_t>(u'0' + cijfer(gen));
+        for (size_t n = lengte(gen) / 4; n > 0 && !t.empty(); --n)
+            t[teken(gen) % t.size()] = tekens[teken(gen)];
+        for (size_t n = ronde % 2 ? 0 : lengte(gen); n > 0; --n)
+            t.push_back(tekens[teken(gen)]);
+        const std::string bytes = naarUtf8(t);
+        if (vanUtf8(bytes) != t)
+            continue; // a lone half of the emoji
+        int64_t ms = 0;
+        if (!leesGewoneTijd(bytes, ms))
+            continue;
+        ++beantwoord;
+        ASSERT_NO_THROW(EXPECT_EQ(leesTijd(t), ms) << naarUtf8(t)) << naarUtf8(t);
+    }
+    EXPECT_GT(beantwoord, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdRijen, ::testing::ValuesIn(leesRijen), rijNaam);

@@ -120,6 +120,29 @@ TEST(NormaliseerRegels, GelijkAanDeLetterlijkeStappen)
     }
 }
 
+// Long lines of the characters that the spacing fixes look for, so that every position in
+// an eight-byte group meets them, with non-ASCII letters between.
+TEST(NormaliseerRegels, LangeRegelsGelijkAanDeLetterlijkeStappen)
+{
+    const std::u16string tekens = u" ,.?!<br>a-\u00E9\U0001F600";
+    std::mt19937 gen(99);
+    std::uniform_int_distribution<size_t> kies(0, tekens.size() - 1);
+    std::uniform_int_distribution<size_t> lengte(0, 60);
+    std::uniform_int_distribution<size_t> aantal(0, 8);
+    for (int ronde = 0; ronde < 3000; ++ronde) {
+        std::vector<std::u16string> in(aantal(gen));
+        for (auto &regel : in) {
+            for (size_t n = lengte(gen); n > 0; --n)
+                regel.push_back(tekens[kies(gen)]);
+            if (vanUtf8(naarUtf8(regel)) != regel)
+                regel = tijd; // a lone half of the emoji
+        }
+        TRegels uit(in);
+        normaliseerRegels(uit);
+        ASSERT_EQ(uit, letterlijkGenormaliseerd(in)) << "round " << ronde;
+    }
+}
+
 struct SpatieRij {
     const char *naam;
     std::u16string in;

@@ -1,0 +1,110 @@
+#include "uLeesSRTVTTs.h"
+#include "uLeesFile.h"
+#include "uTekst.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace lumaro;
+using ::testing::ElementsAre;
+
+TEST(Regels, HoldTheirLinesAsUtf8)
+{
+    TRegels regels { u"caf\u00E9", u"", u"\U0001F600 x" };
+    regels.push_back(u"a\xD83D"); // a lone surrogate cannot be held as UTF-8
+    regels.voegUtf8Toe("b");
+    regels.emplace_back();
+    EXPECT_THAT(regels, ElementsAre(u"caf\u00E9", u"", u"\U0001F600 x", u"a\uFFFD", u"b", u""));
+    EXPECT_EQ(regels.utf8(0), "caf\xC3\xA9");
+    EXPECT_EQ(regels.aantalBytes(), 5u + 6u + 4u + 1u);
+
+    TRegels kopie = regels;
+    EXPECT_EQ(kopie, regels);
+    kopie.resize(2);
+    EXPECT_THAT(kopie, ElementsAre(u"caf\u00E9", u""));
+    kopie.resize(4);
+    EXPECT_THAT(kopie, ElementsAre(u"caf\u00E9", u"", u"", u""));
+    EXPECT_FALSE(kopie == regels);
+    kopie.clear();
+    EXPECT_TRUE(kopie.empty());
+    EXPECT_EQ(kopie.aantalBytes(), 0u);
+}
+
+TEST(Regels, OffsetsWidenPastFourGibibytes)
+{
+    TBegins begins;
+    begins.push_back(0);
+    begins.push_back(UINT32_MAX);
+    begins.push_back(uint64_t(UINT32_MAX) + 10);
+    begins.zet(0, 7);
+    ASSERT_EQ(begins.size(), 3u);
+    EXPECT_EQ(begins[0], 7u);
+    EXPECT_EQ(begins[1], UINT32_MAX);
+    EXPECT_EQ(begins[2], uint64_t(UINT32_MAX) + 10);
+    begins.zet(1, uint64_t(1) << 40);
+    EXPECT_EQ(begins[1], uint64_t(1) << 40);
+
+    TBegins smal;
+    smal.resize(2);
+    smal.zet(0, 1);
+    smal.zet(1, uint64_t(5) << 32);
+    EXPECT_EQ(smal[0], 1u);
+    EXPECT_EQ(smal[1], uint64_t(5) << 32);
+}
+
+TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
+{
+    TCues cues(std::vector<TCue> { TCue { 1, 10, 20, u"a", u"" }, TCue { 2, 30, 40, u"b", u"" } });
+    cues.resize(1000000);
+    ASSERT_EQ(cues.size(), 1000000u);
+    const TCues &lezen = cues;
+    EXPECT_EQ(lezen[1].T, u"b");
+    EXPECT_EQ(lezen[999999].id, 0);
+    EXPECT_TRUE(lezen[500].T.empty());
+
+    cues[5].T = u"f";
+    cues.voegIn(1, 2); // two empty cues before "b"; everything written moves up with it
+    EXPECT_EQ(cues.size(), 1000002u);
+    EXPECT_EQ(lezen[0].T, u"a");
+    EXPECT_TRUE(lezen[1].T.empty());
+    EXPECT_TRUE(lezen[2].T.empty());
+    EXPECT_EQ(lezen[3].T, u"b");
+    EXPECT_EQ(lezen[7].T, u"f");
+
+    cues.resize(2);
+    cues.resize(8);
+    EXPECT_EQ(lezen[0].T, u"a");
+    EXPECT_TRUE(lezen[7].T.empty()); // released by the shrink, empty again
+}
+
+TEST(Swar, MarksExactlyTheEqualLanes)
+{
+    for (int b = 0; b < 256; ++b) {
+        uint64_t w = 0;
+        for (int k = 0; k < 8; ++k)
+            w |= uint64_t((b + k * 37) & 0xFF) << (8 * k);
+        for (int zoek : { 0x00, 0x0A, 0x20, 0x3C, 0x7F, 0x80, 0xFF, b }) {
+            uint64_t verwacht = 0;
+            for (int k = 0; k < 8; ++k)
+                if (((w >> (8 * k)) & 0xFF) == uint64_t(zoek))
+                    verwacht |= uint64_t(0x80) << (8 * k);
+            ASSERT_EQ(gelijkeBytes(w, static_cast<unsigned char>(zoek)), verwacht) << b << " " << zoek;
+        }
+        // Units that differ from the one sought in one bit only, high or low, must not count.
+        const char16_t zoek = static_cast<char16_t>(b * 0x0101);
+        const char16_t lanen[4] = { zoek, static_cast<char16_t>(zoek ^ 0x8000), static_cast<char16_t>(zoek ^ 1),
+                                    static_cast<char16_t>(zoek ^ 0x0100) };
+        uint64_t eenheden = 0;
+        for (int k = 0; k < 4; ++k)
+            eenheden |= uint64_t(lanen[(k + b) % 4]) << (16 * k);
+        uint64_t verwacht = 0;
+        for (int k = 0; k < 4; ++k)
+            if (lanen[(k + b) % 4] == zoek)
+                verwacht |= uint64_t(0x8000) << (16 * k);
+        ASSERT_EQ(gelijkeEenheden(eenheden, zoek), verwacht) << b;
+    }
+}
