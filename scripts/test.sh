@@ -13,3 +13,10 @@ ctest --test-dir build --output-on-failure -j2
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMARO_SANITIZE=ON -DLUMARO_WERROR=ON \
   -DLUMARO_WINDOW=OFF -DLUMARO_BENCH=OFF
 ctest --test-dir build-asan --output-on-failure -j2
+
+# Every fuzz target for a minute on the seeds and what it finds from them; a finding fails
+# the run. Longer runs: scripts/fuzz.sh SECONDS. LUMARO_FUZZ_SECONDS=0 leaves this out.
+fuzz_seconds="${LUMARO_FUZZ_SECONDS:-60}"
+if [ "$fuzz_seconds" -gt 0 ]; then
+  scripts/fuzz.sh "$fuzz_seconds"
+fi

@@ -23,14 +23,14 @@ inline bool isWit(char c)
 /// Eight bytes at a time: the high bit of every byte of w that equals b, and nothing else.
 constexpr uint64_t gelijkeBytes(uint64_t w, unsigned char b)
 {
-    const uint64_t x = w ^ (0x0101010101010101 * b);
+    const uint64_t x = w ^ (0x0101010101010101ull * b);
     return ~(((x & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | x) & 0x8080808080808080;
 }
 
 /// Four UTF-16 code units at a time: the high bit of every unit of w that equals c.
 constexpr uint64_t gelijkeEenheden(uint64_t w, char16_t c)
 {
-    const uint64_t x = w ^ (0x0001000100010001 * c);
+    const uint64_t x = w ^ (0x0001000100010001ull * c);
     return ~(((x & 0x7FFF7FFF7FFF7FFF) + 0x7FFF7FFF7FFF7FFF) | x) & 0x8000800080008000;
 }
 
