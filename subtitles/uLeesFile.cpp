@@ -48,12 +48,13 @@ constexpr char bom[] = "\xEF\xBB\xBF";
 // front to back, and the text never needs a second buffer.
 class TRegelSnijder {
 public:
-    /// The raw bytes are regels.tekst from `vanaf` on, behind the list's lines.
-    static void snij(TRegels &regels, size_t vanaf)
+    /// The raw bytes are regels.tekst from `vanaf + overslaan` on, behind the list's lines;
+    /// the `overslaan` bytes before them (a byte-order mark) are dropped.
+    static void snij(TRegels &regels, size_t vanaf, size_t overslaan = 0)
     {
         const size_t oudAantal = regels.size();
         char *const basis = regels.tekst.data();
-        const char *p = basis + vanaf;
+        const char *p = basis + vanaf + overslaan;
         const char *const eind = basis + regels.tekst.size();
         char *schrijf = basis + vanaf;
         try {
@@ -124,14 +125,8 @@ public:
             regels.tekst.resize(vanaf);
             return false;
         }
-        size_t begin = vanaf;
-        if (gelezen >= 3 && std::memcmp(regels.tekst.data() + vanaf, bom, 3) == 0)
-            begin += 3;
-        if (begin != vanaf) {
-            std::memmove(regels.tekst.data() + vanaf, regels.tekst.data() + begin, gelezen - 3);
-            regels.tekst.resize(vanaf + gelezen - 3);
-        }
-        snij(regels, vanaf);
+        const bool metBom = gelezen >= 3 && std::memcmp(regels.tekst.data() + vanaf, bom, 3) == 0;
+        snij(regels, vanaf, metBom ? 3 : 0);
         // The line ends are gone from the text; the room they took need not stay.
         regels.tekst.krimp();
         return true;

@@ -198,9 +198,7 @@ public:
     {
         for (;;) {
             const size_t streep = s.find(u'|');
-            const std::u16string_view regel = s.substr(0, streep);
-            char *doel = regels.openRegel(3 * regel.size());
-            regels.sluitRegel(static_cast<size_t>(schrijfUtf8(doel, regel) - doel));
+            regels.push_back(s.substr(0, streep));
             if (streep == std::u16string_view::npos)
                 return;
             s.remove_prefix(streep + 1);

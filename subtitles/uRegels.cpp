@@ -188,19 +188,6 @@ void TRegels::resize(size_t n)
         begins.push_back(eind);
 }
 
-void TRegels::reserve(size_t regels, size_t bytes)
-{
-    begins.reserve(begins.size() + regels);
-    tekst.reserve(tekst.size() + bytes);
-}
-
-void TRegels::vrij()
-{
-    tekst.vrij();
-    begins.vrij();
-    begins.push_back(0);
-}
-
 bool TRegels::operator==(const TRegels &ander) const
 {
     // Both lists hold their lines packed from the first byte on, so equal lines mean equal

@@ -86,12 +86,6 @@ public:
     /// New entries are left unset.
     void resize(size_t n) { breed ? groot.resize(n) : klein.resize(n); }
     void reserve(size_t n) { breed ? groot.reserve(n) : klein.reserve(n); }
-    void vrij()
-    {
-        klein.vrij();
-        groot.vrij();
-        breed = false;
-    }
 
 private:
     void verbreed();
@@ -177,10 +171,6 @@ public:
     void clear();
     /// Shortens the list to n lines, or appends empty lines up to n.
     void resize(size_t n);
-    /// Keeps room for this many more lines and bytes.
-    void reserve(size_t regels, size_t bytes);
-    /// Gives all memory back.
-    void vrij();
 
     bool operator==(const TRegels &ander) const;
     bool operator==(const std::vector<std::u16string> &ander) const;
