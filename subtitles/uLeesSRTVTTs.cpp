@@ -194,16 +194,7 @@ public:
     void voeg(std::string_view tekst) { regels.voegUtf8Toe(tekst); }
 
     // Appends the lines of one cue text, cut at every "|".
-    void voegTekst(std::u16string_view s)
-    {
-        for (;;) {
-            const size_t streep = s.find(u'|');
-            regels.push_back(s.substr(0, streep));
-            if (streep == std::u16string_view::npos)
-                return;
-            s.remove_prefix(streep + 1);
-        }
-    }
+    void voegTekst(std::u16string_view s) { regels.voegGesplitstToe(s, u'|'); }
 
     // "start --> end" with the separator of the format before the milliseconds.
     void voegTijden(const TCue &cue, char msScheiding)

@@ -3,7 +3,9 @@
 #include "uTekst.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <vector>
 
 namespace lumaro {
 
@@ -40,18 +42,37 @@ bool heeftSpatieringWerk(std::basic_string_view<C> regel)
     size_t i = 0;
     if constexpr (sizeof(C) == 1) {
         // Eight bytes at a time, each against the byte after it, without a branch per byte.
-        // The filter lets through a space before any of U+0020 to U+003F, which holds all
-        // the characters that matter; only then are the eight looked at one by one.
-        for (; i + 9 <= regel.size(); i += 8) {
+        // A rough filter (a space before any of U+0020 to U+003F) passes text lines through
+        // cheaply; only the spaces it lets through are looked at one by one, which for a
+        // timing line are the two before "-->" and the end time.
+        auto werkIn = [&](size_t k) {
             uint64_t w, volgende;
-            std::memcpy(&w, regel.data() + i, 8);
-            std::memcpy(&volgende, regel.data() + i + 1, 8);
-            if ((gelijkeBytes(w, '<') | (gelijkeBytes(w, ' ') & gelijkeBytes(volgende & 0xE0E0E0E0E0E0E0E0, 0x20)))
-                == 0)
-                continue;
-            for (size_t k = i; k < i + 8; ++k)
-                if (werkOp(k))
+            std::memcpy(&w, regel.data() + k, 8);
+            std::memcpy(&volgende, regel.data() + k + 1, 8);
+            if (gelijkeBytes(w, '<') != 0)
+                return true;
+            uint64_t kandidaten = gelijkeBytes(w, ' ') & gelijkeBytes(volgende & 0xE0E0E0E0E0E0E0E0, 0x20);
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; kandidaten != 0; kandidaten &= kandidaten - 1)
+                    if (werkOp(k + static_cast<size_t>(std::countr_zero(kandidaten)) / 8))
+                        return true;
+                return false;
+            } else {
+                if (kandidaten == 0)
+                    return false;
+                for (size_t j = k; j < k + 8; ++j)
+                    if (werkOp(j))
+                        return true;
+                return false;
+            }
+        };
+        if (regel.size() >= 9) {
+            for (; i + 9 <= regel.size(); i += 8)
+                if (werkIn(i))
                     return true;
+            // The last bytes as one more window, overlapping the ones before; only the
+            // very last byte is outside every window.
+            return werkIn(regel.size() - 9) || regel.back() == C('<');
         }
     }
     for (; i < regel.size(); ++i)
@@ -107,12 +128,13 @@ void normaliseerRegels(TRegels &regels)
     auto markeert = [&](size_t i) {
         return i + 1 < n && leeg(i + 1) && bevatRond(regels.utf8(i), pijl, 2);
     };
-    size_t markeringen = 0;
+    std::vector<size_t> gemarkeerd;
     for (size_t i = 0; i + 1 < n; ++i)
         if (markeert(i)) {
-            ++markeringen;
+            gemarkeerd.push_back(i);
             ++i;
         }
+    const size_t markeringen = gemarkeerd.size();
 
     // The list is rewritten in place, front to back. Each marking writes three lines for two
     // read and its text on top, so lines and text first move up by what the markings add;
@@ -137,12 +159,12 @@ void normaliseerRegels(TRegels &regels)
     // Where the line to read starts is carried over from the end of the previous one:
     // writing line w sets begins[w + 1], which may be the entry the read would look at.
     uint64_t begin = begins[markeringen];
+    size_t volgende = 0; // the next entry of gemarkeerd
     for (size_t i = 0; i < n; ++i) {
-        const size_t r = i + markeringen;
-        const uint64_t eind = begins[r + 1];
-        const bool volgendeLeeg = r + 1 < n + markeringen && begins[r + 2] == eind;
+        const uint64_t eind = begins[i + markeringen + 1];
         std::string_view regel(tekst + begin, size_t(eind - begin));
-        const bool markeer = volgendeLeeg && bevatRond(regel, pijl, 2);
+        const bool markeer = volgende < markeringen && gemarkeerd[volgende] == i;
+        volgende += markeer;
         const bool isLeeg = regel.empty();
         if (!(isLeeg && vorigeWasLeeg)) {
             vorigeWasLeeg = isLeeg;
@@ -151,7 +173,9 @@ void normaliseerRegels(TRegels &regels)
                 vervangSpatiering(werk);
                 regel = werk;
             }
-            regel = trimView(regel);
+            // The read trims lines, so mostly only the fixes can leave white at the ends.
+            if (!regel.empty() && (isWit(regel.front()) || isWit(regel.back())))
+                regel = trimView(regel);
             if (!regel.empty() && regel.data() != tekst + schrijf)
                 std::memmove(tekst + schrijf, regel.data(), regel.size());
             schrijf += regel.size();

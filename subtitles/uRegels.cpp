@@ -147,6 +147,23 @@ void TRegels::push_back(std::u16string_view regel)
     sluitRegel(static_cast<size_t>(schrijfUtf8(doel, regel) - doel));
 }
 
+void TRegels::voegGesplitstToe(std::u16string_view regel, char16_t scheiding)
+{
+    const uint64_t start = aantalBytes();
+    char *const basis = openRegel(3 * regel.size());
+    char *doel = basis;
+    for (size_t i = 0;; ++i) {
+        i = schrijfUtf8Tot(doel, regel, i, scheiding);
+        const uint64_t eind = start + static_cast<uint64_t>(doel - basis);
+        if (i == regel.size()) {
+            tekst.resize(static_cast<size_t>(eind));
+            begins.push_back(eind);
+            return;
+        }
+        begins.push_back(eind);
+    }
+}
+
 void TRegels::voegUtf8Toe(std::string_view regel)
 {
     char *doel = openRegel(regel.size());

@@ -159,6 +159,8 @@ public:
 
     /// Appends a line; a lone surrogate in it becomes U+FFFD.
     void push_back(std::u16string_view regel);
+    /// Appends the pieces of a text between the `scheiding` code units as lines.
+    void voegGesplitstToe(std::u16string_view tekst, char16_t scheiding);
     /// Appends an empty line.
     void emplace_back() { begins.push_back(begins[size()]); }
     /// Appends a line given as well-formed UTF-8.

@@ -87,24 +87,31 @@ std::u16string kleineLetters(std::u16string_view s)
     return uit;
 }
 
-char *schrijfUtf8(char *doel, std::u16string_view s)
+size_t schrijfUtf8Tot(char *&doel, std::u16string_view s, size_t i, char16_t stop)
 {
-    // Subtitle text is mostly ASCII: runs of four such code units go without further tests.
-    size_t i = 0;
+    // Subtitle text is mostly ASCII: runs of eight such code units, none of them the stop,
+    // go without a test per unit.
+    char *uit = doel;
     while (i < s.size()) {
-        uint64_t vier;
-        if (i + 4 <= s.size() && (std::memcpy(&vier, s.data() + i, 8), (vier & 0xFF80FF80FF80FF80) == 0)) {
-            doel[0] = static_cast<char>(s[i]);
-            doel[1] = static_cast<char>(s[i + 1]);
-            doel[2] = static_cast<char>(s[i + 2]);
-            doel[3] = static_cast<char>(s[i + 3]);
-            doel += 4;
-            i += 4;
-            continue;
+        if (i + 8 <= s.size()) {
+            uint64_t laag, hoog;
+            std::memcpy(&laag, s.data() + i, 8);
+            std::memcpy(&hoog, s.data() + i + 4, 8);
+            if (((laag | hoog) & 0xFF80FF80FF80FF80) == 0
+                && (gelijkeEenheden(laag, stop) | gelijkeEenheden(hoog, stop)) == 0) {
+                for (size_t k = 0; k < 8; ++k)
+                    uit[k] = static_cast<char>(s[i + k]);
+                uit += 8;
+                i += 8;
+                continue;
+            }
         }
-        const char16_t c = s[i++];
+        const char16_t c = s[i];
+        if (c == stop)
+            break;
+        ++i;
         if (c < 0x80) {
-            *doel++ = static_cast<char>(c);
+            *uit++ = static_cast<char>(c);
             continue;
         }
         uint32_t cp = c;
@@ -115,7 +122,19 @@ char *schrijfUtf8(char *doel, std::u16string_view s)
         } else if (utf8::internal::is_surrogate(c)) {
             cp = 0xFFFD;
         }
-        doel = utf8::unchecked::append(cp, doel);
+        uit = utf8::unchecked::append(cp, uit);
+    }
+    doel = uit;
+    return i;
+}
+
+char *schrijfUtf8(char *doel, std::u16string_view s)
+{
+    // U+0000 as the stop: a NUL is written like any other character when no stop is found.
+    size_t i = 0;
+    while ((i = schrijfUtf8Tot(doel, s, i, u'\0')) < s.size()) {
+        *doel++ = '\0';
+        ++i;
     }
     return doel;
 }
@@ -136,6 +155,17 @@ void naarUtf16(std::string_view bytes, std::u16string &uit)
     const char *p = bytes.data();
     const char *const eind = p + bytes.size();
     while (p < eind) {
+        if (eind - p >= 8) {
+            uint64_t acht;
+            std::memcpy(&acht, p, 8);
+            if ((acht & 0x8080808080808080) == 0) {
+                for (size_t k = 0; k < 8; ++k)
+                    doel[k] = static_cast<unsigned char>(p[k]);
+                doel += 8;
+                p += 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(*p) < 0x80) {
             *doel++ = static_cast<char16_t>(*p++);
             continue;

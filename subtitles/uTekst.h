@@ -58,6 +58,9 @@ void voegUtf8Toe(std::string &uit, std::u16string_view s);
 /// Writes the UTF-8 form to doel, which has room for three bytes per code unit; returns the
 /// end of what was written.
 char *schrijfUtf8(char *doel, std::u16string_view s);
+/// Writes the UTF-8 form of s from position i up to the first `stop` code unit (or the end)
+/// to doel, moving doel past what was written; returns the position of the stop.
+size_t schrijfUtf8Tot(char *&doel, std::u16string_view s, size_t i, char16_t stop);
 
 /// Replaces `uit` by the UTF-16 form of bytes that are well-formed UTF-8.
 void naarUtf16(std::string_view bytes, std::u16string &uit);

@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utf8.h>
+
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,5 +109,57 @@ TEST(Swar, MarksExactlyTheEqualLanes)
             if (lanen[(k + b) % 4] == zoek)
                 verwacht |= uint64_t(0x8000) << (16 * k);
         ASSERT_EQ(gelijkeEenheden(eenheden, zoek), verwacht) << b;
+    }
+}
+
+// Texts of every length up to a few words, ASCII with now and then a line break, a letter of
+// two or three bytes, a pair, or a lone surrogate, so that they fall on and across the
+// boundaries of the eight-unit steps.
+TEST(Swar, ConversionsAgreeWithTheUnitByUnitForm)
+{
+    const char16_t stukjes[] = { u'a', u'Z', u' ', u'|', u'\0', u'\u00E9', u'\u20AC', 0xD83D, 0xDE00, 0xDC00 };
+    uint32_t toestand = 12345;
+    auto willekeurig = [&](uint32_t n) {
+        toestand = toestand * 1103515245u + 12345u;
+        return (toestand >> 16) % n;
+    };
+    for (int ronde = 0; ronde < 3000; ++ronde) {
+        std::u16string tekst;
+        const uint32_t lengte = willekeurig(40);
+        for (uint32_t i = 0; i < lengte; ++i)
+            tekst.push_back(willekeurig(4) != 0 ? static_cast<char16_t>(u'a' + willekeurig(26))
+                                                 : stukjes[willekeurig(std::size(stukjes))]);
+
+        // Reference: split at "|", lone surrogates as U+FFFD, encoded one code point at a time.
+        std::vector<std::string> verwacht(1);
+        for (size_t i = 0; i < tekst.size(); ++i) {
+            char16_t c = tekst[i];
+            if (c == u'|') {
+                verwacht.emplace_back();
+                continue;
+            }
+            uint32_t cp = c;
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < tekst.size() && tekst[i + 1] >= 0xDC00 && tekst[i + 1] <= 0xDFFF)
+                cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(tekst[++i]) - 0xDC00);
+            else if (c >= 0xD800 && c <= 0xDFFF)
+                cp = 0xFFFD;
+            utf8::append(cp, std::back_inserter(verwacht.back()));
+        }
+
+        TRegels regels;
+        regels.voegGesplitstToe(tekst, u'|');
+        ASSERT_EQ(regels.size(), verwacht.size()) << ronde;
+        std::string alles;
+        for (size_t i = 0; i < verwacht.size(); ++i) {
+            ASSERT_EQ(regels.utf8(i), verwacht[i]) << ronde << " line " << i;
+            alles += (i > 0 ? "|" : "") + verwacht[i];
+        }
+        EXPECT_EQ(naarUtf8(tekst), alles) << ronde;
+
+        std::u16string terug;
+        naarUtf16(alles, terug);
+        std::u16string verwachtTerug;
+        utf8::utf8to16(alles.begin(), alles.end(), std::back_inserter(verwachtTerug));
+        EXPECT_EQ(terug, verwachtTerug) << ronde;
     }
 }
