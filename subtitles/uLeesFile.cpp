@@ -113,6 +113,9 @@ public:
         for (;;) {
             // One byte more than the file's size shows the end without a second round.
             regels.tekst.resize(vanaf + std::max(grootte + 1, gelezen + blokGrootte));
+            // The read fills every page of the buffer, so huge pages cost nothing extra and
+            // spare a page fault for every 4 KiB of a large file.
+            regels.tekst.grotePaginas(true);
             const size_t ruimte = regels.tekst.size() - vanaf - gelezen;
             const size_t n = std::fread(regels.tekst.data() + vanaf + gelezen, 1, ruimte, f);
             gelezen += n;
@@ -121,6 +124,9 @@ public:
             grootte = gelezen + gelezen / 2;
         }
         regels.tekst.resize(vanaf + gelezen);
+        // What grows later is filled piece by piece; a huge page there could stay mostly
+        // empty.
+        regels.tekst.grotePaginas(false);
         if (std::ferror(f)) {
             regels.tekst.resize(vanaf);
             return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "uLeesSubtitles.h"
+#include "uRegels.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,8 @@ struct TCue {
 class TCues {
 public:
     TCues() = default;
-    TCues(std::vector<TCue> cues)
-        : echt(std::move(cues))
+    TCues(const std::vector<TCue> &cues)
+        : echt(cues.begin(), cues.end())
         , lengte(echt.size())
     { }
 
@@ -49,7 +50,7 @@ public:
 
 private:
     static const TCue leeg;
-    std::vector<TCue> echt;
+    std::vector<TCue, TGrootAllocator<TCue>> echt;
     size_t lengte = 0;
 };
 

@@ -7,13 +7,82 @@
 #include <cstring>
 #include <new>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace lumaro {
+
+namespace {
+
+size_t bladzijden(size_t bytes)
+{
+    constexpr size_t bladzijde = size_t(4) << 10;
+    return (bytes + bladzijde - 1) & ~(bladzijde - 1);
+}
+
+} // namespace
+
+void *TGrootGeheugen::neem(size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    void *p = mmap(nullptr, bladzijden(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+#else
+    void *p = std::malloc(bytes);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+#endif
+}
+
+void *TGrootGeheugen::verander(void *p, size_t oud, size_t nieuw)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    void *q = mremap(p, bladzijden(oud), bladzijden(nieuw), MREMAP_MAYMOVE);
+    if (q == MAP_FAILED)
+        throw std::bad_alloc();
+    return q;
+#else
+    (void)oud;
+    void *q = std::realloc(p, nieuw);
+    if (!q)
+        throw std::bad_alloc();
+    return q;
+#endif
+}
+
+void TGrootGeheugen::grotePaginas(void *p, size_t bytes, bool aan) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Always the whole mapping: advice for a part would split it into areas that mremap
+    // cannot grow as one.
+    madvise(p, bladzijden(bytes), aan ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+    (void)aan;
+#endif
+}
+
+void TGrootGeheugen::geef(void *p, size_t bytes) noexcept
+{
+    if (!p)
+        return;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    munmap(p, bladzijden(bytes));
+#else
+    (void)bytes;
+    std::free(p);
+#endif
+}
 
 template <class T>
 TGroeiLijst<T>::~TGroeiLijst()
 {
-    std::free(elementen);
+    vrij();
 }
 
 template <class T>
@@ -38,35 +107,56 @@ TGroeiLijst<T>::TGroeiLijst(TGroeiLijst &&ander) noexcept
     : elementen(ander.elementen)
     , lengte(ander.lengte)
     , ruimte(ander.ruimte)
+    , groot(ander.groot)
 {
     ander.elementen = nullptr;
     ander.lengte = ander.ruimte = 0;
+    ander.groot = false;
 }
 
 template <class T>
 TGroeiLijst<T> &TGroeiLijst<T>::operator=(TGroeiLijst &&ander) noexcept
 {
     if (this != &ander) {
-        std::free(elementen);
+        vrij();
         elementen = ander.elementen;
         lengte = ander.lengte;
         ruimte = ander.ruimte;
+        groot = ander.groot;
         ander.elementen = nullptr;
         ander.lengte = ander.ruimte = 0;
+        ander.groot = false;
     }
     return *this;
 }
 
 template <class T>
-void TGroeiLijst<T>::reserve(size_t n)
+void TGroeiLijst<T>::verplaats(size_t n)
 {
-    if (n > ruimte) {
-        void *nieuw = std::realloc(static_cast<void *>(elementen), n * sizeof(T));
+    const size_t bytes = n * sizeof(T);
+    if (groot) {
+        elementen = static_cast<T *>(TGrootGeheugen::verander(elementen, ruimte * sizeof(T), bytes));
+    } else if (bytes >= grootBlok && lengte == 0) {
+        // Only an empty array moves to a mapping of its own (a file about to be read into
+        // it): one that grows element by element stays with realloc, which remaps it too.
+        void *nieuw = TGrootGeheugen::neem(bytes);
+        std::free(elementen);
+        elementen = static_cast<T *>(nieuw);
+        groot = true;
+    } else {
+        void *nieuw = std::realloc(static_cast<void *>(elementen), bytes);
         if (!nieuw)
             throw std::bad_alloc();
         elementen = static_cast<T *>(nieuw);
-        ruimte = n;
     }
+    ruimte = n;
+}
+
+template <class T>
+void TGroeiLijst<T>::reserve(size_t n)
+{
+    if (n > ruimte)
+        verplaats(n);
 }
 
 template <class T>
@@ -81,18 +171,30 @@ void TGroeiLijst<T>::krimp()
     // A small surplus is not worth a reallocation.
     if ((ruimte - lengte) * sizeof(T) < (size_t(1) << 20) || lengte == 0)
         return;
-    if (void *nieuw = std::realloc(static_cast<void *>(elementen), lengte * sizeof(T))) {
-        elementen = static_cast<T *>(nieuw);
-        ruimte = lengte;
+    try {
+        verplaats(lengte);
+    } catch (const std::bad_alloc &) {
+        // Keeping the room is as good.
     }
+}
+
+template <class T>
+void TGroeiLijst<T>::grotePaginas(bool aan)
+{
+    if (groot)
+        TGrootGeheugen::grotePaginas(elementen, ruimte * sizeof(T), aan);
 }
 
 template <class T>
 void TGroeiLijst<T>::vrij()
 {
-    std::free(elementen);
+    if (groot)
+        TGrootGeheugen::geef(elementen, ruimte * sizeof(T));
+    else
+        std::free(elementen);
     elementen = nullptr;
     lengte = ruimte = 0;
+    groot = false;
 }
 
 template class TGroeiLijst<char>;

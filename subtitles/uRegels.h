@@ -13,6 +13,51 @@
 
 namespace lumaro {
 
+/// From this size on a block of memory is taken straight from the system.
+constexpr size_t grootBlok = size_t(8) << 20;
+
+/// Large blocks, each mapped on its own: it grows without being copied and can be backed
+/// by huge pages.
+struct TGrootGeheugen {
+    static void *neem(size_t bytes);
+    static void *verander(void *p, size_t oudeBytes, size_t nieuweBytes);
+    /// Asks for huge pages (or no longer) where the system has them, for the pages that
+    /// are touched from now on.
+    static void grotePaginas(void *p, size_t bytes, bool aan) noexcept;
+    static void geef(void *p, size_t bytes) noexcept;
+};
+
+/// An allocator that takes large arrays from TGrootGeheugen, with huge pages: for arrays
+/// that are filled from the front and read back whole.
+template <class T>
+struct TGrootAllocator {
+    using value_type = T;
+    TGrootAllocator() = default;
+    template <class U>
+    TGrootAllocator(const TGrootAllocator<U> &) noexcept
+    { }
+    T *allocate(size_t n)
+    {
+        if (n * sizeof(T) < grootBlok)
+            return static_cast<T *>(::operator new(n * sizeof(T)));
+        void *p = TGrootGeheugen::neem(n * sizeof(T));
+        TGrootGeheugen::grotePaginas(p, n * sizeof(T), true);
+        return static_cast<T *>(p);
+    }
+    void deallocate(T *p, size_t n) noexcept
+    {
+        if (n * sizeof(T) < grootBlok)
+            ::operator delete(p);
+        else
+            TGrootGeheugen::geef(p, n * sizeof(T));
+    }
+    template <class U>
+    bool operator==(const TGrootAllocator<U> &) const noexcept
+    {
+        return true;
+    }
+};
+
 /// A growable array of trivially copyable values, grown with realloc: a large array is
 /// remapped instead of copied, so growing it never needs the old and the new at once.
 template <class T>
@@ -50,13 +95,18 @@ public:
     void krimp();
     /// Gives the memory back.
     void vrij();
+    /// For a large array, whether the pages touched from now on should be huge ones: worth
+    /// it where all of them will be filled at once, as by reading a file.
+    void grotePaginas(bool aan);
 
 private:
     void groei(size_t minimaal);
+    void verplaats(size_t n);
 
     T *elementen = nullptr;
     size_t lengte = 0;
     size_t ruimte = 0;
+    bool groot = false; // elementen is a TGrootGeheugen block
 };
 
 /// Where the lines of a list begin: 32 bits each while the text stays under 4 GiB, which

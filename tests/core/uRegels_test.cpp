@@ -163,3 +163,40 @@ TEST(Swar, ConversionsAgreeWithTheUnitByUnitForm)
         EXPECT_EQ(terug, verwachtTerug) << ronde;
     }
 }
+
+// Arrays past the size that gets a mapping of its own keep their contents through growing,
+// shrinking, copying and moving, like small ones.
+TEST(GroeiLijst, LargeArraysKeepTheirContents)
+{
+    const size_t groot = grootBlok + 12345;
+    TGroeiLijst<char> lijst;
+    lijst.resize(groot);
+    lijst.grotePaginas(true);
+    for (size_t i = 0; i < groot; ++i)
+        lijst[i] = static_cast<char>(i * 7);
+    lijst.grotePaginas(false);
+    lijst.resize(3 * groot); // grown in place or moved, with what it held
+    lijst.resize(groot / 2);
+    lijst.krimp();
+    TGroeiLijst<char> kopie = lijst;
+    TGroeiLijst<char> verplaatst = std::move(kopie);
+    ASSERT_EQ(verplaatst.size(), groot / 2);
+    for (size_t i = 0; i < groot / 2; i += 4099)
+        ASSERT_EQ(verplaatst[i], static_cast<char>(i * 7)) << i;
+    EXPECT_EQ(verplaatst[groot / 2 - 1], static_cast<char>((groot / 2 - 1) * 7));
+    verplaatst.push_back('x');
+    EXPECT_EQ(verplaatst[groot / 2], 'x');
+
+    // A list that reaches the size element by element.
+    TGroeiLijst<uint32_t> getallen;
+    for (uint32_t i = 0; i < grootBlok / 4 + 100; ++i)
+        getallen.push_back(i);
+    EXPECT_EQ(getallen[grootBlok / 4 + 99], grootBlok / 4 + 99);
+
+    TCues cues;
+    cues.reserve(grootBlok / sizeof(TCue) + 10);
+    cues.resize(grootBlok / sizeof(TCue) + 10);
+    cues[grootBlok / sizeof(TCue) + 5].T = u"end";
+    cues.voegIn(0, 1);
+    EXPECT_EQ(static_cast<const TCues &>(cues)[grootBlok / sizeof(TCue) + 6].T, u"end");
+}
