@@ -229,6 +229,7 @@ std::u16string stemNaam(const std::u16string &v)
 } // namespace
 
 const TCue TCues::leeg {};
+const std::u16string TZeldenTekst::leeg;
 
 void TCues::resize(size_t n)
 {
@@ -458,7 +459,7 @@ void TleesSRTs::schrijfSRTResultaat()
         if (cue.sp.empty())
             regels.voegTekst(cue.T);
         else
-            regels.voegTekst(trim(cue.sp + u"|" + cue.T));
+            regels.voegTekst(trim(cue.sp.tekst() + u"|" + cue.T));
         regels.leeg();
     }
 }
@@ -475,7 +476,7 @@ void TleesSRTs::schrijfVTTResultaat()
         if (cue.sp.empty())
             regels.voegTekst(trimView(cue.T));
         else
-            regels.voegTekst(trim(u"<" + cue.sp + u"> " + cue.T));
+            regels.voegTekst(trim(u"<" + cue.sp.tekst() + u"> " + cue.T));
         regels.leeg();
     }
 }

@@ -6,10 +6,53 @@
 #include "uRegels.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumaro {
+
+/// A text that is nearly always empty, and then costs one pointer instead of a string: a
+/// file of a million cues holds a million of them.
+class TZeldenTekst {
+public:
+    TZeldenTekst() = default;
+    TZeldenTekst(std::u16string s) { *this = std::move(s); }
+    TZeldenTekst(const char16_t *s)
+        : TZeldenTekst(std::u16string(s))
+    { }
+    TZeldenTekst(const TZeldenTekst &ander) { *this = ander; }
+    TZeldenTekst(TZeldenTekst &&) noexcept = default;
+    TZeldenTekst &operator=(const TZeldenTekst &ander)
+    {
+        if (this != &ander)
+            *this = ander.tekst();
+        return *this;
+    }
+    TZeldenTekst &operator=(TZeldenTekst &&) noexcept = default;
+    TZeldenTekst &operator=(std::u16string s)
+    {
+        if (s.empty())
+            t.reset();
+        else if (t)
+            *t = std::move(s);
+        else
+            t = std::make_unique<std::u16string>(std::move(s));
+        return *this;
+    }
+    TZeldenTekst &operator=(const char16_t *s) { return *this = std::u16string(s); }
+
+    bool empty() const { return !t; }
+    const std::u16string &tekst() const { return t ? *t : leeg; }
+    operator const std::u16string &() const { return tekst(); }
+
+    friend bool operator==(const TZeldenTekst &a, std::u16string_view b) { return std::u16string_view(a.tekst()) == b; }
+
+private:
+    static const std::u16string leeg;
+    std::unique_ptr<std::u16string> t; // never an empty string
+};
 
 /// One cue. Inside T the character "|" is a line break.
 struct TCue {
@@ -17,7 +60,7 @@ struct TCue {
     int64_t st = 0;
     int64_t et = 0;
     std::u16string T;
-    std::u16string sp;
+    TZeldenTekst sp;
 };
 
 /// The cue array. It may be much longer than the cues it holds (after a read it has one
