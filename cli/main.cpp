@@ -29,6 +29,10 @@
 #include <utility>
 
 #include <sys/ioctl.h>
+
+#ifdef LUMARO_MIMALLOC
+#include <mimalloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -403,6 +407,10 @@ int voerUit(const TOpdracht &opdracht)
 
 int main(int argc, char **argv)
 {
+#ifdef LUMARO_MIMALLOC
+    // Huge pages, where the system has them, for the memory mimalloc takes from here on.
+    mi_option_set_enabled(mi_option_large_os_pages, true);
+#endif
     TOpdracht opdracht;
     try {
         if (!leesArgumenten(argc, argv, opdracht))
