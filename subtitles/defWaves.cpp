@@ -15,19 +15,21 @@ void schrijfTijdIn(C *doel, int64_t ms)
     int64_t t = ms % dag;
     if (t < 0)
         t = -t;
-    auto schrijf = [&](size_t plaats, int64_t waarde, int breedte) {
-        for (int i = breedte - 1; i >= 0; --i) {
-            doel[plaats + static_cast<size_t>(i)] = static_cast<C>('0' + waarde % 10);
-            waarde /= 10;
-        }
+    // Less than a day fits 32 bits, where dividing by a constant is cheaper.
+    const uint32_t u = static_cast<uint32_t>(t);
+    auto twee = [&](size_t plaats, uint32_t waarde) {
+        doel[plaats] = static_cast<C>('0' + waarde / 10);
+        doel[plaats + 1] = static_cast<C>('0' + waarde % 10);
     };
-    schrijf(0, t / 3600000, 2);
+    twee(0, u / 3600000);
     doel[2] = ':';
-    schrijf(3, (t / 60000) % 60, 2);
+    twee(3, u / 60000 % 60);
     doel[5] = ':';
-    schrijf(6, (t / 1000) % 60, 2);
+    twee(6, u / 1000 % 60);
     doel[8] = ',';
-    schrijf(9, t % 1000, 3);
+    const uint32_t milli = u % 1000;
+    doel[9] = static_cast<C>('0' + milli / 100);
+    twee(10, milli % 100);
 }
 
 } // namespace
