@@ -200,3 +200,19 @@ TEST(GroeiLijst, LargeArraysKeepTheirContents)
     cues.voegIn(0, 1);
     EXPECT_EQ(static_cast<const TCues &>(cues)[grootBlok / sizeof(TCue) + 6].T, u"end");
 }
+
+TEST(Cues, SpeakerHoldsItsTextOnlyWhenThereIsOne)
+{
+    TCue cue;
+    EXPECT_TRUE(cue.sp.empty());
+    EXPECT_EQ(cue.sp, u"");
+    cue.sp = u"Anna";
+    TCue kopie = cue;
+    cue.sp = std::u16string(u"Bert");
+    EXPECT_EQ(kopie.sp, u"Anna"); // a copy of its own
+    EXPECT_EQ(cue.sp.tekst() + u"|", u"Bert|");
+    cue.sp = u"";
+    EXPECT_TRUE(cue.sp.empty());
+    kopie = cue;
+    EXPECT_TRUE(kopie.sp.empty());
+}
