@@ -5,6 +5,7 @@
 #include "uTekst.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,10 +68,20 @@ public:
                 while (eind - p >= 8) {
                     uint64_t acht;
                     std::memcpy(&acht, p, 8);
-                    if (gelijkeBytes(acht, '\n') | gelijkeBytes(acht, '\r'))
-                        break;
-                    hoog |= acht;
-                    p += 8;
+                    const uint64_t einde = gelijkeBytes(acht, '\n') | gelijkeBytes(acht, '\r');
+                    if (einde == 0) {
+                        hoog |= acht;
+                        p += 8;
+                        continue;
+                    }
+                    if constexpr (std::endian::native == std::endian::little) {
+                        // The bytes before the first line end are the lowest ones.
+                        const int voor = std::countr_zero(einde) / 8;
+                        if (voor > 0)
+                            hoog |= acht & (~uint64_t(0) >> (64 - 8 * voor));
+                        p += voor;
+                    }
+                    break;
                 }
                 while (p < eind && *p != '\n' && *p != '\r')
                     hoog |= static_cast<unsigned char>(*p++);

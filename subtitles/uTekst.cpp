@@ -11,18 +11,6 @@ namespace lumaro {
 namespace {
 
 template <class C>
-std::basic_string_view<C> trimViewVan(std::basic_string_view<C> s)
-{
-    size_t begin = 0;
-    size_t eind = s.size();
-    while (begin < eind && isWit(s[begin]))
-        ++begin;
-    while (eind > begin && isWit(s[eind - 1]))
-        --eind;
-    return s.substr(begin, eind - begin);
-}
-
-template <class C>
 bool vervangAllesIn(std::basic_string<C> &s, std::basic_string_view<C> van, std::basic_string_view<C> naar)
 {
     if (van.empty())
@@ -45,16 +33,6 @@ bool vervangAllesIn(std::basic_string<C> &s, std::basic_string_view<C> van, std:
 }
 
 } // namespace
-
-std::u16string_view trimView(std::u16string_view s)
-{
-    return trimViewVan(s);
-}
-
-std::string_view trimView(std::string_view s)
-{
-    return trimViewVan(s);
-}
 
 std::u16string trim(std::u16string_view s)
 {

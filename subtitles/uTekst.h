@@ -37,8 +37,25 @@ constexpr uint64_t gelijkeEenheden(uint64_t w, char16_t c)
 /// Removes leading and trailing code units up to U+0020; U+00A0 and other spaces stay.
 std::u16string trim(std::u16string_view s);
 /// The trimmed part of a text, without copying it.
-std::u16string_view trimView(std::u16string_view s);
-std::string_view trimView(std::string_view s);
+template <class C>
+std::basic_string_view<C> trimView(std::basic_string_view<C> s)
+{
+    size_t begin = 0;
+    size_t eind = s.size();
+    while (begin < eind && isWit(s[begin]))
+        ++begin;
+    while (eind > begin && isWit(s[eind - 1]))
+        --eind;
+    return s.substr(begin, eind - begin);
+}
+inline std::u16string_view trimView(std::u16string_view s)
+{
+    return trimView<char16_t>(s);
+}
+inline std::string_view trimView(std::string_view s)
+{
+    return trimView<char>(s);
+}
 
 /// Replaces every non-overlapping occurrence of `van`, left to right, without rescanning
 /// what was inserted. An empty pattern leaves the text as it is.
