@@ -47,7 +47,10 @@ public:
     const std::u16string &tekst() const { return t ? *t : leeg; }
     operator const std::u16string &() const { return tekst(); }
 
-    friend bool operator==(const TZeldenTekst &a, std::u16string_view b) { return std::u16string_view(a.tekst()) == b; }
+    friend bool operator==(const TZeldenTekst &a, std::u16string_view b)
+    {
+        return std::u16string_view(a.tekst()) == b;
+    }
 
 private:
     static const std::u16string leeg;
