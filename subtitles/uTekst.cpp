@@ -159,7 +159,7 @@ void naarUtf16(std::string_view bytes, std::u16string &uit)
     uit.resize(static_cast<size_t>(doel - uit.data()));
 }
 
-bool bevatRond(std::string_view s, std::string_view deel, size_t anker)
+bool zoekRond(std::string_view s, std::string_view deel, size_t anker)
 {
     const char teken = deel[anker];
     const size_t rest = deel.size() - anker;

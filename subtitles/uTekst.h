@@ -82,9 +82,15 @@ size_t schrijfUtf8Tot(char *&doel, std::u16string_view s, size_t i, char16_t sto
 /// Replaces `uit` by the UTF-16 form of bytes that are well-formed UTF-8.
 void naarUtf16(std::string_view bytes, std::u16string &uit);
 
+bool zoekRond(std::string_view s, std::string_view deel, size_t anker);
+
 /// Whether `deel` occurs in s. The search runs by the character at `anker` in `deel`, which
-/// should be one that is rare in the texts searched.
-bool bevatRond(std::string_view s, std::string_view deel, size_t anker);
+/// should be one that is rare in the texts searched. Inline for the test that most lines of
+/// a file fail, being too short: empty lines and numbers.
+inline bool bevatRond(std::string_view s, std::string_view deel, size_t anker)
+{
+    return s.size() >= deel.size() && zoekRond(s, deel, anker);
+}
 
 /// UTF-16 form of a string that the caller knows to be well-formed UTF-8 (paths, messages).
 /// Ill-formed bytes become U+FFFD.
