@@ -102,7 +102,6 @@ void vervangSpatiering(std::basic_string<C> &regel)
 }
 
 constexpr std::string_view pijl = "--> ";
-constexpr std::string_view legeCueUtf8 = "[empty cue]";
 
 } // namespace
 
@@ -139,7 +138,7 @@ void normaliseerRegels(TRegels &regels)
     // The list is rewritten in place, front to back. Each marking writes three lines for two
     // read and its text on top, so lines and text first move up by what the markings add;
     // the writing then never overtakes the reading.
-    const size_t extraBytes = markeringen * legeCueUtf8.size();
+    const size_t extraBytes = markeringen * legeCueTekst.size();
     if (markeringen > 0) {
         const size_t bytes = regels.aantalBytes();
         regels.tekst.resize(bytes + extraBytes);
@@ -182,8 +181,8 @@ void normaliseerRegels(TRegels &regels)
             begins.zet(++w, schrijf);
         }
         if (markeer) {
-            std::memcpy(tekst + schrijf, legeCueUtf8.data(), legeCueUtf8.size());
-            schrijf += legeCueUtf8.size();
+            std::memcpy(tekst + schrijf, legeCueTekst.data(), legeCueTekst.size());
+            schrijf += legeCueTekst.size();
             begins.zet(++w, schrijf);
             begins.zet(++w, schrijf);
             vorigeWasLeeg = true;

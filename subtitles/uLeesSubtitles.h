@@ -4,6 +4,8 @@
 
 #include "uLeesFile.h"
 
+#include <string_view>
+
 namespace lumaro {
 
 class TLeesSubtitles : public TLeesFile {
@@ -16,8 +18,8 @@ public:
     void schrijfBestand() const;
 };
 
-/// The text that stands in for the missing text of a cue.
-inline constexpr std::u16string_view legeCueTekst = u"[empty cue]";
+/// The text that stands in for the missing text of a cue, as the line list holds it.
+inline constexpr std::string_view legeCueTekst = "[empty cue]";
 
 /// The subtitle normalisation of a list of lines, in one pass over them.
 void normaliseerRegels(TRegels &regels);

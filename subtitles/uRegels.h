@@ -58,8 +58,9 @@ struct TGrootAllocator {
     }
 };
 
-/// A growable array of trivially copyable values, grown with realloc: a large array is
-/// remapped instead of copied, so growing it never needs the old and the new at once.
+/// A growable array of trivially copyable values, grown with realloc, or as a mapping of its
+/// own when it is large from the start: either way a large array is remapped instead of
+/// copied, so growing it never needs the old and the new at once.
 template <class T>
 class TGroeiLijst {
 public:

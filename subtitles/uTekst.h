@@ -82,6 +82,7 @@ size_t schrijfUtf8Tot(char *&doel, std::u16string_view s, size_t i, char16_t sto
 /// Replaces `uit` by the UTF-16 form of bytes that are well-formed UTF-8.
 void naarUtf16(std::string_view bytes, std::u16string &uit);
 
+/// bevatRond's search itself, for an s at least as long as `deel`.
 bool zoekRond(std::string_view s, std::string_view deel, size_t anker);
 
 /// Whether `deel` occurs in s. The search runs by the character at `anker` in `deel`, which
