@@ -21,7 +21,7 @@ bool vervangtInvoer(std::u16string_view invoer, std::u16string_view uitvoer)
     return zelfde && !fout;
 }
 
-void converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer,
+int converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer,
                        TDoel doel)
 {
     // A file that vanished after the caller's existence check would leave the previous
@@ -36,6 +36,7 @@ void converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16st
         deSRTs.schrijfSRTResultaat();
     deSRTs.fileNaam = uitvoer;
     deSRTs.schrijfBestand();
+    return deSRTs.aantalCues;
 }
 
 } // namespace lumaro

@@ -18,8 +18,8 @@ std::u16string uitvoerPad(std::u16string_view invoer, TDoel doel);
 bool vervangtInvoer(std::u16string_view invoer, std::u16string_view uitvoer);
 
 /// Reads `invoer` into `deSRTs`, tidies the cues, writes them in the target format and saves
-/// them at `uitvoer`. The core's exceptions pass through.
-void converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer,
-                       TDoel doel);
+/// them at `uitvoer`; returns the number of cues written. The core's exceptions pass through.
+int converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer,
+                      TDoel doel);
 
 } // namespace lumaro

@@ -29,6 +29,9 @@ public:
 class EConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    /// The line of the input file whose time failed, counted from 1 as the file's line read
+    /// cuts them; 0 when the text did not come from a file.
+    long regel = 0;
 };
 
 inline constexpr const char *geenMappingMelding =
