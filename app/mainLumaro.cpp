@@ -1,6 +1,6 @@
 #include "mainLumaro.h"
 
-#include "uConversie.h"
+#include "uBatch.h"
 #include "uFouten.h"
 #include "uPaden.h"
 #include "uTekst.h"
@@ -730,8 +730,19 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     TBezigWacht wacht(*this);
     const int aantal = deLeesFiles.count();
     laFooter1->setText(QString::number(aantal) + QLatin1String(richting.batchTekst));
+    std::vector<std::u16string> paden;
+    paden.reserve(size_t(aantal));
+    for (const QString &pad : deLeesFiles.paden())
+        paden.push_back(u16(pad));
+    batchPlan = lumaro::maakPlan(
+        paden, lumaro::TBatchKeuzes{richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt});
+    TBijEinde planWeg([this] {
+        batchPlan.clear();
+        batchRij = -1;
+    });
     for (int rij = 0; rij < aantal && !sluitNaWerk; ++rij) {
         fn = deLeesFiles[rij];
+        batchRij = rij;
         // A file whose conversion fails shows "Error" in its row; the exception goes on to
         // the default handler and ends the batch.
         bool klaar = false;
@@ -760,16 +771,26 @@ QString TformLumaro::converteerVTT(const QString &pad)
 
 QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
 {
+    const lumaro::TBatchKeuzes keuzes{richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt};
     const std::u16string invoer = u16(pad);
-    if (!lumaro::bestandBestaat(invoer))
+    // The batch plans its whole list once, so that an output that is another input of the
+    // list is caught; a call outside a batch plans the one file.
+    const bool inPlan = batchRij >= 0 && size_t(batchRij) < batchPlan.size()
+                        && batchPlan[size_t(batchRij)].invoer == invoer;
+    const lumaro::TBatchStap stap = inPlan ? batchPlan[size_t(batchRij)]
+                                           : lumaro::maakPlan({invoer}, keuzes).front();
+    const lumaro::TResultaat resultaat = lumaro::voerStapUit(*deSRTs, stap, keuzes);
+    switch (resultaat.uitkomst) {
+    case lumaro::TUitkomst::nietGevonden:
         return QStringLiteral("Not found");
-    const lumaro::TDoel doel = richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt;
-    const std::u16string uitvoer = lumaro::uitvoerPad(invoer, doel);
-    // An input that already has the target extension, or an output that is the input under
-    // another name (a link), would be overwritten by its own conversion.
-    if (lumaro::vervangtInvoer(invoer, uitvoer))
+    case lumaro::TUitkomst::overgeslagen:
         return QStringLiteral("Skipped");
-    lumaro::converteerBestand(*deSRTs, invoer, uitvoer, doel);
+    case lumaro::TUitkomst::mislukt:
+        throw std::runtime_error(resultaat.melding);
+    case lumaro::TUitkomst::geconverteerd:
+    case lumaro::TUitkomst::geenCues:
+        break;
+    }
     laFooter3->setText(qs(deSRTs->fileNaam));
     return QStringLiteral("Ok");
 }

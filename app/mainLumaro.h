@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "uInputList.h"
+#include "uBatch.h"
 #include "uLeesSRTVTTs.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -134,6 +136,9 @@ private:
     bool convertAan = true;
     int bezig = 0;
     bool sluitNaWerk = false;
+    /// The plan of the running batch and the row being converted; -1 outside a batch.
+    std::vector<lumaro::TBatchStap> batchPlan;
+    int batchRij = -1;
 
     void maakControls();
     void maakMenu();

@@ -3,7 +3,7 @@
 // file with the same calls of the subtitle core as the window's Convert.
 
 #include "uInputList.h"
-#include "uConversie.h"
+#include "uBatch.h"
 #include "uPaden.h"
 
 #include <QDir>
@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-
-#include <QHash>
 
 #include <algorithm>
 #include <atomic>
@@ -177,38 +175,6 @@ lumaro::TDoel doelVan(TRichting richting)
     return richting == TRichting::naarVTT ? lumaro::TDoel::vtt : lumaro::TDoel::srt;
 }
 
-// The files of a batch by device and inode. An output that is another name of one of them (a
-// symbolic or a hard link) would overwrite that input, and one not yet converted would then
-// be read back as another file's output. An output that is itself listed is not another name:
-// it is replaced, as an existing output always is.
-class TInvoerBestanden {
-public:
-    explicit TInvoerBestanden(const TInputList &lijst)
-    {
-        for (int r = 0; r < lijst.count(); ++r) {
-            struct stat info {};
-            if (::stat(lumaro::naarPad(lijst[r].toStdU16String()).c_str(), &info) == 0)
-                paden.emplace(std::make_pair(info.st_dev, info.st_ino), lijst[r]);
-        }
-    }
-
-    bool isAndereNaam(const std::u16string &uitvoer) const
-    {
-        struct stat info {};
-        if (::stat(lumaro::naarPad(uitvoer).c_str(), &info) != 0)
-            return false;
-        const QString naam = QString::fromStdU16String(uitvoer);
-        const auto [begin, eind] = paden.equal_range({info.st_dev, info.st_ino});
-        for (auto p = begin; p != eind; ++p)
-            if (p->second != naam)
-                return true;
-        return false;
-    }
-
-private:
-    std::multimap<std::pair<dev_t, ino_t>, QString> paden;
-};
-
 // What became of one input, and the message it leaves (empty when it was converted).
 struct TUitslag {
     enum Soort { geconverteerd, overgeslagen, mislukt };
@@ -216,21 +182,22 @@ struct TUitslag {
     QString melding;
 };
 
-TUitslag verwerk(lumaro::TleesSRTs &deSRTs, const QString &fn, TRichting richting,
-                 const TInvoerBestanden &invoer)
+TUitslag verwerk(lumaro::TleesSRTs &deSRTs, const lumaro::TBatchStap &stap,
+                 const lumaro::TBatchKeuzes &keuzes)
 {
-    const std::u16string pad = fn.toStdU16String();
-    if (!lumaro::bestandBestaat(pad))
-        return {TUitslag::mislukt, QStringLiteral("not found")};
-    const std::u16string uit = lumaro::uitvoerPad(pad, doelVan(richting));
-    if (lumaro::vervangtInvoer(pad, uit) || invoer.isAndereNaam(uit))
-        return {TUitslag::overgeslagen, QStringLiteral("skipped: the output would replace the input")};
-    try {
-        lumaro::converteerBestand(deSRTs, pad, uit, doelVan(richting));
+    const lumaro::TResultaat resultaat = lumaro::voerStapUit(deSRTs, stap, keuzes);
+    const QString melding = QString::fromStdString(resultaat.melding);
+    switch (resultaat.uitkomst) {
+    case lumaro::TUitkomst::geconverteerd:
+    case lumaro::TUitkomst::geenCues:
         return {};
-    } catch (const std::exception &e) {
-        return {TUitslag::mislukt, QString::fromUtf8(e.what())};
+    case lumaro::TUitkomst::overgeslagen:
+        return {TUitslag::overgeslagen, melding};
+    case lumaro::TUitkomst::nietGevonden:
+    case lumaro::TUitkomst::mislukt:
+        break;
     }
+    return {TUitslag::mislukt, melding};
 }
 
 int standaardTaken()
@@ -355,24 +322,26 @@ int voerUit(const TOpdracht &opdracht)
         voortgang.toon(klaar, n, deLeesFiles[r]);
     };
 
+    const lumaro::TBatchKeuzes keuzes{doelVan(opdracht.richting)};
+    std::vector<std::u16string> paden;
+    paden.reserve(size_t(n));
+    for (int r = 0; r < n; ++r)
+        paden.push_back(deLeesFiles[r].toStdU16String());
+    const std::vector<lumaro::TBatchStap> plan = lumaro::maakPlan(paden, keuzes);
+
     // Inputs that share an output path stay in one chain, converted in list order by one
     // worker, so that the last of them wins as it would one by one.
     std::vector<std::vector<int>> ketens;
     {
-        QHash<QString, size_t> ketenVan;
+        std::map<std::u16string, size_t> ketenVan;
         for (int r = 0; r < n; ++r) {
-            const QString uit = QString::fromStdU16String(
-                lumaro::uitvoerPad(deLeesFiles[r].toStdU16String(), doelVan(opdracht.richting)));
-            auto plaats = ketenVan.constFind(uit);
-            if (plaats == ketenVan.constEnd()) {
-                plaats = ketenVan.insert(uit, ketens.size());
+            const auto [plaats, nieuw] = ketenVan.emplace(plan[size_t(r)].uitvoer, ketens.size());
+            if (nieuw)
                 ketens.emplace_back();
-            }
-            ketens[plaats.value()].push_back(r);
+            ketens[plaats->second].push_back(r);
         }
     }
 
-    const TInvoerBestanden invoer(deLeesFiles);
     std::atomic<size_t> volgende{0};
     auto werk = [&] {
         // Each worker has its own cue list: tidying keeps its state per list and per thread.
@@ -380,7 +349,7 @@ int voerUit(const TOpdracht &opdracht)
         for (size_t k = volgende++; k < ketens.size(); k = volgende++)
             for (const int r : ketens[k]) {
                 begin(r);
-                meld(r, verwerk(deSRTs, deLeesFiles[r], opdracht.richting, invoer));
+                meld(r, verwerk(deSRTs, plan[size_t(r)], keuzes));
             }
     };
     const int taken = static_cast<int>(std::min<size_t>(
