@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,10 @@ using lumaro::TleesSRTs;
 
 namespace {
 
-const fs::path testData = LUMARO_TESTDATA;
+// Inputs and expected outputs lie in folders of their own, and no two inputs share a name
+// but for the extension, so that converting a fixture folder cannot replace a fixture.
+const fs::path invoerData = fs::path(LUMARO_TESTDATA) / "invoer";
+const fs::path verwachtData = fs::path(LUMARO_TESTDATA) / "verwacht";
 
 std::string leesBytes(const fs::path &pad)
 {
@@ -51,12 +55,11 @@ void converteer(TleesSRTs &lijst, const fs::path &invoer, const fs::path &uitMap
     lijst.schrijfBestand();
 }
 
-// The expected output of an input x.srt is x.verwacht.vtt, of x.vtt it is x.verwacht.srt.
+// The expected output of an input bears the name of the output: x.srt has x.vtt.
 fs::path verwachtVoor(const fs::path &invoer)
 {
-    return testData
-        / (invoer.stem().string()
-            + (invoer.extension() == ".srt" ? ".verwacht.vtt" : ".verwacht.srt"));
+    return verwachtData
+        / invoer.filename().replace_extension(invoer.extension() == ".srt" ? ".vtt" : ".srt");
 }
 
 fs::path uitvoerVoor(const fs::path &invoer, const fs::path &uitMap)
@@ -89,7 +92,7 @@ protected:
 
 TEST_P(Conversie, OutputMatchesExpectedBytesAndInputStays)
 {
-    const fs::path invoer = testData / GetParam();
+    const fs::path invoer = invoerData / GetParam();
     const std::string invoerVoor = leesBytes(invoer);
     const fs::path uitvoer = uitvoerVoor(invoer, uitMap);
     // An existing output file is replaced, also when it was longer.
@@ -103,12 +106,12 @@ TEST_P(Conversie, OutputMatchesExpectedBytesAndInputStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
-    testing::Values("werkvoorbeeld.srt", "werkvoorbeeld.vtt", "gemengd.srt", "schrift.vtt",
-        "leeg.srt", "alleenkop.vtt"),
+    testing::Values("werkvoorbeeld-srt.srt", "werkvoorbeeld-vtt.vtt", "gemengd.srt",
+        "schrift.vtt", "leeg.srt", "alleenkop.vtt"),
     [](const auto &rij) {
         std::string naam = rij.param;
         for (char &c : naam)
-            if (c == '.')
+            if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         return naam;
     });
@@ -117,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
 // the next, also when the next has fewer cues or none.
 TEST_F(Conversie, OneCueListServesABatch)
 {
-    const char *batch[] = { "gemengd.srt", "werkvoorbeeld.vtt", "schrift.vtt", "leeg.srt",
-        "werkvoorbeeld.srt", "alleenkop.vtt", "gemengd.srt" };
+    const char *batch[] = { "gemengd.srt", "werkvoorbeeld-vtt.vtt", "schrift.vtt", "leeg.srt",
+        "werkvoorbeeld-srt.srt", "alleenkop.vtt", "gemengd.srt" };
     TleesSRTs lijst;
     for (const char *naam : batch) {
-        const fs::path invoer = testData / naam;
+        const fs::path invoer = invoerData / naam;
         converteer(lijst, invoer, uitMap);
         EXPECT_EQ(leesBytes(uitvoerVoor(invoer, uitMap)), leesBytes(verwachtVoor(invoer))) << naam;
     }

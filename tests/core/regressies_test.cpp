@@ -28,7 +28,7 @@ TEST(Regressie, NulInTimeFieldKeepsWholeMessage)
 // 20 KB input took over a second; it must convert in both directions like any other file.
 TEST(Regressie, TimingLinesWithoutEmptyLinesConvertBothWays)
 {
-    const std::string pad = LUMARO_TESTDATA "/regressie-tijdregels-zonder-witregel.vtt";
+    const std::string pad = LUMARO_TESTDATA "/invoer/regressie-tijdregels-zonder-witregel.vtt";
     std::ifstream in(pad, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 10000u);
