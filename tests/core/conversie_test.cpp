@@ -1,18 +1,16 @@
 // Whole files through the road of a conversion: read, tidy, write in the other format, save.
 // Each output is compared byte for byte with a file of the expected bytes.
+#include "mapHulp.h"
 #include "uLeesSRTVTTs.h"
 #include "uPaden.h"
 #include "uTekst.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -68,38 +66,23 @@ fs::path uitvoerVoor(const fs::path &invoer, const fs::path &uitMap)
         / invoer.filename().replace_extension(invoer.extension() == ".srt" ? ".vtt" : ".srt");
 }
 
-class Conversie : public testing::TestWithParam<const char *> {
+class Conversie : public mapHulp::TijdelijkeMap, public testing::WithParamInterface<const char *> {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<unsigned> teller { 0 };
-        std::random_device toeval;
-        const auto nu = std::chrono::steady_clock::now().time_since_epoch().count();
-        uitMap = fs::temp_directory_path()
-            / ("lumaro-conversie-" + std::to_string(toeval()) + "-" + std::to_string(nu) + "-"
-                + std::to_string(teller++));
-        ASSERT_TRUE(fs::create_directory(uitMap));
-    }
-
-    void TearDown() override
-    {
-        std::error_code fout;
-        fs::remove_all(uitMap, fout);
-    }
-
-    fs::path uitMap;
+    Conversie()
+        : TijdelijkeMap("lumaro-conversie-")
+    { }
 };
 
 TEST_P(Conversie, OutputMatchesExpectedBytesAndInputStays)
 {
     const fs::path invoer = invoerData / GetParam();
     const std::string invoerVoor = leesBytes(invoer);
-    const fs::path uitvoer = uitvoerVoor(invoer, uitMap);
+    const fs::path uitvoer = uitvoerVoor(invoer, map);
     // An existing output file is replaced, also when it was longer.
     std::ofstream(uitvoer, std::ios::binary) << std::string(4096, 'x');
 
     TleesSRTs lijst;
-    converteer(lijst, invoer, uitMap);
+    converteer(lijst, invoer, map);
 
     EXPECT_EQ(leesBytes(uitvoer), leesBytes(verwachtVoor(invoer)));
     EXPECT_EQ(leesBytes(invoer), invoerVoor);
@@ -125,8 +108,8 @@ TEST_F(Conversie, OneCueListServesABatch)
     TleesSRTs lijst;
     for (const char *naam : batch) {
         const fs::path invoer = invoerData / naam;
-        converteer(lijst, invoer, uitMap);
-        EXPECT_EQ(leesBytes(uitvoerVoor(invoer, uitMap)), leesBytes(verwachtVoor(invoer))) << naam;
+        converteer(lijst, invoer, map);
+        EXPECT_EQ(leesBytes(uitvoerVoor(invoer, map)), leesBytes(verwachtVoor(invoer))) << naam;
     }
 }
 

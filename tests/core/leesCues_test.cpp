@@ -1,5 +1,6 @@
 #include "uLeesSRTVTTs.h"
 
+#include "mapHulp.h"
 #include "testHulp.h"
 #include "uFouten.h"
 #include "uTekst.h"
@@ -13,6 +14,7 @@
 using namespace lumaro;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
+using testHulp::alsNaam;
 
 namespace {
 
@@ -42,7 +44,7 @@ struct Verwacht {
     return ::testing::AssertionSuccess();
 }
 
-class LeesCuesMap : public testHulp::TijdelijkeMap {
+class LeesCuesMap : public mapHulp::TijdelijkeMap {
 protected:
     LeesCuesMap()
         : TijdelijkeMap("lumaro-cues-")

@@ -1,5 +1,6 @@
 #include "uLeesFile.h"
 
+#include "mapHulp.h"
 #include "testHulp.h"
 #include "uFouten.h"
 #include "uTekst.h"
@@ -23,10 +24,11 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using testHulp::alsNaam;
 
 namespace {
 
-class LeesFileMap : public testHulp::TijdelijkeMap {
+class LeesFileMap : public mapHulp::TijdelijkeMap {
 protected:
     LeesFileMap()
         : TijdelijkeMap("lumaro-leesfile-")

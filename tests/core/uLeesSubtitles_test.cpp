@@ -1,5 +1,6 @@
 #include "uLeesSubtitles.h"
 
+#include "mapHulp.h"
 #include "testHulp.h"
 #include "uTekst.h"
 
@@ -14,6 +15,7 @@
 using namespace lumaro;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testHulp::alsNaam;
 
 namespace {
 
@@ -202,7 +204,7 @@ TEST_P(LeesSubtitlesSpatie, HerschrijftDeRegel)
 INSTANTIATE_TEST_SUITE_P(
     VerbeterSpatiering, LeesSubtitlesSpatie, ::testing::ValuesIn(spatieRijen), spatieNaam);
 
-class LeesSubtitlesMap : public testHulp::TijdelijkeMap {
+class LeesSubtitlesMap : public mapHulp::TijdelijkeMap {
 protected:
     LeesSubtitlesMap()
         : TijdelijkeMap("lumaro-subtitles-")
