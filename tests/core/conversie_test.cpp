@@ -66,14 +66,14 @@ fs::path uitvoerVoor(const fs::path &invoer, const fs::path &uitMap)
         / invoer.filename().replace_extension(invoer.extension() == ".srt" ? ".vtt" : ".srt");
 }
 
-class Conversie : public mapHulp::TijdelijkeMap, public testing::WithParamInterface<const char *> {
+class Conversion : public mapHulp::TijdelijkeMap, public testing::WithParamInterface<const char *> {
 protected:
-    Conversie()
+    Conversion()
         : TijdelijkeMap("lumaro-conversie-")
     { }
 };
 
-TEST_P(Conversie, OutputMatchesExpectedBytesAndInputStays)
+TEST_P(Conversion, OutputMatchesExpectedBytesAndInputStays)
 {
     const fs::path invoer = invoerData / GetParam();
     const std::string invoerVoor = leesBytes(invoer);
@@ -88,7 +88,7 @@ TEST_P(Conversie, OutputMatchesExpectedBytesAndInputStays)
     EXPECT_EQ(leesBytes(invoer), invoerVoor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
+INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
     testing::Values("werkvoorbeeld-srt.srt", "werkvoorbeeld-vtt.vtt", "gemengd.srt",
         "schrift.vtt", "leeg.srt", "alleenkop.vtt"),
     [](const auto &rij) {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
 
 // The program converts a whole batch with one cue list; nothing of one file may leak into
 // the next, also when the next has fewer cues or none.
-TEST_F(Conversie, OneCueListServesABatch)
+TEST_F(Conversion, OneCueListServesABatch)
 {
     const char *batch[] = { "gemengd.srt", "werkvoorbeeld-vtt.vtt", "schrift.vtt", "leeg.srt",
         "werkvoorbeeld-srt.srt", "alleenkop.vtt", "gemengd.srt" };
