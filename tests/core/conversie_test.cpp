@@ -89,8 +89,8 @@ TEST_P(Conversion, OutputMatchesExpectedBytesAndInputStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
-    testing::Values("werkvoorbeeld-srt.srt", "werkvoorbeeld-vtt.vtt", "gemengd.srt",
-        "schrift.vtt", "leeg.srt", "alleenkop.vtt"),
+    testing::Values("werkvoorbeeld-srt.srt", "werkvoorbeeld-vtt.vtt", "gemengd.srt", "schrift.vtt",
+        "leeg.srt", "alleenkop.vtt"),
     [](const auto &rij) {
         std::string naam = rij.param;
         for (char &c : naam)

@@ -12,9 +12,9 @@
 #include <string>
 
 using namespace lumaro;
+using testHulp::alsNaam;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using testHulp::alsNaam;
 
 namespace {
 

@@ -21,10 +21,10 @@
 
 using namespace lumaro;
 namespace fs = std::filesystem;
+using testHulp::alsNaam;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-using testHulp::alsNaam;
 
 namespace {
 

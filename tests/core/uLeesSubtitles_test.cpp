@@ -13,9 +13,9 @@
 #include <string>
 
 using namespace lumaro;
+using testHulp::alsNaam;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testHulp::alsNaam;
 
 namespace {
 
