@@ -8,7 +8,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMARO_VERSION));
+    // Lets a Wayland desktop find the installed .desktop file, and with it the icon.
+    QApplication::setDesktopFileName(QStringLiteral(LUMARO_APP_ID));
 
     TQtDialogs dialogs;
     TformLumaro venster(dialogs);

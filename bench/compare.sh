@@ -15,8 +15,9 @@
 #     --keep      leave the work folder in place
 #
 # Installs what is missing, and says so: the Debian packages of scripts/packages.txt (to
-# build), `time` (GNU time, for peak memory), `ffmpeg`, and `nodejs`/`npm` when there is no
-# node; subsrt-ts goes with npm into the work folder, never into the system.
+# build, and `time`, GNU time, for peak memory), those of bench/packages-compare.txt
+# (`ffmpeg`), and those of bench/packages-node.txt when there is no node or npm; subsrt-ts
+# goes with npm into the work folder, never into the system.
 # The table is printed at the end and saved to the build folder as compare-results.md.
 set -euo pipefail
 
@@ -33,7 +34,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds="${2:?--rounds needs a number}"; shift ;;
     --keep) keep=1 ;;
     --work) work="${2:?--work needs a folder}"; shift ;;
-    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "compare.sh: unknown argument '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -52,26 +53,16 @@ say() { printf '%s\n' "$*" >&2; }
 # ---------------------------------------------------------------------------------------------
 # What the comparison needs
 
-"$root/scripts/install-deps.sh"
-
-missing=()
-[ -x /usr/bin/time ] || missing+=(time)
-command -v ffmpeg >/dev/null || missing+=(ffmpeg)
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  say "Installing Debian packages for the comparison: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+lijsten=("$root/scripts/packages.txt" "$root/bench/packages-compare.txt")
+# A node of another origin than Debian's, which brings its own npm, is used as it is.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  lijsten+=("$root/bench/packages-node.txt")
 fi
+"$root/scripts/install-deps.sh" "${lijsten[@]}" >&2
 
 say "Building lumaro-convert and lumaro_gen (Release) in $builddir"
-cmake -S "$root" -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARO_CORE_ONLY=OFF \
-  -DLUMARO_BENCH=ON >/dev/null
-cmake --build "$builddir" --target lumaro-convert lumaro_gen >/dev/null
+"$root/scripts/build.sh" "$builddir" -DCMAKE_BUILD_TYPE=Release -DLUMARO_CORE_ONLY=OFF \
+  -DLUMARO_BENCH=ON -- lumaro-convert lumaro_gen >&2
 lumaro="$builddir/cli/lumaro-convert"
 gen="$builddir/bench/lumaro_gen"
 

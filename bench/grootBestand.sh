@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Large inputs through lumaro-convert, as a user meets them:
 #  1. a SubRip file of about 200 MB converted to WebVTT: peak memory (maximum resident set,
-#     GNU time) against the file's size; it should stay under 6 times the size;
+#     GNU time) against the file's size; it should be at most 4 times the size, the target
+#     that bench/compare.sh checks as well;
 #  2. files of 500,000 and of 2,000,000 empty cues: the time per cue of the large file should
 #     stay close to that of the small one (ratio near 1), since every step is meant to be
 #     linear. The processor time (user + system) is compared, the best of three runs, so
@@ -16,21 +17,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mb="${1:-200}"
 
-if [[ ! -x /usr/bin/time ]]; then
-  echo "GNU time is missing; installing the Debian package 'time'" >&2
-  if [[ $(id -u) -eq 0 ]]; then
-    apt-get install -y time >/dev/null
-  else
-    sudo apt-get install -y time >/dev/null
-  fi
-fi
+# What the build needs, GNU time (Debian's "time") among it, is in the project's list.
+"$root/scripts/install-deps.sh"
 
 if [[ -n "${LUMARO_CONVERT:-}" ]]; then
   convert="$LUMARO_CONVERT"
 else
   dir="${LUMARO_BENCH_DIR:-$root/build-bench-cli}"
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARO_BENCH=OFF >/dev/null
-  cmake --build "$dir" --target lumaro-convert >/dev/null
+  "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DLUMARO_BENCH=OFF -- lumaro-convert >&2
   convert="$dir/cli/lumaro-convert"
 fi
 
@@ -100,7 +94,7 @@ read -r sec cpu kb < <(meet "$werk/groot.srt")
 uitgrootte=$(stat -c %s "$werk/groot.vtt")
 awk -v g="$grootte" -v u="$uitgrootte" -v s="$sec" -v kb="$kb" 'BEGIN {
   printf "input  %.1f MB, output %.1f MB, %.2f s\n", g / 1e6, u / 1e6, s
-  printf "peak RSS %.1f MB = %.2f x the input (target under 6)\n", kb * 1024 / 1e6, kb * 1024 / g
+  printf "peak RSS %.1f MB = %.2f x the input (target: at most 4)\n", kb * 1024 / 1e6, kb * 1024 / g
 }'
 rm -f "$werk/groot.srt" "$werk/groot.vtt"
 

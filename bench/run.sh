@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="${LUMARO_BENCH_DIR:-$root/build-bench-core}"
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARO_CORE_ONLY=ON \
-  -DLUMARO_BENCH=ON >/dev/null
-cmake --build "$dir" --target lumaro_bench
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DLUMARO_CORE_ONLY=ON -DLUMARO_BENCH=ON \
+  -- lumaro_bench
 "$dir/bench/lumaro_bench" "$@"

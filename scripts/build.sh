@@ -1,7 +1,25 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh DIR [cmake options...]
+# Configures and builds one build tree:
+#   scripts/build.sh DIR [cmake options...] [-- TARGET...]
+# Without targets everything is built. The configure output stays in view: it tells which
+# optional libraries were found (mimalloc) and which were not.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$1"; shift
-cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir"
+opties=()
+doelen=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = -- ]; then
+    shift
+    doelen=("$@")
+    break
+  fi
+  opties+=("$1")
+  shift
+done
+cmake -S "$root" -B "$dir" -G Ninja "${opties[@]}"
+if [ ${#doelen[@]} -gt 0 ]; then
+  cmake --build "$dir" --target "${doelen[@]}"
+else
+  cmake --build "$dir"
+fi

@@ -11,7 +11,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(conversie_srt_fuzz conversie_vtt_fuzz leesTijd_fuzz)
 
 scripts/install-deps.sh scripts/packages-fuzz.txt
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz
 
 seeds=build-fuzz/seeds

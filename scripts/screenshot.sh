@@ -7,10 +7,7 @@ dir="${1:-$root/build}"
 out="${2:-$root/docs/screenshot.png}"
 
 "$root/scripts/install-deps.sh"
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$dir" -G Ninja >/dev/null
-fi
-cmake --build "$dir" --target lumaro_screenshot
+"$root/scripts/build.sh" "$dir" -- lumaro_screenshot
 mkdir -p "$(dirname "$out")"
 
 # The window is drawn by a real X server, so the picture is what a user would see.

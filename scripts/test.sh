@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then the core
-# and the converter again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: the normal build (with the checks
+# of the installed files) and its Debian package, then the core and the converter again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,6 +10,8 @@ scripts/install-deps.sh
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON -DLUMARO_CORE_ONLY=OFF \
   -DLUMARO_WINDOW=ON
 ctest --test-dir build --output-on-failure -j2
+# The Debian package of that build, checked; the installed files are checked by ctest above.
+scripts/package.sh build
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMARO_SANITIZE=ON -DLUMARO_WERROR=ON \
   -DLUMARO_WINDOW=OFF -DLUMARO_BENCH=OFF

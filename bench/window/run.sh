@@ -9,9 +9,8 @@ vul="${1:-10000}"
 batch="${2:-2000}"
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARO_BENCH=ON \
-  -DLUMARO_CORE_ONLY=OFF -DLUMARO_WINDOW=ON >/dev/null
-cmake --build "$dir" --target window_bench lumaro_gen lumaro-convert >/dev/null
+"$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DLUMARO_BENCH=ON \
+  -DLUMARO_CORE_ONLY=OFF -DLUMARO_WINDOW=ON -- window_bench lumaro_gen lumaro-convert
 
 werk=$(mktemp -d)
 trap 'rm -rf "$werk"' EXIT

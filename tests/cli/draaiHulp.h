@@ -1,6 +1,8 @@
 // Helpers that the command-line test files share: lumaro-convert run as a separate process
-// with its output caught, whole files read and written, and a temporary folder per test.
+// with its output caught, in the temporary folder of the test.
 #pragma once
+
+#include "mapHulp.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,17 +32,8 @@ struct Uitkomst {
     std::string fout;
 };
 
-inline std::string leesAlles(const std::filesystem::path &pad)
-{
-    std::ifstream in(pad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void schrijfAlles(const std::filesystem::path &pad, const std::string &bytes)
-{
-    std::filesystem::create_directories(pad.parent_path());
-    std::ofstream(pad, std::ios::binary) << bytes;
-}
+using mapHulp::leesAlles;
+using mapHulp::schrijfAlles;
 
 inline std::vector<std::string> regels(const std::string &tekst)
 {
@@ -147,32 +137,13 @@ inline Uitkomst draaiProgramma(std::vector<std::string> args, const Draaiwijze &
     return uitkomst;
 }
 
-// A fresh folder per test, removed with everything in it afterwards; the converter runs in
-// it. The prefix tells whose folder a left-over one was.
-class ProgrammaMap : public ::testing::Test {
+// The temporary folder of a test, in which the converter runs.
+class ProgrammaMap : public mapHulp::TijdelijkeMap {
 protected:
     explicit ProgrammaMap(std::string naamBegin, unsigned alarmSeconden = 0)
-        : voorvoegsel(std::move(naamBegin))
+        : TijdelijkeMap(std::move(naamBegin))
         , alarmNa(alarmSeconden)
     { }
-
-    void SetUp() override
-    {
-        std::string sjabloon
-            = (std::filesystem::temp_directory_path() / (voorvoegsel + "XXXXXX")).string();
-        ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
-        // Canonical, because the program shows the absolute paths that the working
-        // directory yields, and a temporary directory may lie behind a link.
-        map = std::filesystem::canonical(sjabloon);
-    }
-
-    // A test that skips before its folder exists has none to remove.
-    void TearDown() override
-    {
-        std::error_code fout;
-        if (!map.empty())
-            std::filesystem::remove_all(map, fout);
-    }
 
     // Runs the converter in the folder. Its output is caught beside the folder, not in it,
     // so that a conversion of the whole folder does not meet it.
@@ -192,11 +163,8 @@ protected:
         return uitkomst;
     }
 
-    void maak(const std::string &naam, const std::string &bytes) const
-    {
-        schrijfAlles(map / naam, bytes);
-    }
-    std::string lees(const std::string &naam) const { return leesAlles(map / naam); }
+    void maak(const std::string &naam, const std::string &bytes) const { schrijf(naam, bytes); }
+    std::string lees(const std::string &naam) const { return inhoud(map / naam); }
     // A dangling link exists as well.
     bool bestaat(const std::string &naam) const
     {
@@ -204,10 +172,7 @@ protected:
     }
     std::string pad(const std::string &naam) const { return (map / naam).string(); }
 
-    std::filesystem::path map;
-
 private:
-    std::string voorvoegsel;
     unsigned alarmNa;
 };
 

@@ -60,10 +60,10 @@ const Formaat naarSRT { "srt", ".vtt", ".srt", "WEBVTT\n\n00:00:01.000 --> 00:00
 
 const std::string slechtMelding = "'0:' is not a valid integer value";
 
-class NietsVerloren : public draaiHulp::ProgrammaMap {
+class NothingLost : public draaiHulp::ProgrammaMap {
 protected:
     // A run that waits for ever ends by the alarm instead of holding up the whole suite.
-    NietsVerloren()
+    NothingLost()
         : ProgrammaMap("lumaro-nietsverloren-", 20)
     { }
 
@@ -93,12 +93,12 @@ void PrintTo(const Formaat &f, std::ostream *os)
     *os << "--to " << f.richting;
 }
 
-class InBeideRichtingen : public NietsVerloren, public ::testing::WithParamInterface<Formaat> { };
+class BothDirections : public NothingLost, public ::testing::WithParamInterface<Formaat> { };
 
 // One batch with every way in which a file can end: converted, failed on its time stamps,
 // failed on its encoding, skipped, failed on its output, converted through a link, and
 // converted over an older output. Not one input differs afterwards, by a byte or in time.
-TEST_P(InBeideRichtingen, NoInputOfAMixedBatchChanges)
+TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
 {
     const Formaat &f = GetParam();
     const std::string in = f.in, uit = f.uit;
@@ -147,7 +147,7 @@ TEST_P(InBeideRichtingen, NoInputOfAMixedBatchChanges)
 // link or a hard link, would overwrite that input; the file whose output it is is skipped.
 // Written, it would replace b with a's output, and b, when read after that, would come out
 // as a's cues.
-TEST_P(InBeideRichtingen, OutputThatIsAnotherNameOfAnInputIsSkipped)
+TEST_P(BothDirections, OutputThatIsAnotherNameOfAnInputIsSkipped)
 {
     const Formaat &f = GetParam();
     const std::string in = f.in, uit = f.uit;
@@ -174,13 +174,13 @@ TEST_P(InBeideRichtingen, OutputThatIsAnotherNameOfAnInputIsSkipped)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Richtingen, InBeideRichtingen, ::testing::Values(naarVTT, naarSRT),
+INSTANTIATE_TEST_SUITE_P(Directions, BothDirections, ::testing::Values(naarVTT, naarSRT),
     [](const auto &r) { return std::string("To") + r.param.richting; });
 
 // The output "b.vtt" is a directory, which cannot be written even by root. Only b fails: its
 // input and the directory with what it holds stay, a and c get their outputs, and an output
 // from an earlier batch whose input is gone is not touched.
-TEST_F(NietsVerloren, OutputThatCannotBeCreatedCostsOnlyItsOwnFile)
+TEST_F(NothingLost, OutputThatCannotBeCreatedCostsOnlyItsOwnFile)
 {
     for (const char *naam : { "a.srt", "b.srt", "c.srt" })
         maak(naam, naarVTT.goed);
@@ -204,7 +204,7 @@ TEST_F(NietsVerloren, OutputThatCannotBeCreatedCostsOnlyItsOwnFile)
 // A pipe at the output's place would make the write wait for a reader for ever, and a link
 // to a device would swallow the output while the file counted as converted. Either fails
 // that file alone, and the pipe or the link stays as it was.
-TEST_F(NietsVerloren, OutputThatIsNoRegularFileFailsThatFile)
+TEST_F(NothingLost, OutputThatIsNoRegularFileFailsThatFile)
 {
     const struct {
         const char *naam;
@@ -252,7 +252,7 @@ std::string groteSRT(int cues)
 // Every file of the batch may be at most 64 KiB, and the output of "m.srt", in the middle,
 // would be larger. The files before and after it are converted in full; the older output of
 // m is not left half-written: it is either the older one whole, or gone.
-TEST_F(NietsVerloren, OutputThatCannotBeCompletedIsNotLeftHalfWritten)
+TEST_F(NothingLost, OutputThatCannotBeCompletedIsNotLeftHalfWritten)
 {
     const rlim_t grens = 64 * 1024;
     for (const char *naam : { "a.srt", "b.srt", "y.srt", "z.srt" })
@@ -286,7 +286,7 @@ TEST_F(NietsVerloren, OutputThatCannotBeCompletedIsNotLeftHalfWritten)
 // written in full and holds its own input's cue alone. The failing files hold many cues
 // before their fault, so that anything they left in the converter would show in the output
 // of a file converted after them.
-TEST_F(NietsVerloren, FailuresInTheMiddleKeepEveryOtherOutput)
+TEST_F(NothingLost, FailuresInTheMiddleKeepEveryOtherOutput)
 {
     std::string veleCues;
     for (int i = 0; i < 50; ++i)

@@ -1,17 +1,16 @@
 // Whole files through the road of a conversion: read, tidy, write in the other format, save.
 // Each output is compared byte for byte with a file of the expected bytes.
+#include "mapHulp.h"
 #include "uLeesSRTVTTs.h"
 #include "uPaden.h"
 #include "uTekst.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -19,7 +18,10 @@ using lumaro::TleesSRTs;
 
 namespace {
 
-const fs::path testData = LUMARO_TESTDATA;
+// Inputs and expected outputs lie in folders of their own, and no two inputs share a name
+// but for the extension, so that converting a fixture folder cannot replace a fixture.
+const fs::path invoerData = fs::path(LUMARO_TESTDATA) / "invoer";
+const fs::path verwachtData = fs::path(LUMARO_TESTDATA) / "verwacht";
 
 std::string leesBytes(const fs::path &pad)
 {
@@ -51,12 +53,11 @@ void converteer(TleesSRTs &lijst, const fs::path &invoer, const fs::path &uitMap
     lijst.schrijfBestand();
 }
 
-// The expected output of an input x.srt is x.verwacht.vtt, of x.vtt it is x.verwacht.srt.
+// The expected output of an input bears the name of the output: x.srt has x.vtt.
 fs::path verwachtVoor(const fs::path &invoer)
 {
-    return testData
-        / (invoer.stem().string()
-            + (invoer.extension() == ".srt" ? ".verwacht.vtt" : ".verwacht.srt"));
+    return verwachtData
+        / invoer.filename().replace_extension(invoer.extension() == ".srt" ? ".vtt" : ".srt");
 }
 
 fs::path uitvoerVoor(const fs::path &invoer, const fs::path &uitMap)
@@ -65,65 +66,50 @@ fs::path uitvoerVoor(const fs::path &invoer, const fs::path &uitMap)
         / invoer.filename().replace_extension(invoer.extension() == ".srt" ? ".vtt" : ".srt");
 }
 
-class Conversie : public testing::TestWithParam<const char *> {
+class Conversion : public mapHulp::TijdelijkeMap, public testing::WithParamInterface<const char *> {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<unsigned> teller { 0 };
-        std::random_device toeval;
-        const auto nu = std::chrono::steady_clock::now().time_since_epoch().count();
-        uitMap = fs::temp_directory_path()
-            / ("lumaro-conversie-" + std::to_string(toeval()) + "-" + std::to_string(nu) + "-"
-                + std::to_string(teller++));
-        ASSERT_TRUE(fs::create_directory(uitMap));
-    }
-
-    void TearDown() override
-    {
-        std::error_code fout;
-        fs::remove_all(uitMap, fout);
-    }
-
-    fs::path uitMap;
+    Conversion()
+        : TijdelijkeMap("lumaro-conversie-")
+    { }
 };
 
-TEST_P(Conversie, OutputMatchesExpectedBytesAndInputStays)
+TEST_P(Conversion, OutputMatchesExpectedBytesAndInputStays)
 {
-    const fs::path invoer = testData / GetParam();
+    const fs::path invoer = invoerData / GetParam();
     const std::string invoerVoor = leesBytes(invoer);
-    const fs::path uitvoer = uitvoerVoor(invoer, uitMap);
+    const fs::path uitvoer = uitvoerVoor(invoer, map);
     // An existing output file is replaced, also when it was longer.
     std::ofstream(uitvoer, std::ios::binary) << std::string(4096, 'x');
 
     TleesSRTs lijst;
-    converteer(lijst, invoer, uitMap);
+    converteer(lijst, invoer, map);
 
     EXPECT_EQ(leesBytes(uitvoer), leesBytes(verwachtVoor(invoer)));
     EXPECT_EQ(leesBytes(invoer), invoerVoor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
-    testing::Values("werkvoorbeeld.srt", "werkvoorbeeld.vtt", "gemengd.srt", "schrift.vtt",
+INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
+    testing::Values("werkvoorbeeld-srt.srt", "werkvoorbeeld-vtt.vtt", "gemengd.srt", "schrift.vtt",
         "leeg.srt", "alleenkop.vtt"),
     [](const auto &rij) {
         std::string naam = rij.param;
         for (char &c : naam)
-            if (c == '.')
+            if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         return naam;
     });
 
 // The program converts a whole batch with one cue list; nothing of one file may leak into
 // the next, also when the next has fewer cues or none.
-TEST_F(Conversie, OneCueListServesABatch)
+TEST_F(Conversion, OneCueListServesABatch)
 {
-    const char *batch[] = { "gemengd.srt", "werkvoorbeeld.vtt", "schrift.vtt", "leeg.srt",
-        "werkvoorbeeld.srt", "alleenkop.vtt", "gemengd.srt" };
+    const char *batch[] = { "gemengd.srt", "werkvoorbeeld-vtt.vtt", "schrift.vtt", "leeg.srt",
+        "werkvoorbeeld-srt.srt", "alleenkop.vtt", "gemengd.srt" };
     TleesSRTs lijst;
     for (const char *naam : batch) {
-        const fs::path invoer = testData / naam;
-        converteer(lijst, invoer, uitMap);
-        EXPECT_EQ(leesBytes(uitvoerVoor(invoer, uitMap)), leesBytes(verwachtVoor(invoer))) << naam;
+        const fs::path invoer = invoerData / naam;
+        converteer(lijst, invoer, map);
+        EXPECT_EQ(leesBytes(uitvoerVoor(invoer, map)), leesBytes(verwachtVoor(invoer))) << naam;
     }
 }
 

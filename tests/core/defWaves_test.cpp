@@ -38,47 +38,47 @@ std::string rijNaam(const ::testing::TestParamInfo<TijdRij> &info)
 // clang-format off
 const TijdRij leesRijen[] = {
     // Either separator before the milliseconds.
-    {"Komma", u"00:00:01,500", 1500},
-    {"Punt", u"00:00:01.500", 1500},
-    {"AlleVelden", u"01:02:03,004", 3723004},
-    {"LaatsteVanDeDag", u"23:59:59,999", 86399999},
-    {"UrenBovenDeDag", u"99:59:59,999", 359999999},
-    {"SeparatorsWordenNietGelezen", u"01x02y03z004", 3723004},
+    {"Comma", u"00:00:01,500", 1500},
+    {"Dot", u"00:00:01.500", 1500},
+    {"AllFields", u"01:02:03,004", 3723004},
+    {"LastOfTheDay", u"23:59:59,999", 86399999},
+    {"HoursBeyondTheDay", u"99:59:59,999", 359999999},
+    {"SeparatorsAreNotRead", u"01x02y03z004", 3723004},
     // Milliseconds are padded on the right, not the left.
-    {"EenMsCijfer", u"01:02:03,4", 3723400},
-    {"TweeMsCijfers", u"01:02:03,04", 3723040},
-    {"DrieMsCijfers", u"01:02:03,040", 3723040},
-    {"GeenMs", u"01:02:03", 3723000},
-    {"AlleenScheidingVoorMs", u"01:02:03,", 3723000},
+    {"OneMsDigit", u"01:02:03,4", 3723400},
+    {"TwoMsDigits", u"01:02:03,04", 3723040},
+    {"ThreeMsDigits", u"01:02:03,040", 3723040},
+    {"NoMs", u"01:02:03", 3723000},
+    {"OnlySeparatorBeforeMs", u"01:02:03,", 3723000},
     // Nothing from the thirteenth character on is looked at.
-    {"VierdeMsCijfer", u"00:00:01,5009", 1500},
-    {"CueInstellingen", u"00:00:02.000 align:start", 2000},
+    {"FourthMsDigit", u"00:00:01,5009", 1500},
+    {"CueSettings", u"00:00:02.000 align:start", 2000},
     // WebVTT without hours: the millisecond separator in the sixth place.
-    {"VttZonderUren", u"01:02.500", 62500},
-    {"VttKortMs", u"00:01.5", 1500},
-    {"VttKomma", u"00:01,5", 1500},
-    {"VttGeenMsCijfers", u"01:02.", 62000},
-    {"VttMetInstellingen", u"01:02.500 line:0", 62500},
-    {"VttVierdeMsCijfer", u"00:01.5009", 1500},
-    {"VttMinutenBovenUur", u"99:00.000", 5940000},
-    {"VttLaatsteVanHetUur", u"59:59.999", 3599999},
+    {"VttWithoutHours", u"01:02.500", 62500},
+    {"VttShortMs", u"00:01.5", 1500},
+    {"VttComma", u"00:01,5", 1500},
+    {"VttNoMsDigits", u"01:02.", 62000},
+    {"VttWithSettings", u"01:02.500 line:0", 62500},
+    {"VttFourthMsDigit", u"00:01.5009", 1500},
+    {"VttMinutesBeyondAnHour", u"99:00.000", 5940000},
+    {"VttLastOfTheHour", u"59:59.999", 3599999},
     // The runtime's integer rule: leading spaces, a sign and hex prefixes pass.
-    {"NegatieveUren", u"-1:00:00,000", -3600000},
-    {"PlusTeken", u"+1:00:00,000", 3600000},
-    {"SpatieVoorMinuten", u"01: 2:03,000", 3723000},
+    {"NegativeHours", u"-1:00:00,000", -3600000},
+    {"PlusSign", u"+1:00:00,000", 3600000},
+    {"SpaceBeforeMinutes", u"01: 2:03,000", 3723000},
     {"DollarHex", u"$A:00:00,000", 36000000},
     {"XHex", u"xF:00:00,000", 54000000},
     {"HexMs", u"00:00:00,x1", 16},
     {"HexMsDollar", u"00:00:00,$F", 240},
-    {"NegatieveSeconden", u"00:00:-1,000", -1000},
-    {"NegatieveMs", u"00:00:00,-5", -50},
-    {"VttHexMinuten", u"$A:00.000", 600000},
+    {"NegativeSeconds", u"00:00:-1,000", -1000},
+    {"NegativeMs", u"00:00:00,-5", -50},
+    {"VttHexMinutes", u"$A:00.000", 600000},
 };
 // clang-format on
 
-class LeesTijdRijen : public ::testing::TestWithParam<TijdRij> { };
+class LeesTijdValid : public ::testing::TestWithParam<TijdRij> { };
 
-TEST_P(LeesTijdRijen, GeeftMilliseconden)
+TEST_P(LeesTijdValid, GivesMilliseconds)
 {
     EXPECT_EQ(leesTijd(GetParam().tekst), GetParam().ms);
     // The shortcut for plain digits either stays out or agrees.
@@ -135,7 +135,7 @@ TEST(LeesGewoneTijd, AgreesWithLeesTijdWheneverItAnswers)
     EXPECT_GT(beantwoord, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdRijen, ::testing::ValuesIn(leesRijen), rijNaam);
+INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdValid, ::testing::ValuesIn(leesRijen), rijNaam);
 
 struct FoutRij {
     const char *naam;
@@ -155,42 +155,42 @@ std::string foutNaam(const ::testing::TestParamInfo<FoutRij> &info)
 
 // clang-format off
 const FoutRij foutRijen[] = {
-    {"LeegVeld", u"", "'' is not a valid integer value"},
-    {"EenCijferUren", u"0:00:01,000", "'0:' is not a valid integer value"},
-    {"DrieCijferUren", u"100:00:00,000", "':0' is not a valid integer value"},
+    {"EmptyField", u"", "'' is not a valid integer value"},
+    {"OneDigitHours", u"0:00:01,000", "'0:' is not a valid integer value"},
+    {"ThreeDigitHours", u"100:00:00,000", "':0' is not a valid integer value"},
     // The zeros are appended before the conversion.
-    {"MsMetLetter", u"00:00:01,5x", "'5x0' is not a valid integer value"},
-    {"SpatieAchterCijfer", u"01:2 :03,000", "'2 ' is not a valid integer value"},
-    {"TabIsGeenSpatie", u"\t1:00:00,000", "'\t1' is not a valid integer value"},
-    {"HardeSpatieIsGeenSpatie", u"\u00A01:00:00,000", "'\u00A01' is not a valid integer value"},
-    {"AlleenHexPrefix", u"0x:00:00,000", "'0x' is not a valid integer value"},
-    {"AlleenDollar", u"$:00:00,000", "'$:' is not a valid integer value"},
-    {"AlleenTeken", u"-:00:00,000", "'-:' is not a valid integer value"},
-    {"HexCijferZonderPrefix", u"0A:00:00,000", "'0A' is not a valid integer value"},
-    {"TekenNaSpatieEnSpatie", u"- 1:00:00,000", "'- ' is not a valid integer value"},
+    {"MsWithLetter", u"00:00:01,5x", "'5x0' is not a valid integer value"},
+    {"SpaceAfterDigit", u"01:2 :03,000", "'2 ' is not a valid integer value"},
+    {"TabIsNoSpace", u"\t1:00:00,000", "'\t1' is not a valid integer value"},
+    {"NoBreakSpaceIsNoSpace", u"\u00A01:00:00,000", "'\u00A01' is not a valid integer value"},
+    {"OnlyHexPrefix", u"0x:00:00,000", "'0x' is not a valid integer value"},
+    {"OnlyDollar", u"$:00:00,000", "'$:' is not a valid integer value"},
+    {"OnlySign", u"-:00:00,000", "'-:' is not a valid integer value"},
+    {"HexDigitWithoutPrefix", u"0A:00:00,000", "'0A' is not a valid integer value"},
+    {"SignThenSpace", u"- 1:00:00,000", "'- ' is not a valid integer value"},
     // Only the first field that fails is reported, in the order hours to milliseconds.
-    {"UrenVoorMinuten", u"aa:bb:cc,ddd", "'aa' is not a valid integer value"},
-    {"MinutenVoorSeconden", u"00:bb:cc,ddd", "'bb' is not a valid integer value"},
-    {"SecondenVoorMs", u"00:00:cc,ddd", "'cc' is not a valid integer value"},
-    {"TeKortVoorSeconden", u"00:00", "'' is not a valid integer value"},
-    {"TeKortVoorMinuten", u"00:", "'' is not a valid integer value"},
-    {"VttMinuten", u"0a:02.500", "'0a' is not a valid integer value"},
-    {"VttSeconden", u"01:0b.500", "'0b' is not a valid integer value"},
+    {"HoursBeforeMinutes", u"aa:bb:cc,ddd", "'aa' is not a valid integer value"},
+    {"MinutesBeforeSeconds", u"00:bb:cc,ddd", "'bb' is not a valid integer value"},
+    {"SecondsBeforeMs", u"00:00:cc,ddd", "'cc' is not a valid integer value"},
+    {"TooShortForSeconds", u"00:00", "'' is not a valid integer value"},
+    {"TooShortForMinutes", u"00:", "'' is not a valid integer value"},
+    {"VttMinutes", u"0a:02.500", "'0a' is not a valid integer value"},
+    {"VttSeconds", u"01:0b.500", "'0b' is not a valid integer value"},
     {"VttMs", u"01:02,5x", "'5x0' is not a valid integer value"},
     // A "." in the fifth place is no WebVTT time: hours are read and fail.
-    {"VttEenCijferMinuten", u"1:02.500", "'1:' is not a valid integer value"},
+    {"VttOneDigitMinutes", u"1:02.500", "'1:' is not a valid integer value"},
 };
 // clang-format on
 
-class LeesTijdFouten : public ::testing::TestWithParam<FoutRij> { };
+class LeesTijdErrors : public ::testing::TestWithParam<FoutRij> { };
 
-TEST_P(LeesTijdFouten, NoemtHetVeld)
+TEST_P(LeesTijdErrors, NamesTheField)
 {
     EXPECT_THAT([] { leesTijd(GetParam().tekst); },
         ThrowsMessage<EConvertError>(StrEq(GetParam().melding)));
 }
 
-INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdFouten, ::testing::ValuesIn(foutRijen), foutNaam);
+INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdErrors, ::testing::ValuesIn(foutRijen), foutNaam);
 
 struct MaakRij {
     const char *naam;
@@ -210,32 +210,32 @@ std::string maakNaam(const ::testing::TestParamInfo<MaakRij> &info)
 
 // clang-format off
 const MaakRij maakRijen[] = {
-    {"Nul", 0, u"00:00:00,000"},
-    {"EenMs", 1, u"00:00:00,001"},
-    {"AlleVelden", 3723004, u"01:02:03,004"},
-    {"LaatsteVanDeDag", 86399999, u"23:59:59,999"},
-    {"EenDag", 86400000, u"00:00:00,000"},
-    {"VijfentwintigUur", 90000000, u"01:00:00,000"},
-    {"NegatiefZonderTeken", -1500, u"00:00:01,500"},
-    {"NegatieveDag", -86400000, u"00:00:00,000"},
-    {"NegatiefBovenDeDag", -90061001, u"01:01:01,001"},
-    {"Grootste", std::numeric_limits<int64_t>::max(), u"07:12:55,807"},
-    {"Kleinste", std::numeric_limits<int64_t>::min(), u"07:12:55,808"},
+    {"Zero", 0, u"00:00:00,000"},
+    {"OneMs", 1, u"00:00:00,001"},
+    {"AllFields", 3723004, u"01:02:03,004"},
+    {"LastOfTheDay", 86399999, u"23:59:59,999"},
+    {"OneDay", 86400000, u"00:00:00,000"},
+    {"TwentyFiveHours", 90000000, u"01:00:00,000"},
+    {"NegativeWithoutSign", -1500, u"00:00:01,500"},
+    {"NegativeDay", -86400000, u"00:00:00,000"},
+    {"NegativeBeyondTheDay", -90061001, u"01:01:01,001"},
+    {"Largest", std::numeric_limits<int64_t>::max(), u"07:12:55,807"},
+    {"Smallest", std::numeric_limits<int64_t>::min(), u"07:12:55,808"},
 };
 // clang-format on
 
-class MaakTijdRijen : public ::testing::TestWithParam<MaakRij> { };
+class MaakTijdValues : public ::testing::TestWithParam<MaakRij> { };
 
-TEST_P(MaakTijdRijen, GeeftTwaalfTekens)
+TEST_P(MaakTijdValues, GivesTwelveCharacters)
 {
     EXPECT_EQ(maakTijd(GetParam().ms), GetParam().tekst);
 }
 
-INSTANTIATE_TEST_SUITE_P(MaakTijd, MaakTijdRijen, ::testing::ValuesIn(maakRijen), maakNaam);
+INSTANTIATE_TEST_SUITE_P(MaakTijd, MaakTijdValues, ::testing::ValuesIn(maakRijen), maakNaam);
 
 // A prime stride meets every digit of every field in many combinations, so an off-by-one
 // position in either direction shows up as a mismatch.
-TEST(MaakTijd, LeesTijdLeestHetTerugOverEenDag)
+TEST(MaakTijd, LeesTijdReadsItBackOverADay)
 {
     for (int64_t t = 0; t < 86400000; t += 997) {
         const std::u16string tekst = maakTijd(t);
@@ -250,7 +250,7 @@ TEST(MaakTijd, LeesTijdLeestHetTerugOverEenDag)
     }
 }
 
-TEST(MaakTijd, NegatieveTijdSchrijftDeAbsoluteWaarde)
+TEST(MaakTijd, NegativeTimeWritesTheAbsoluteValue)
 {
     EXPECT_EQ(maakTijd(leesTijd(u"-1:00:00,000")), u"01:00:00,000");
 }
@@ -265,15 +265,15 @@ void PrintTo(const GetalRij &rij, std::ostream *os)
     *os << "u\"" << naarUtf8(rij.tekst) << "\" -> " << rij.waarde;
 }
 
-class StrToIntRijen : public ::testing::TestWithParam<GetalRij> { };
+class StrToIntValid : public ::testing::TestWithParam<GetalRij> { };
 
-TEST_P(StrToIntRijen, VolgtDeRegel)
+TEST_P(StrToIntValid, FollowsTheRule)
 {
     EXPECT_EQ(strToInt(GetParam().tekst), GetParam().waarde);
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(StrToInt, StrToIntRijen, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(StrToInt, StrToIntValid, ::testing::Values(
     GetalRij{u"0", 0},
     GetalRij{u"007", 7},
     GetalRij{u"   12", 12},
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(StrToInt, StrToIntRijen, ::testing::Values(
     GetalRij{u"-2147483648", std::numeric_limits<int32_t>::min()}));
 // clang-format on
 
-TEST(StrToInt, WeigertWatDeRegelBreekt)
+TEST(StrToInt, RefusesWhatBreaksTheRule)
 {
     for (const std::u16string tekst :
         { u"", u" ", u"+", u"-", u"$", u"x", u"0x", u"12 ", u"1 2", u"--1", u"+-1", u"1e3", u"$g",

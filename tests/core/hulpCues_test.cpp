@@ -38,9 +38,9 @@ auto naamVan = [](const auto &rij) { return std::string(rij.param.naam); };
 // ---------------------------------------------------------------------------------------
 // herschrijfSprekers
 
-class SprekerVeld : public testing::TestWithParam<TekstRij> { };
+class SpeakerField : public testing::TestWithParam<TekstRij> { };
 
-TEST_P(SprekerVeld, BecomesVoiceTag)
+TEST_P(SpeakerField, BecomesVoiceTag)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(0, 1, u"text", GetParam().in) });
@@ -49,7 +49,7 @@ TEST_P(SprekerVeld, BecomesVoiceTag)
     EXPECT_EQ(lijst.Cues[0].T, u"text");
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabel, SprekerVeld,
+INSTANTIATE_TEST_SUITE_P(Table, SpeakerField,
     testing::Values(TekstRij { "NameAfterDash", u"SP1 - Anna", u"<v Anna>" },
         TekstRij { "NameAfterDashTrimmed", u"SP1 -  Anna ", u"<v Anna>" },
         TekstRij { "FirstDashOnly", u"A - B - C", u"<v B - C>" },
@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Tabel, SprekerVeld,
         TekstRij { "WrapsAgain", u"<v Anna>", u"<v <v Anna>>" }),
     naamVan);
 
-class SprekerTekst : public testing::TestWithParam<TekstRij> { };
+class SpeakerText : public testing::TestWithParam<TekstRij> { };
 
-TEST_P(SprekerTekst, TagsBecomeVoiceTags)
+TEST_P(SpeakerText, TagsBecomeVoiceTags)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(0, 1, GetParam().in) });
@@ -70,7 +70,7 @@ TEST_P(SprekerTekst, TagsBecomeVoiceTags)
     EXPECT_EQ(lijst.Cues[0].sp, u"<v >");
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabel, SprekerTekst,
+INSTANTIATE_TEST_SUITE_P(Table, SpeakerText,
     testing::Values(TekstRij { "TagAtStart", u"[SP1 - Anna] Hello", u"<v Anna>  Hello" },
         TekstRij { "TagInside", u"Hi [SPEAKER] there", u"Hi  <v SPEAKER>  there" },
         TekstRij { "TagAtEnd", u"Hello [SP2]", u"Hello  <v SP2>" },
@@ -150,9 +150,9 @@ const Verruiming verruimingRijen[] = {
         { { 0, 950 }, { 960, 1950 } } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Tabel, VeruimToontijd, testing::ValuesIn(verruimingRijen), naamVan);
+INSTANTIATE_TEST_SUITE_P(Table, VeruimToontijd, testing::ValuesIn(verruimingRijen), naamVan);
 
-TEST(VeruimToontijdLijst, EmptyListAndElementsBeyondTheCountStay)
+TEST(VeruimToontijdList, EmptyListAndElementsBeyondTheCountStay)
 {
     TleesSRTs lijst;
     lijst.veruimToontijd(100, 200);
@@ -202,7 +202,7 @@ TEST_P(CleanText, WordsInLowerCase)
     EXPECT_EQ(lijst.cleanText(GetParam().in), GetParam().uit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabel, CleanText,
+INSTANTIATE_TEST_SUITE_P(Table, CleanText,
     testing::Values(TekstRij { "Sentence", u"Well... I said: No! \u2013 it\u2019s OK?",
                         u"well i said no \u2013 it s ok" },
         TekstRij { "HyphenAndDoubleSpace", u"A-B  C", u"a b c" },

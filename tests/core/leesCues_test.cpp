@@ -1,5 +1,6 @@
 #include "uLeesSRTVTTs.h"
 
+#include "mapHulp.h"
 #include "testHulp.h"
 #include "uFouten.h"
 #include "uTekst.h"
@@ -11,6 +12,7 @@
 #include <string>
 
 using namespace lumaro;
+using testHulp::alsNaam;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
@@ -42,9 +44,9 @@ struct Verwacht {
     return ::testing::AssertionSuccess();
 }
 
-class LeesCuesMap : public testHulp::TijdelijkeMap {
+class CueReading : public mapHulp::TijdelijkeMap {
 protected:
-    LeesCuesMap()
+    CueReading()
         : TijdelijkeMap("lumaro-cues-")
     { }
 
@@ -56,7 +58,7 @@ protected:
     }
 };
 
-TEST(TleesSRTs, BeginToestand)
+TEST(TleesSRTs, InitialState)
 {
     TleesSRTs s;
     EXPECT_EQ(s.aantalCues, 0);
@@ -69,7 +71,7 @@ TEST(TleesSRTs, BeginToestand)
     EXPECT_EQ(s.deNaam, u"");
 }
 
-TEST_F(LeesCuesMap, NummertInBestandsvolgorde)
+TEST_F(CueReading, NumbersInFileOrder)
 {
     TleesSRTs s;
     lees(s,
@@ -82,7 +84,7 @@ TEST_F(LeesCuesMap, NummertInBestandsvolgorde)
     EXPECT_EQ(s.Cues.size(), static_cast<size_t>(s.aantalRegels));
 }
 
-TEST_F(LeesCuesMap, LegeCues)
+TEST_F(CueReading, EmptyCues)
 {
     TleesSRTs s;
     lees(s,
@@ -97,7 +99,7 @@ TEST_F(LeesCuesMap, LegeCues)
 }
 
 // Header, identifiers, notes, styles and cue settings leave no trace.
-TEST_F(LeesCuesMap, WebVttGeeftDezelfdeCuesAlsSubRip)
+TEST_F(CueReading, WebVttGivesTheSameCuesAsSubRip)
 {
     const std::vector<Verwacht> cues = { { 1000, 4000, u"Never drink liquid nitrogen." },
         { 5000, 9000, u"It will perforate your stomach." },
@@ -131,7 +133,7 @@ TEST_F(LeesCuesMap, WebVttGeeftDezelfdeCuesAlsSubRip)
     EXPECT_TRUE(heeftCues(kort, cues));
 }
 
-TEST_F(LeesCuesMap, ZonderLegeRegelsTussenCues)
+TEST_F(CueReading, WithoutEmptyLinesBetweenCues)
 {
     TleesSRTs s;
     lees(s, "1\n00:00:01,000 --> 00:00:02,000\nHello\n2\n00:00:03,000 --> 00:00:04,000\nWorld\n");
@@ -140,7 +142,7 @@ TEST_F(LeesCuesMap, ZonderLegeRegelsTussenCues)
             { 3000, 4000, u"World" } }));
 }
 
-TEST_F(LeesCuesMap, TimingDirectNaTiming)
+TEST_F(CueReading, TimingRightAfterTiming)
 {
     TleesSRTs s;
     lees(s, "00:00:01,000 --> 00:00:02,000\n00:00:03,000 --> 00:00:04,000\ntekst\n");
@@ -148,7 +150,7 @@ TEST_F(LeesCuesMap, TimingDirectNaTiming)
         s, { { 1000, 2000, u"00:00:03,000 --> 00:00:04,000 tekst" }, { 3000, 4000, u"tekst" } }));
 }
 
-TEST_F(LeesCuesMap, AlleenEchteTimingRegels)
+TEST_F(CueReading, OnlyRealTimingLines)
 {
     TleesSRTs s;
     lees(s,
@@ -162,14 +164,14 @@ TEST_F(LeesCuesMap, AlleenEchteTimingRegels)
 }
 
 // Extra spaces around the arrow are collapsed before the cues are read.
-TEST_F(LeesCuesMap, RuimeTimingRegel)
+TEST_F(CueReading, SpaciousTimingLine)
 {
     TleesSRTs s;
     lees(s, "\t00:00:01,000   -->   00:00:02,000  \n  tekst  \n");
     EXPECT_TRUE(heeftCues(s, { { 1000, 2000, u"tekst" } }));
 }
 
-TEST_F(LeesCuesMap, ZonderTimingRegels)
+TEST_F(CueReading, WithoutTimingLines)
 {
     TleesSRTs s;
     lees(s, "WEBVTT\n\nNOTE niets\n");
@@ -177,7 +179,7 @@ TEST_F(LeesCuesMap, ZonderTimingRegels)
     EXPECT_EQ(s.Cues.size(), static_cast<size_t>(s.aantalRegels));
 }
 
-TEST_F(LeesCuesMap, LeegBestandNaCuesGeeftLegeLijst)
+TEST_F(CueReading, EmptyFileAfterCuesGivesAnEmptyList)
 {
     TleesSRTs s;
     lees(s, "1\n00:00:01,000 --> 00:00:02,000\nEen\n");
@@ -190,7 +192,7 @@ TEST_F(LeesCuesMap, LeegBestandNaCuesGeeftLegeLijst)
 
 // Elements that the next read reuses keep what it does not fill: the speaker always,
 // and the whole cue beyond the new cues.
-TEST_F(LeesCuesMap, MinderCuesDanErvoor)
+TEST_F(CueReading, FewerCuesThanBefore)
 {
     TleesSRTs s;
     lees(s,
@@ -239,12 +241,12 @@ void PrintTo(const OngeldigeTijd &rij, std::ostream *os)
     *os << rij.timing;
 }
 
-class LeesCuesOngeldigeTijd : public LeesCuesMap,
+class CueReadingInvalidTime : public CueReading,
                               public ::testing::WithParamInterface<OngeldigeTijd> { };
 
 // The read stops at the failing cue and leaves the state it reached: earlier cues rebuilt,
 // the failing element half filled, the rest untouched.
-TEST_P(LeesCuesOngeldigeTijd, StoptBijDeCue)
+TEST_P(CueReadingInvalidTime, StopsAtTheCue)
 {
     TleesSRTs s;
     lees(s,
@@ -276,16 +278,16 @@ TEST_P(LeesCuesOngeldigeTijd, StoptBijDeCue)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(TleesSRTs, LeesCuesOngeldigeTijd, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingInvalidTime, ::testing::Values(
     OngeldigeTijd{"Start", "0:02:00,000 --> 00:02:01,000", "'0:' is not a valid integer value", false},
-    OngeldigeTijd{"Eind", "00:02:00,000 --> 00:02:0x,000", "'0x' is not a valid integer value", true},
+    OngeldigeTijd{"End", "00:02:00,000 --> 00:02:0x,000", "'0x' is not a valid integer value", true},
     // The end text begins after the first "> ", which is the arrow's own.
-    OngeldigeTijd{"TweedePijlpunt", "00:02:00,000 --> > 00:02:01,000", "'> ' is not a valid integer value", true},
+    OngeldigeTijd{"SecondArrowHead", "00:02:00,000 --> > 00:02:01,000", "'> ' is not a valid integer value", true},
     OngeldigeTijd{"Letters", "x --> 00:02:01,000", "'x' is not a valid integer value", false}),
     [](const ::testing::TestParamInfo<OngeldigeTijd> &rij) { return std::string(rij.param.naam); });
 // clang-format on
 
-TEST_F(LeesCuesMap, OngeldigeUtf8LaatDeCuesStaan)
+TEST_F(CueReading, InvalidUtf8LeavesTheCues)
 {
     TleesSRTs s;
     lees(s, "00:00:01,000 --> 00:00:02,000\nEen\n\n00:00:03,000 --> 00:00:04,000\nTwee\n");
@@ -301,7 +303,7 @@ TEST_F(LeesCuesMap, OngeldigeUtf8LaatDeCuesStaan)
     EXPECT_TRUE(s.deRegels.empty());
 }
 
-TEST_F(LeesCuesMap, LangeTekstRegel)
+TEST_F(CueReading, LongTextLine)
 {
     std::string tekst(10 * 1024 * 1024, 'w');
     TleesSRTs s;

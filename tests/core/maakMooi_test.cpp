@@ -105,9 +105,9 @@ void PrintTo(const Schoonmaak &r, std::ostream *os)
     *os << r.naam;
 }
 
-class MaakMooiSchoonmaak : public testing::TestWithParam<Schoonmaak> { };
+class MaakMooiCleaning : public testing::TestWithParam<Schoonmaak> { };
 
-TEST_P(MaakMooiSchoonmaak, CleansText)
+TEST_P(MaakMooiCleaning, CleansText)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(100, 900, GetParam().tekst) });
@@ -141,7 +141,7 @@ const Schoonmaak schoonmaakRijen[] = {
     { "BarIsOrdinary", u"a | b", u"a | b" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Tabel, MaakMooiSchoonmaak, testing::ValuesIn(schoonmaakRijen),
+INSTANTIATE_TEST_SUITE_P(Table, MaakMooiCleaning, testing::ValuesIn(schoonmaakRijen),
     [](const auto &rij) { return std::string(rij.param.naam); });
 
 // The cleaning done literally, one step after another, as the reference for the single pass
@@ -200,9 +200,9 @@ struct Grens {
     int32_t stukken;
 };
 
-class MaakMooiSplitsGrens : public testing::TestWithParam<Grens> { };
+class MaakMooiSplitLimit : public testing::TestWithParam<Grens> { };
 
-TEST_P(MaakMooiSplitsGrens, PiecesAreFloorOfLengthOver95PlusOne)
+TEST_P(MaakMooiSplitLimit, PiecesAreFloorOfLengthOver95PlusOne)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(0, 10000, woordTekst(GetParam().lengte)) });
@@ -211,7 +211,7 @@ TEST_P(MaakMooiSplitsGrens, PiecesAreFloorOfLengthOver95PlusOne)
     EXPECT_EQ(lijst.Cues.size(), size_t(GetParam().stukken));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabel, MaakMooiSplitsGrens,
+INSTANTIATE_TEST_SUITE_P(Table, MaakMooiSplitLimit,
     testing::Values(Grens { 95, 1 }, Grens { 96, 2 }, Grens { 189, 2 }, Grens { 190, 3 },
         Grens { 284, 3 }, Grens { 285, 4 }),
     [](const auto &rij) { return "Length" + std::to_string(rij.param.lengte); });
@@ -284,9 +284,9 @@ void PrintTo(const Tijden &r, std::ostream *os)
     *os << r.naam;
 }
 
-class MaakMooiStukTijden : public testing::TestWithParam<Tijden> { };
+class MaakMooiPieceTimes : public testing::TestWithParam<Tijden> { };
 
-TEST_P(MaakMooiStukTijden, PiecesShareTheDisplayTime)
+TEST_P(MaakMooiPieceTimes, PiecesShareTheDisplayTime)
 {
     const Tijden &r = GetParam();
     TleesSRTs lijst;
@@ -312,7 +312,7 @@ const Tijden tijdRijen[] = {
     { "ZeroDuration", 3000, 3000, 99, { { 3000, 3000 }, { 3000, 3000 } } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Tabel, MaakMooiStukTijden, testing::ValuesIn(tijdRijen),
+INSTANTIATE_TEST_SUITE_P(Table, MaakMooiPieceTimes, testing::ValuesIn(tijdRijen),
     [](const auto &rij) { return std::string(rij.param.naam); });
 
 TEST(MaakMooi, PiecesKeepTheSpeaker)

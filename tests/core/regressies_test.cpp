@@ -16,7 +16,7 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 // A NUL inside a time field used to cut the error message short at that character.
-TEST(Regressie, NulInTimeFieldKeepsWholeMessage)
+TEST(Regression, NulInTimeFieldKeepsWholeMessage)
 {
     const std::u16string tekst{u'0', u'\0', u':', u'0', u'0', u':', u'0', u'1'};
     EXPECT_THAT([&] { leesTijd(tekst); },
@@ -26,9 +26,9 @@ TEST(Regressie, NulInTimeFieldKeepsWholeMessage)
 // Timing lines that follow each other without empty lines make every cue gather the rest of
 // the run, timing lines included, so the output grows with the square of the input. This
 // 20 KB input took over a second; it must convert in both directions like any other file.
-TEST(Regressie, TimingLinesWithoutEmptyLinesConvertBothWays)
+TEST(Regression, TimingLinesWithoutEmptyLinesConvertBothWays)
 {
-    const std::string pad = LUMARO_TESTDATA "/regressie-tijdregels-zonder-witregel.vtt";
+    const std::string pad = LUMARO_TESTDATA "/invoer/regressie-tijdregels-zonder-witregel.vtt";
     std::ifstream in(pad, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 10000u);

@@ -48,9 +48,9 @@ void PrintTo(const Overlap &r, std::ostream *os)
     *os << r.naam;
 }
 
-class SchrijverOverlap : public testing::TestWithParam<std::tuple<Overlap, Formaat>> { };
+class WriterOverlap : public testing::TestWithParam<std::tuple<Overlap, Formaat>> { };
 
-TEST_P(SchrijverOverlap, NeighboursMeetHalfway)
+TEST_P(WriterOverlap, NeighboursMeetHalfway)
 {
     const auto &[r, formaat] = GetParam();
     TleesSRTs lijst;
@@ -77,14 +77,14 @@ const Overlap overlapRijen[] = {
     { "NegativeTimes", { { -3000, -1000 }, { -2001, 0 } }, { { -3000, -1500 }, { -1500, 0 } } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Tabel, SchrijverOverlap,
+INSTANTIATE_TEST_SUITE_P(Table, WriterOverlap,
     testing::Combine(testing::ValuesIn(overlapRijen), testing::Values(Formaat::srt, Formaat::vtt)),
     [](const auto &rij) {
         return std::string(std::get<0>(rij.param).naam)
             + (std::get<1>(rij.param) == Formaat::srt ? "Srt" : "Vtt");
     });
 
-TEST(Schrijver, RepairStaysAndSecondRunGivesTheSameLines)
+TEST(Writer, RepairStaysAndSecondRunGivesTheSameLines)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(1000, 2003, u"a"), maakCue(2000, 3001, u"b"), maakCue(3000, 4000, u"c") });
@@ -102,7 +102,7 @@ TEST(Schrijver, RepairStaysAndSecondRunGivesTheSameLines)
     EXPECT_EQ(tijdenVan(lijst), tijden);
 }
 
-TEST(Schrijver, ElementsBeyondTheCueCountAreNeitherReadNorRepaired)
+TEST(Writer, ElementsBeyondTheCueCountAreNeitherReadNorRepaired)
 {
     TleesSRTs lijst;
     vul(lijst,
@@ -119,7 +119,7 @@ TEST(Schrijver, ElementsBeyondTheCueCountAreNeitherReadNorRepaired)
 // ---------------------------------------------------------------------------------------
 // Whole line lists.
 
-TEST(Schrijver, WorkedExampleSubRip)
+TEST(Writer, WorkedExampleSubRip)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(1000, 2500, u"Hello|world", {}, 1), maakCue(2000, 4000, u"Bye", {}, 2) });
@@ -129,7 +129,7 @@ TEST(Schrijver, WorkedExampleSubRip)
             u"00:00:02,250 --> 00:00:04,000", u"Bye", u"" }));
 }
 
-TEST(Schrijver, WorkedExampleWebVtt)
+TEST(Writer, WorkedExampleWebVtt)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(1000, 2500, u"Hello|world", {}, 1), maakCue(2000, 4000, u"Bye", {}, 2) });
@@ -139,7 +139,7 @@ TEST(Schrijver, WorkedExampleWebVtt)
             u"00:00:02.250 --> 00:00:04.000", u"Bye", u"" }));
 }
 
-TEST(Schrijver, NoCues)
+TEST(Writer, NoCues)
 {
     TleesSRTs lijst;
     lijst.deRegels = { u"left", u"over" };
@@ -149,7 +149,7 @@ TEST(Schrijver, NoCues)
     EXPECT_EQ(lijst.deRegels, (Regels { u"WEBVTT", u"" }));
 }
 
-TEST(Schrijver, SubRipNumbersArePositionsNotIds)
+TEST(Writer, SubRipNumbersArePositionsNotIds)
 {
     TleesSRTs lijst;
     vul(lijst,
@@ -161,7 +161,7 @@ TEST(Schrijver, SubRipNumbersArePositionsNotIds)
     EXPECT_EQ(lijst.deRegels[8], u"3");
 }
 
-TEST(Schrijver, TimesWrapAtADayAndLoseTheirSign)
+TEST(Writer, TimesWrapAtADayAndLoseTheirSign)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(-1500, 90000000, u"x") });
@@ -171,7 +171,7 @@ TEST(Schrijver, TimesWrapAtADayAndLoseTheirSign)
     EXPECT_EQ(lijst.deRegels[2], u"00:00:01.500 --> 01:00:00.000");
 }
 
-TEST(Schrijver, ChangesOnlyTimesAndLines)
+TEST(Writer, ChangesOnlyTimesAndLines)
 {
     TleesSRTs lijst;
     lijst.fileNaam = u"in.srt";
@@ -206,9 +206,9 @@ void PrintTo(const TekstRegels &r, std::ostream *os)
     *os << r.naam;
 }
 
-class SchrijverTekst : public testing::TestWithParam<TekstRegels> { };
+class WriterText : public testing::TestWithParam<TekstRegels> { };
 
-TEST_P(SchrijverTekst, SubRip)
+TEST_P(WriterText, SubRip)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(1000, 2000, GetParam().T, GetParam().sp) });
@@ -220,7 +220,7 @@ TEST_P(SchrijverTekst, SubRip)
     EXPECT_EQ(lijst.deRegels, verwacht);
 }
 
-TEST_P(SchrijverTekst, WebVtt)
+TEST_P(WriterText, WebVtt)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(1000, 2000, GetParam().T, GetParam().sp) });
@@ -252,7 +252,7 @@ const TekstRegels tekstRijen[] = {
         { u"Caf\u00E9 \u4E2D\u6587", u"\U0001F600" } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Tabel, SchrijverTekst, testing::ValuesIn(tekstRijen),
+INSTANTIATE_TEST_SUITE_P(Table, WriterText, testing::ValuesIn(tekstRijen),
     [](const auto &rij) { return std::string(rij.param.naam); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "uLeesFile.h"
 
+#include "mapHulp.h"
 #include "testHulp.h"
 #include "uFouten.h"
 #include "uTekst.h"
@@ -20,15 +21,16 @@
 
 using namespace lumaro;
 namespace fs = std::filesystem;
+using testHulp::alsNaam;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 namespace {
 
-class LeesFileMap : public testHulp::TijdelijkeMap {
+class LeesFile : public mapHulp::TijdelijkeMap {
 protected:
-    LeesFileMap()
+    LeesFile()
         : TijdelijkeMap("lumaro-leesfile-")
     { }
 };
@@ -64,43 +66,43 @@ const std::string bom = "\xEF\xBB\xBF";
 
 // clang-format off
 const DecodeerRij decodeerRijen[] = {
-    {"Leeg", "", {}},
-    {"AlleenBom", bom, {}},
-    {"EenCrLf", "\r\n", {u""}},
-    {"BomEnCrLf", bom + "\r\n", {u""}},
+    {"Empty", "", {}},
+    {"OnlyBom", bom, {}},
+    {"OneCrLf", "\r\n", {u""}},
+    {"BomAndCrLf", bom + "\r\n", {u""}},
     {"CrLf", "a\r\nb\r\n", {u"a", u"b"}},
-    {"GeenEindeAanLaatsteRegel", "a\r\nb", {u"a", u"b"}},
-    {"AlleenLf", "a\nb\n", {u"a", u"b"}},
-    {"AlleenCr", "a\rb\r", {u"a", u"b"}},
-    {"LfCrIsTweeEinden", "a\n\rb", {u"a", u"", u"b"}},
+    {"NoEndOnTheLastLine", "a\r\nb", {u"a", u"b"}},
+    {"OnlyLf", "a\nb\n", {u"a", u"b"}},
+    {"OnlyCr", "a\rb\r", {u"a", u"b"}},
+    {"LfCrIsTwoEnds", "a\n\rb", {u"a", u"", u"b"}},
     {"CrCrLf", "a\r\r\nb", {u"a", u"", u"b"}},
-    {"AlleenRegeleinden", "\n\r\n\r\r\n", {u"", u"", u"", u""}},
-    {"LfCrAanHetEinde", "\n\r", {u"", u""}},
-    {"BomWordtOvergeslagen", bom + "a", {u"a"}},
+    {"OnlyLineEnds", "\n\r\n\r\r\n", {u"", u"", u"", u""}},
+    {"LfCrAtTheEnd", "\n\r", {u"", u""}},
+    {"BomIsSkipped", bom + "a", {u"a"}},
     // Only the first byte-order mark is taken off; a second one is a character (U+FEFF).
-    {"TweedeBomBlijft", bom + bom + "a", {u"\uFEFFa"}},
-    {"BomNaEenRegelBlijft", "a\n" + bom + "b", {u"a", u"\uFEFFb"}},
+    {"SecondBomStays", bom + bom + "a", {u"\uFEFFa"}},
+    {"BomAfterALineStays", "a\n" + bom + "b", {u"a", u"\uFEFFb"}},
     // Trimming removes code units up to U+0020, NUL and the other controls included.
-    {"TrimtSpatiesEnTabs", " \t a b \t ", {u"a b"}},
-    {"TrimtControles", std::string("\x00\x01\x1F" "a\x1F\x00", 6), {u"a"}},
-    {"RegelVanBlanco", " \t \x0B\x0C", {u""}},
-    {"ControlesBinnenRegelBlijven", std::string("a\x00\x07" "b", 4), {std::u16string(u"a\0\u0007b", 4)}},
-    {"HardeSpatieBlijft", "\xC2\xA0" "a\xC2\xA0", {u"\u00A0a\u00A0"}},
-    {"IdeografischeSpatieBlijft", "\xE3\x80\x80" "a", {u"\u3000a"}},
-    {"DelIsGeenWit", "\x7F" "a\x7F", {u"\x7F" "a\x7F"}},
+    {"TrimsSpacesAndTabs", " \t a b \t ", {u"a b"}},
+    {"TrimsControls", std::string("\x00\x01\x1F" "a\x1F\x00", 6), {u"a"}},
+    {"LineOfBlanks", " \t \x0B\x0C", {u""}},
+    {"ControlsInsideALineStay", std::string("a\x00\x07" "b", 4), {std::u16string(u"a\0\u0007b", 4)}},
+    {"NoBreakSpaceStays", "\xC2\xA0" "a\xC2\xA0", {u"\u00A0a\u00A0"}},
+    {"IdeographicSpaceStays", "\xE3\x80\x80" "a", {u"\u3000a"}},
+    {"DelIsNoWhiteSpace", "\x7F" "a\x7F", {u"\x7F" "a\x7F"}},
     // Multi-byte forms, one per length, and the highest code point.
-    {"TweeBytes", "caf\xC3\xA9", {u"caf\u00E9"}},
-    {"DrieBytes", "\xE5\xAD\x97\xE5\xB9\x95", {u"\u5B57\u5E55"}},
-    {"VierBytes", "\xF0\x9F\x98\x80!", {u"\U0001F600!"}},
-    {"HoogsteCodepunt", "\xF4\x8F\xBF\xBF", {u"\U0010FFFF"}},
-    {"LaatsteVoorSurrogaten", "\xED\x9F\xBF", {u"\uD7FF"}},
-    {"EersteNaSurrogaten", "\xEE\x80\x80", {u"\uE000"}},
+    {"TwoBytes", "caf\xC3\xA9", {u"caf\u00E9"}},
+    {"ThreeBytes", "\xE5\xAD\x97\xE5\xB9\x95", {u"\u5B57\u5E55"}},
+    {"FourBytes", "\xF0\x9F\x98\x80!", {u"\U0001F600!"}},
+    {"HighestCodePoint", "\xF4\x8F\xBF\xBF", {u"\U0010FFFF"}},
+    {"LastBeforeSurrogates", "\xED\x9F\xBF", {u"\uD7FF"}},
+    {"FirstAfterSurrogates", "\xEE\x80\x80", {u"\uE000"}},
 };
 // clang-format on
 
-class LeesFileDecodeer : public LeesFileMap, public ::testing::WithParamInterface<DecodeerRij> { };
+class LeesFileDecoding : public LeesFile, public ::testing::WithParamInterface<DecodeerRij> { };
 
-TEST_P(LeesFileDecodeer, GeeftDeRegels)
+TEST_P(LeesFileDecoding, GivesTheLines)
 {
     TLeesFile f;
     f.fileNaam = alsNaam(schrijf("in.srt", GetParam().bytes));
@@ -110,7 +112,7 @@ TEST_P(LeesFileDecodeer, GeeftDeRegels)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TLeesFile, LeesFileDecodeer, ::testing::ValuesIn(decodeerRijen), decodeerNaam);
+    TLeesFile, LeesFileDecoding, ::testing::ValuesIn(decodeerRijen), decodeerNaam);
 
 struct OngeldigRij {
     const char *naam;
@@ -129,36 +131,36 @@ std::string ongeldigNaam(const ::testing::TestParamInfo<OngeldigRij> &info)
 
 // clang-format off
 const OngeldigRij ongeldigRijen[] = {
-    {"LosseE9", "caf\xE9"},
-    {"LosseE9VoorSpatie", "caf\xE9 au lait"},
-    {"LosseE9AlsRegel", "a\n\xE9\nb"},
-    {"LosseVervolgbyte", "\x80"},
-    {"VervolgbyteNaAscii", "ab\xBF"},
-    {"OntbrekendeVervolgbyte", "\xC3" "a"},
-    {"RegeleindeBinnenReeks", "\xC3\n\xA9"},
-    {"AfgebrokenAanHetEinde", "ok\xE2\x82"},
-    {"AfgebrokenVierBytes", "ok\xF0\x9F\x98"},
-    {"OverlangSlash", "\xC0\xAF"},
-    {"OverlangC1", "\xC1\xBF"},
-    {"OverlangDrieBytes", "\xE0\x80\xAF"},
-    {"OverlangVierBytes", "\xF0\x80\x80\xAF"},
-    {"OverlangNul", "a\xC0\x80" "b"},
-    {"SurrogaatHoog", "\xED\xA0\x80"},
-    {"SurrogaatLaag", "\xED\xBF\xBF"},
-    {"SurrogaatPaar", "\xED\xA0\xBD\xED\xB8\x80"},
-    {"BovenHoogsteCodepunt", "\xF4\x90\x80\x80"},
+    {"LoneE9", "caf\xE9"},
+    {"LoneE9BeforeSpace", "caf\xE9 au lait"},
+    {"LoneE9AsLine", "a\n\xE9\nb"},
+    {"LoneContinuationByte", "\x80"},
+    {"ContinuationByteAfterAscii", "ab\xBF"},
+    {"MissingContinuationByte", "\xC3" "a"},
+    {"LineEndInsideASequence", "\xC3\n\xA9"},
+    {"CutOffAtTheEnd", "ok\xE2\x82"},
+    {"CutOffFourBytes", "ok\xF0\x9F\x98"},
+    {"OverlongSlash", "\xC0\xAF"},
+    {"OverlongC1", "\xC1\xBF"},
+    {"OverlongThreeBytes", "\xE0\x80\xAF"},
+    {"OverlongFourBytes", "\xF0\x80\x80\xAF"},
+    {"OverlongNul", "a\xC0\x80" "b"},
+    {"HighSurrogate", "\xED\xA0\x80"},
+    {"LowSurrogate", "\xED\xBF\xBF"},
+    {"SurrogatePair", "\xED\xA0\xBD\xED\xB8\x80"},
+    {"AboveHighestCodePoint", "\xF4\x90\x80\x80"},
     {"F5", "\xF5\x80\x80\x80"},
     {"FE", "\xFE"},
     {"FF", "\xFF"},
-    {"Utf16LeMetBom", std::string("\xFF\xFE" "a\x00\r\x00\n\x00", 8)},
-    {"Utf16BeMetBom", std::string("\xFE\xFF\x00" "a\x00\r\x00\n", 8)},
-    {"FoutNaVeelGoedeRegels", std::string(5000, '\n') + "goed\r\nfout\xE9\r\ngoed"},
+    {"Utf16LeWithBom", std::string("\xFF\xFE" "a\x00\r\x00\n\x00", 8)},
+    {"Utf16BeWithBom", std::string("\xFE\xFF\x00" "a\x00\r\x00\n", 8)},
+    {"ErrorAfterManyGoodLines", std::string(5000, '\n') + "goed\r\nfout\xE9\r\ngoed"},
 };
 // clang-format on
 
-class LeesFileOngeldig : public LeesFileMap, public ::testing::WithParamInterface<OngeldigRij> { };
+class LeesFileInvalid : public LeesFile, public ::testing::WithParamInterface<OngeldigRij> { };
 
-TEST_P(LeesFileOngeldig, LeestNietsEnHoudtDeTelling)
+TEST_P(LeesFileInvalid, ReadsNothingAndKeepsTheCount)
 {
     TLeesFile f;
     f.fileNaam = alsNaam(schrijf("oud.srt", "een\ntwee\n"));
@@ -177,9 +179,9 @@ TEST_P(LeesFileOngeldig, LeestNietsEnHoudtDeTelling)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TLeesFile, LeesFileOngeldig, ::testing::ValuesIn(ongeldigRijen), ongeldigNaam);
+    TLeesFile, LeesFileInvalid, ::testing::ValuesIn(ongeldigRijen), ongeldigNaam);
 
-TEST_F(LeesFileMap, DeNaamIsDeBestandsnaamZonderLaatsteExtensie)
+TEST_F(LeesFile, DeNaamIsTheFileNameWithoutItsLastExtension)
 {
     fs::create_directories(map / "sub.dir");
     const struct {
@@ -205,7 +207,7 @@ TEST_F(LeesFileMap, DeNaamIsDeBestandsnaamZonderLaatsteExtensie)
 
 // Directories, FIFOs and devices are no files to read: a FIFO without a writer would block the
 // read, and /dev/zero would never end it.
-TEST_F(LeesFileMap, OntbrekendBestandLaatAllesStaan)
+TEST_F(LeesFile, MissingFileLeavesEverything)
 {
     fs::create_directories(map / "film.srt");
     ASSERT_EQ(::mkfifo((map / "fifo.srt").c_str(), 0600), 0) << std::strerror(errno);
@@ -226,7 +228,7 @@ TEST_F(LeesFileMap, OntbrekendBestandLaatAllesStaan)
     }
 }
 
-TEST_F(LeesFileMap, LeegFileNaamLeestNiets)
+TEST_F(LeesFile, EmptyFileNaamReadsNothing)
 {
     TLeesFile f;
     f.leesBestand();
@@ -235,7 +237,7 @@ TEST_F(LeesFileMap, LeegFileNaamLeestNiets)
     EXPECT_EQ(f.deNaam, u"");
 }
 
-TEST_F(LeesFileMap, OnleesbaarBestandGeeftCannotOpenFile)
+TEST_F(LeesFile, UnreadableFileGivesCannotOpenFile)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "cannot make a file unreadable for root";
@@ -255,7 +257,7 @@ TEST_F(LeesFileMap, OnleesbaarBestandGeeftCannotOpenFile)
 
 // A file that opens but cannot be read fails like one that cannot be opened; /proc/self/mem
 // does that for root as well, as its first page is never mapped.
-TEST_F(LeesFileMap, LeesfoutGeeftCannotOpenFile)
+TEST_F(LeesFile, ReadErrorGivesCannotOpenFile)
 {
     if (!fs::is_regular_file("/proc/self/mem"))
         GTEST_SKIP() << "no /proc/self/mem on this system";
@@ -272,7 +274,7 @@ TEST_F(LeesFileMap, LeesfoutGeeftCannotOpenFile)
 
 // The file is read in blocks; a line end, a multi-byte character or a byte-order mark cut by
 // a block edge must read exactly as the same bytes in one piece do.
-TEST_F(LeesFileMap, BlokgrenzenVeranderenNiets)
+TEST_F(LeesFile, BlockBoundariesChangeNothing)
 {
     const std::string stukken[]
         = { "\r\n", "\n\r", "\r", "\n", "\r\r\n", "\xC3\xA9", "\xF0\x9F\x98\x80", " \t", "\xE9" };
@@ -304,7 +306,7 @@ TEST_F(LeesFileMap, BlokgrenzenVeranderenNiets)
     }
 }
 
-TEST_F(LeesFileMap, GroteBestandenGelijkAanEenStuk)
+TEST_F(LeesFile, LargeFilesReadAsInOnePiece)
 {
     const std::string stukken[] = { "a", "b c", "\r\n", "\n", "\r", "\n\r", "\xC3\xA9",
         "\xE5\xAD\x97", "\xF0\x9F\x98\x80", " ", "\t", "0123456789" };
@@ -327,7 +329,7 @@ TEST_F(LeesFileMap, GroteBestandenGelijkAanEenStuk)
     }
 }
 
-TEST_F(LeesFileMap, LangeRegelZonderEinde)
+TEST_F(LeesFile, LongLineWithoutEnd)
 {
     std::string bytes(10 * 1024 * 1024, 'a');
     bytes += "\xC3\xA9";
@@ -339,7 +341,7 @@ TEST_F(LeesFileMap, LangeRegelZonderEinde)
     EXPECT_EQ(f.deRegels[0].back(), u'\u00E9');
 }
 
-TEST_F(LeesFileMap, SchrijftBomEnCrLfNaElkeRegel)
+TEST_F(LeesFile, WritesBomAndCrLfAfterEveryLine)
 {
     TLeesFile f;
     f.deRegels = { u"1", u"", u"caf\u00E9 \U0001F600", std::u16string(u"a\0b", 3), u" rand " };
@@ -350,7 +352,7 @@ TEST_F(LeesFileMap, SchrijftBomEnCrLfNaElkeRegel)
             + " rand \r\n");
 }
 
-TEST_F(LeesFileMap, LegeLijstGeeftAlleenDeBom)
+TEST_F(LeesFile, EmptyListGivesOnlyTheBom)
 {
     TLeesFile f;
     f.fileNaam = alsNaam(map / "leeg.srt");
@@ -359,7 +361,7 @@ TEST_F(LeesFileMap, LegeLijstGeeftAlleenDeBom)
 }
 
 // The writer never produces ill-formed UTF-8, even from a text with a broken surrogate pair.
-TEST_F(LeesFileMap, LosSurrogaatWordtVervangingsteken)
+TEST_F(LeesFile, LoneSurrogateBecomesReplacementCharacter)
 {
     TLeesFile f;
     f.deRegels = { u"a\xD83D",
@@ -373,7 +375,7 @@ TEST_F(LeesFileMap, LosSurrogaatWordtVervangingsteken)
               "b\r\n");
 }
 
-TEST_F(LeesFileMap, OverschrijftLangerBestandHelemaal)
+TEST_F(LeesFile, ReplacesALongerFileWhole)
 {
     const fs::path pad = schrijf("uit.vtt", std::string(4096, 'x'));
     TLeesFile f;
@@ -383,7 +385,7 @@ TEST_F(LeesFileMap, OverschrijftLangerBestandHelemaal)
     EXPECT_EQ(inhoud(pad), bom + "WEBVTT\r\n");
 }
 
-TEST_F(LeesFileMap, SchrijvenVerandertNiets)
+TEST_F(LeesFile, WritingChangesNothing)
 {
     TLeesFile f;
     f.fileNaam = alsNaam(schrijf("in.srt", "a\nb"));
@@ -399,7 +401,7 @@ TEST_F(LeesFileMap, SchrijvenVerandertNiets)
     EXPECT_EQ(inhoud(map / "in.srt"), "a\nb");
 }
 
-TEST_F(LeesFileMap, WatGeschrevenIsLeestTerug)
+TEST_F(LeesFile, WhatIsWrittenReadsBack)
 {
     const TRegels regels
         = { u"1", u"00:00:01,000 --> 00:00:02,000", u"\u5B57\u5E55 \U0001F600", u"", u"caf\u00E9" };
@@ -414,7 +416,7 @@ TEST_F(LeesFileMap, WatGeschrevenIsLeestTerug)
 }
 
 // Holds for root too: nobody can create a file where a directory stands.
-TEST_F(LeesFileMap, MapAlsUitvoerGeeftCannotCreateFile)
+TEST_F(LeesFile, FolderAsOutputGivesCannotCreateFile)
 {
     fs::create_directories(map / "bezet.srt");
     TLeesFile f;
@@ -428,7 +430,7 @@ TEST_F(LeesFileMap, MapAlsUitvoerGeeftCannotCreateFile)
     EXPECT_EQ(f.fileNaam, alsNaam(map / "bezet.srt"));
 }
 
-TEST_F(LeesFileMap, CreateFoutNoemtHetVolledigePad)
+TEST_F(LeesFile, CreateErrorNamesTheFullPath)
 {
     fs::create_directories(map / "sub");
     TLeesFile f;
@@ -440,7 +442,7 @@ TEST_F(LeesFileMap, CreateFoutNoemtHetVolledigePad)
             ::testing::StrEq(foutMelding("Cannot create file", map / "geen" / "uit.srt", ENOENT))));
 }
 
-TEST_F(LeesFileMap, AlleenLezenBestandGeeftCannotCreateFile)
+TEST_F(LeesFile, ReadOnlyFileGivesCannotCreateFile)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "cannot make a file unwritable for root";

@@ -1,5 +1,6 @@
 #include "uLeesSubtitles.h"
 
+#include "mapHulp.h"
 #include "testHulp.h"
 #include "uTekst.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 
 using namespace lumaro;
+using testHulp::alsNaam;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -66,31 +68,31 @@ std::string normaalNaam(const ::testing::TestParamInfo<NormaalRij> &info)
 
 // clang-format off
 const NormaalRij normaalRijen[] = {
-    {"GeenRegels", {}, {}},
-    {"AlleenLegeRegels", {u"", u"", u""}, {u""}},
-    {"EindigtMetLegeRegel", {u"a"}, {u"a", u""}},
-    {"TimingVoorLegeRegel", {u"1", tijd, u"", u"2"}, {u"1", tijd, leeg, u"", u"2", u""}},
-    {"TimingAanHetEinde", {u"1", tijd}, {u"1", tijd, leeg, u""}},
-    {"ElkeTimingGemarkeerd", {tijd, u"", tijd, u"", tijd},
+    {"NoLines", {}, {}},
+    {"OnlyEmptyLines", {u"", u"", u""}, {u""}},
+    {"EndsWithAnEmptyLine", {u"a"}, {u"a", u""}},
+    {"TimingBeforeAnEmptyLine", {u"1", tijd, u"", u"2"}, {u"1", tijd, leeg, u"", u"2", u""}},
+    {"TimingAtTheEnd", {u"1", tijd}, {u"1", tijd, leeg, u""}},
+    {"EveryTimingMarked", {tijd, u"", tijd, u"", tijd},
         {tijd, leeg, u"", tijd, leeg, u"", tijd, leeg, u""}},
-    {"LegeRegelsNaMarkering", {tijd, u"", u"", u"", u"x"}, {tijd, leeg, u"", u"x", u""}},
-    {"TimingNaTiming", {tijd, tijd, u""}, {tijd, tijd, leeg, u""}},
-    {"PijlZonderSpatieErvoor", {u"00:00:01,000--> 00:00:02,000", u""},
+    {"EmptyLinesAfterTheMarker", {tijd, u"", u"", u"", u"x"}, {tijd, leeg, u"", u"x", u""}},
+    {"TimingAfterTiming", {tijd, tijd, u""}, {tijd, tijd, leeg, u""}},
+    {"ArrowWithoutSpaceBefore", {u"00:00:01,000--> 00:00:02,000", u""},
         {u"00:00:01,000--> 00:00:02,000", leeg, u""}},
-    {"PijlZonderSpatieErna", {u"00:00:01,000 -->", u""}, {u"00:00:01,000 -->", u""}},
-    {"DrieLegeRegels", {u"a", u"", u"", u"", u"b"}, {u"a", u"", u"b", u""}},
-    {"EnkeleLegeEersteRegel", {u"", u"a"}, {u"", u"a", u""}},
-    {"TweeLegeEersteRegels", {u"", u"", u"a"}, {u"", u"a", u""}},
+    {"ArrowWithoutSpaceAfter", {u"00:00:01,000 -->", u""}, {u"00:00:01,000 -->", u""}},
+    {"ThreeEmptyLines", {u"a", u"", u"", u"", u"b"}, {u"a", u"", u"b", u""}},
+    {"SingleEmptyFirstLine", {u"", u"a"}, {u"", u"a", u""}},
+    {"TwoEmptyFirstLines", {u"", u"", u"a"}, {u"", u"a", u""}},
     // A line that only the spacing step empties is neither marked nor merged.
-    {"BrNaTiming", {tijd, u"<br>", u"", u"x"}, {tijd, u"", u"", u"x", u""}},
-    {"BrTussenLegeRegels", {u"a", u"", u"<br>", u""}, {u"a", u"", u"", u""}},
-    {"SpatiesNaTiming", {tijd, u" ", u"x"}, {tijd, u"", u"x", u""}},
+    {"BrAfterTiming", {tijd, u"<br>", u"", u"x"}, {tijd, u"", u"", u"x", u""}},
+    {"BrBetweenEmptyLines", {u"a", u"", u"<br>", u""}, {u"a", u"", u"", u""}},
+    {"SpacesAfterTiming", {tijd, u" ", u"x"}, {tijd, u"", u"x", u""}},
 };
 // clang-format on
 
-class LeesSubtitlesNormaal : public ::testing::TestWithParam<NormaalRij> { };
+class LeesSubtitlesNormalising : public ::testing::TestWithParam<NormaalRij> { };
 
-TEST_P(LeesSubtitlesNormaal, GeeftDeRegels)
+TEST_P(LeesSubtitlesNormalising, GivesTheLines)
 {
     TRegels regels(GetParam().in);
     normaliseerRegels(regels);
@@ -99,10 +101,10 @@ TEST_P(LeesSubtitlesNormaal, GeeftDeRegels)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    NormaliseerRegels, LeesSubtitlesNormaal, ::testing::ValuesIn(normaalRijen), normaalNaam);
+    NormaliseerRegels, LeesSubtitlesNormalising, ::testing::ValuesIn(normaalRijen), normaalNaam);
 
 // Random lists built from the pieces that matter to the steps, against the literal walk.
-TEST(NormaliseerRegels, GelijkAanDeLetterlijkeStappen)
+TEST(NormaliseerRegels, EqualsTheLiteralSteps)
 {
     const std::u16string stukken[]
         = { u"", u"", u"", u"", tijd, u"a-->", u"--> ", u"x --> y", u"-->", u"<br>", u" ",
@@ -122,7 +124,7 @@ TEST(NormaliseerRegels, GelijkAanDeLetterlijkeStappen)
 
 // Long lines of the characters that the spacing fixes look for, so that every position in
 // an eight-byte group meets them, with non-ASCII letters between.
-TEST(NormaliseerRegels, LangeRegelsGelijkAanDeLetterlijkeStappen)
+TEST(NormaliseerRegels, LongLinesEqualTheLiteralSteps)
 {
     const std::u16string tekens = u" ,.?!<br>a-\u00E9\U0001F600";
     std::mt19937 gen(99);
@@ -161,35 +163,35 @@ std::string spatieNaam(const ::testing::TestParamInfo<SpatieRij> &info)
 
 // clang-format off
 const SpatieRij spatieRijen[] = {
-    {"KommaNaSpatie", u"Hello , world", u"Hello, world"},
-    {"Vraagteken", u"Why ?", u"Why?"},
-    {"Uitroepteken", u"No !", u"No!"},
-    {"Beletselteken", u"Well ...", u"Well. .."},
+    {"CommaAfterSpace", u"Hello , world", u"Hello, world"},
+    {"QuestionMark", u"Why ?", u"Why?"},
+    {"ExclamationMark", u"No !", u"No!"},
+    {"Ellipsis", u"Well ...", u"Well. .."},
     {"Br", u"a<br>b", u"a b"},
-    {"BrIsHoofdlettergevoelig", u"a<BR>b", u"a<BR>b"},
-    {"AlleenBr", u"<br>", u""},
-    {"BrMetSpaties", u"a <br> b", u"a b"},
+    {"BrIsCaseSensitive", u"a<BR>b", u"a<BR>b"},
+    {"OnlyBr", u"<br>", u""},
+    {"BrWithSpaces", u"a <br> b", u"a b"},
     // The "<br>" goes first, so its space takes part in the later fixes.
-    {"BrVoorPunt", u"a<br>.", u"a."},
-    {"BrVoorKomma", u"<br>, ja", u", ja"},
-    {"KommaVoorSpaties", u"a ,  b", u"a, b"},
+    {"BrBeforeDot", u"a<br>.", u"a."},
+    {"BrBeforeComma", u"<br>, ja", u", ja"},
+    {"CommaBeforeSpaces", u"a ,  b", u"a, b"},
     // Two halving passes: n spaces become ceil(ceil(n/2)/2).
-    {"TweeSpaties", u"a  b", u"a b"},
-    {"DrieSpaties", u"a   b", u"a b"},
-    {"VierSpaties", u"a    b", u"a b"},
-    {"VijfSpaties", u"a     b", u"a  b"},
-    {"AchtSpaties", u"a        b", u"a  b"},
-    {"NegenSpaties", u"a         b", u"a   b"},
-    {"TabBlijft", u"a \tb", u"a \tb"},
-    {"HardeSpatieTeltNiet", u"a \u00A0,", u"a \u00A0,"},
-    {"GetrimdNaAfloop", u"einde .", u"einde."},
-    {"NietsTeDoen", u"Niets, te doen.", u"Niets, te doen."},
+    {"TwoSpaces", u"a  b", u"a b"},
+    {"ThreeSpaces", u"a   b", u"a b"},
+    {"FourSpaces", u"a    b", u"a b"},
+    {"FiveSpaces", u"a     b", u"a  b"},
+    {"EightSpaces", u"a        b", u"a  b"},
+    {"NineSpaces", u"a         b", u"a   b"},
+    {"TabStays", u"a \tb", u"a \tb"},
+    {"NoBreakSpaceDoesNotCount", u"a \u00A0,", u"a \u00A0,"},
+    {"TrimmedAfterwards", u"einde .", u"einde."},
+    {"NothingToDo", u"Niets, te doen.", u"Niets, te doen."},
 };
 // clang-format on
 
-class LeesSubtitlesSpatie : public ::testing::TestWithParam<SpatieRij> { };
+class LeesSubtitlesSpacing : public ::testing::TestWithParam<SpatieRij> { };
 
-TEST_P(LeesSubtitlesSpatie, HerschrijftDeRegel)
+TEST_P(LeesSubtitlesSpacing, RewritesTheLine)
 {
     std::u16string regel = GetParam().in;
     verbeterSpatiering(regel);
@@ -200,16 +202,16 @@ TEST_P(LeesSubtitlesSpatie, HerschrijftDeRegel)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    VerbeterSpatiering, LeesSubtitlesSpatie, ::testing::ValuesIn(spatieRijen), spatieNaam);
+    VerbeterSpatiering, LeesSubtitlesSpacing, ::testing::ValuesIn(spatieRijen), spatieNaam);
 
-class LeesSubtitlesMap : public testHulp::TijdelijkeMap {
+class LeesSubtitles : public mapHulp::TijdelijkeMap {
 protected:
-    LeesSubtitlesMap()
+    LeesSubtitles()
         : TijdelijkeMap("lumaro-subtitles-")
     { }
 };
 
-TEST_F(LeesSubtitlesMap, LeegBestandKrijgtGeenLegeRegel)
+TEST_F(LeesSubtitles, EmptyFileGetsNoEmptyLine)
 {
     for (const char *bytes : { "", "\xEF\xBB\xBF" }) {
         TLeesSubtitles s;
@@ -220,7 +222,7 @@ TEST_F(LeesSubtitlesMap, LeegBestandKrijgtGeenLegeRegel)
     }
 }
 
-TEST_F(LeesSubtitlesMap, LeestEnNormaliseert)
+TEST_F(LeesSubtitles, ReadsAndNormalises)
 {
     const std::string tekst = "1\r\n00:00:01,000 --> 00:00:02,000\r\n\r\n\r\n\r\n2\r\n"
                               "00:00:03,000 --> 00:00:04,000\r\n  Hello , world  \r\n";
@@ -236,7 +238,7 @@ TEST_F(LeesSubtitlesMap, LeestEnNormaliseert)
     }
 }
 
-TEST_F(LeesSubtitlesMap, AlleenRegeleindenWordtEenLegeRegel)
+TEST_F(LeesSubtitles, OnlyLineEndsBecomeOneEmptyLine)
 {
     TLeesSubtitles s;
     s.fileNaam
@@ -246,7 +248,7 @@ TEST_F(LeesSubtitlesMap, AlleenRegeleindenWordtEenLegeRegel)
     EXPECT_EQ(s.aantalRegels, 1);
 }
 
-TEST_F(LeesSubtitlesMap, LangeRegelZonderEinde)
+TEST_F(LeesSubtitles, LongLineWithoutEnd)
 {
     std::string bytes;
     std::u16string verwacht;
@@ -264,7 +266,7 @@ TEST_F(LeesSubtitlesMap, LangeRegelZonderEinde)
 }
 
 // Without a file to read, the lines held are normalised once more.
-TEST_F(LeesSubtitlesMap, OntbrekendBestandNormaliseertWatErStaat)
+TEST_F(LeesSubtitles, MissingFileNormalisesWhatIsThere)
 {
     TLeesSubtitles s;
     s.fileNaam = vanUtf8((map / "weg.srt").string());

@@ -1,0 +1,71 @@
+// The temporary folder of the GoogleTest tests that go through real files, and whole files
+// read and written.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace mapHulp {
+
+inline std::string leesAlles(const std::filesystem::path &pad)
+{
+    std::ifstream in(pad, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void schrijfAlles(const std::filesystem::path &pad, const std::string &bytes)
+{
+    std::filesystem::create_directories(pad.parent_path());
+    std::ofstream(pad, std::ios::binary) << bytes;
+}
+
+// A fresh folder per test, removed with everything in it afterwards. The prefix tells whose
+// folder a left-over one was.
+class TijdelijkeMap : public ::testing::Test {
+protected:
+    explicit TijdelijkeMap(std::string naamBegin)
+        : voorvoegsel(std::move(naamBegin))
+    { }
+
+    void SetUp() override
+    {
+        std::string sjabloon
+            = (std::filesystem::temp_directory_path() / (voorvoegsel + "XXXXXX")).string();
+        ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
+        // Canonical, because the programs show absolute paths with links resolved, and a
+        // temporary folder may lie behind a link.
+        map = std::filesystem::canonical(sjabloon);
+    }
+
+    // A test that skips before its folder exists has none to remove.
+    void TearDown() override
+    {
+        std::error_code fout;
+        if (!map.empty())
+            std::filesystem::remove_all(map, fout);
+    }
+
+    // `naam` is relative to the folder; missing sub-folders are created.
+    std::filesystem::path schrijf(const std::string &naam, const std::string &bytes) const
+    {
+        const std::filesystem::path pad = map / naam;
+        schrijfAlles(pad, bytes);
+        return pad;
+    }
+
+    static std::string inhoud(const std::filesystem::path &pad) { return leesAlles(pad); }
+
+    std::filesystem::path map;
+
+private:
+    std::string voorvoegsel;
+};
+
+} // namespace mapHulp
