@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include <cstdint>
 #include <limits>
@@ -73,6 +74,17 @@ const TijdRij leesRijen[] = {
     {"NegatieveSeconden", u"00:00:-1,000", -1000},
     {"NegatieveMs", u"00:00:00,-5", -50},
     {"VttHexMinuten", u"$A:00.000", 600000},
+    // Hours of three or more characters: everything before the first ":", the later fields
+    // moved right by the extra characters.
+    {"DrieCijferUren", u"100:00:00,000", 360000000},
+    {"DrieCijferUrenPunt", u"100:00:00.000", 360000000},
+    {"VierCijferUren", u"1000:01:02,345", 3600062345},
+    {"LangeUrenKorteMs", u"123:00:00,5", 442800500},
+    {"LangeUrenGeenMs", u"123:45:06", 445506000},
+    {"LangeUrenMetInstellingen", u"100:00:01.500 align:start", 360001500},
+    {"HexUren", u"$64:00:00,000", 360000000},
+    {"NegatieveLangeUren", u"-100:00:00,000", -360000000},
+    {"GrootsteUren", u"2147483647:00:00,000", 7730941129200000},
 };
 // clang-format on
 
@@ -97,7 +109,10 @@ TEST(LeesGewoneTijd, AnswersTheUsualFormsOnly)
     EXPECT_EQ(ms, 3723456);
     EXPECT_TRUE(leesGewoneTijd("02:03.456", ms));
     EXPECT_EQ(ms, 123456);
-    for (const char *anders : { "1:02:03,456", "01:02:03,45", "$A:00:00,000", "01:02.5", "", "\xC3\xA9:02:03,456" }) {
+    // Hours of more than two digits take the full reading, also where the digits would fit
+    // the positions of the usual form.
+    for (const char *anders : { "1:02:03,456", "01:02:03,45", "$A:00:00,000", "01:02.5", "", "\xC3\xA9:02:03,456",
+             "100:00:00,000", "12345:78901234", "1234567890123" }) {
         ms = -7;
         EXPECT_FALSE(leesGewoneTijd(anders, ms)) << anders;
         EXPECT_EQ(ms, -7);
@@ -157,7 +172,12 @@ std::string foutNaam(const ::testing::TestParamInfo<FoutRij> &info)
 const FoutRij foutRijen[] = {
     {"LeegVeld", u"", "'' is not a valid integer value"},
     {"EenCijferUren", u"0:00:01,000", "'0:' is not a valid integer value"},
-    {"DrieCijferUren", u"100:00:00,000", "':0' is not a valid integer value"},
+    {"UrenBuitenBereik", u"2147483648:00:00,000", "'2147483648' is not a valid integer value"},
+    {"LetterUren", u"abc:00:00,000", "'abc' is not a valid integer value"},
+    {"VerschovenMinuten", u"100:0x:00,000", "'0x' is not a valid integer value"},
+    {"VerschovenMs", u"100:00:00,5x", "'5x0' is not a valid integer value"},
+    // The short WebVTT form is tried first: a separator in the sixth place makes it one.
+    {"KorteVormGaatVoor", u"100:0.500", "':0' is not a valid integer value"},
     // The zeros are appended before the conversion.
     {"MsMetLetter", u"00:00:01,5x", "'5x0' is not a valid integer value"},
     {"SpatieAchterCijfer", u"01:2 :03,000", "'2 ' is not a valid integer value"},
@@ -167,7 +187,7 @@ const FoutRij foutRijen[] = {
     {"AlleenDollar", u"$:00:00,000", "'$:' is not a valid integer value"},
     {"AlleenTeken", u"-:00:00,000", "'-:' is not a valid integer value"},
     {"HexCijferZonderPrefix", u"0A:00:00,000", "'0A' is not a valid integer value"},
-    {"TekenNaSpatieEnSpatie", u"- 1:00:00,000", "'- ' is not a valid integer value"},
+    {"TekenNaSpatieEnSpatie", u"- 1:00:00,000", "'- 1' is not a valid integer value"},
     // Only the first field that fails is reported, in the order hours to milliseconds.
     {"UrenVoorMinuten", u"aa:bb:cc,ddd", "'aa' is not a valid integer value"},
     {"MinutenVoorSeconden", u"00:bb:cc,ddd", "'bb' is not a valid integer value"},
@@ -214,19 +234,22 @@ const MaakRij maakRijen[] = {
     {"EenMs", 1, u"00:00:00,001"},
     {"AlleVelden", 3723004, u"01:02:03,004"},
     {"LaatsteVanDeDag", 86399999, u"23:59:59,999"},
-    {"EenDag", 86400000, u"00:00:00,000"},
-    {"VijfentwintigUur", 90000000, u"01:00:00,000"},
-    {"NegatiefZonderTeken", -1500, u"00:00:01,500"},
+    // A day or more is written as it is, in as many hour digits as it takes.
+    {"EenDag", 86400000, u"24:00:00,000"},
+    {"VijfentwintigUur", 90000000, u"25:00:00,000"},
+    {"LaatsteMetTweeCijfers", 359999999, u"99:59:59,999"},
+    {"HonderdUur", 360000000, u"100:00:00,000"},
+    {"Grootste", std::numeric_limits<int64_t>::max(), u"2562047788015:12:55,807"},
+    // A negative time has no text of its own: it is written as the start of the file.
+    {"Negatief", -1500, u"00:00:00,000"},
     {"NegatieveDag", -86400000, u"00:00:00,000"},
-    {"NegatiefBovenDeDag", -90061001, u"01:01:01,001"},
-    {"Grootste", std::numeric_limits<int64_t>::max(), u"07:12:55,807"},
-    {"Kleinste", std::numeric_limits<int64_t>::min(), u"07:12:55,808"},
+    {"Kleinste", std::numeric_limits<int64_t>::min(), u"00:00:00,000"},
 };
 // clang-format on
 
 class MaakTijdRijen : public ::testing::TestWithParam<MaakRij> { };
 
-TEST_P(MaakTijdRijen, GeeftTwaalfTekens)
+TEST_P(MaakTijdRijen, GeeftDeTekst)
 {
     EXPECT_EQ(maakTijd(GetParam().ms), GetParam().tekst);
 }
@@ -250,9 +273,28 @@ TEST(MaakTijd, LeesTijdLeestHetTerugOverEenDag)
     }
 }
 
-TEST(MaakTijd, NegatieveTijdSchrijftDeAbsoluteWaarde)
+// Times of a day and far beyond come back as they were written, in both separators, up to
+// the most hours that the integer rule reads.
+TEST(MaakTijd, LeesTijdLeestLangeTijdenTerug)
 {
-    EXPECT_EQ(maakTijd(leesTijd(u"-1:00:00,000")), u"01:00:00,000");
+    std::mt19937_64 gen(86400000);
+    const int64_t grootste = int64_t(INT32_MAX) * 3600000 + 3599999;
+    std::uniform_int_distribution<int64_t> tijd(0, grootste);
+    std::vector<int64_t> tijden = { 86400000, 359999999, 360000000, 3600000000, grootste };
+    for (int i = 0; i < 20000; ++i)
+        tijden.push_back(i % 2 ? tijd(gen) : tijd(gen) % 1000000000);
+    for (const int64_t t : tijden) {
+        const std::u16string tekst = maakTijd(t);
+        ASSERT_EQ(leesTijd(tekst), t) << naarUtf8(tekst);
+        ASSERT_EQ(leesTijd(replaceAll(tekst, u",", u".")), t) << naarUtf8(tekst);
+    }
+    EXPECT_THAT([&] { leesTijd(maakTijd(grootste + 1)); },
+        ThrowsMessage<EConvertError>(StrEq("'2147483648' is not a valid integer value")));
+}
+
+TEST(MaakTijd, NegatieveTijdWordtNul)
+{
+    EXPECT_EQ(maakTijd(leesTijd(u"-1:00:00,000")), u"00:00:00,000");
 }
 
 struct GetalRij {
