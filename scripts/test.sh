@@ -6,16 +6,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
 # The conformance test reads every WebVTT output with the W3C validator, an npm package that
-# needs node. Debian's nodejs and npm only where there is no node: a newer one stays.
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+# needs node: Debian's nodejs and npm where there is no node, and the machine's own otherwise.
+if ! command -v node >/dev/null; then
   sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  missing=()
-  command -v node >/dev/null || missing+=(nodejs)
-  command -v npm >/dev/null || missing+=(npm)
-  echo "Installing: ${missing[*]}"
+  echo "Installing: nodejs npm"
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
 fi
 
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON -DLUMARO_CORE_ONLY=OFF \
