@@ -103,8 +103,12 @@ TEST_P(Conversie, OutputMatchesExpectedBytesAndInputStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
+    // randgevallen: cues without empty lines between them, with and without numbers, tabs
+    // around the arrow, cues that share their times or lie inside another, a staggered
+    // overlap, a line break that would leave an empty line, times past a day, an ellipsis
+    // and a number after a space.
     testing::Values("werkvoorbeeld.srt", "werkvoorbeeld.vtt", "gemengd.srt", "schrift.vtt",
-        "leeg.srt", "alleenkop.vtt"),
+        "leeg.srt", "alleenkop.vtt", "randgevallen.srt", "randgevallen.vtt"),
     [](const auto &rij) {
         std::string naam = rij.param;
         for (char &c : naam)
@@ -117,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
 // the next, also when the next has fewer cues or none.
 TEST_F(Conversie, OneCueListServesABatch)
 {
-    const char *batch[] = { "gemengd.srt", "werkvoorbeeld.vtt", "schrift.vtt", "leeg.srt",
-        "werkvoorbeeld.srt", "alleenkop.vtt", "gemengd.srt" };
+    const char *batch[] = { "gemengd.srt", "randgevallen.vtt", "werkvoorbeeld.vtt", "schrift.vtt",
+        "leeg.srt", "werkvoorbeeld.srt", "alleenkop.vtt", "randgevallen.srt", "gemengd.srt" };
     TleesSRTs lijst;
     for (const char *naam : batch) {
         const fs::path invoer = testData / naam;
