@@ -21,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t grootte)
     const bool heeftSnel = lumaro::vanUtf8(bytes) == tekst && lumaro::leesGewoneTijd(bytes, snel);
     try {
         const int64_t ms = lumaro::leesTijd(tekst);
+        int64_t voluit = -1;
+        try {
+            voluit = lumaro::leesTijdVeldVoorVeld(tekst);
+        } catch (const lumaro::EConvertError &) {
+        }
+        if (voluit != ms) {
+            std::fprintf(stderr, "leesTijd's own shortcut gave %lld\n", static_cast<long long>(ms));
+            std::abort();
+        }
         if (heeftSnel && snel != ms) {
             std::fprintf(stderr, "shortcut gave %lld, leesTijd %lld\n", static_cast<long long>(snel),
                          static_cast<long long>(ms));

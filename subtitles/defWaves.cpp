@@ -152,7 +152,20 @@ bool gewoneTijd(std::basic_string_view<C> t, int64_t &ms)
         ms = (m * 60 + s) * 1000 + d;
         return true;
     }
-    // Only two hour digits when the first ":" follows them; longer hours take the full road.
+    // Hours of three to nine digits, which fit the integer rule, are all that stands before
+    // the first ":"; the other fields follow them at the usual distances.
+    if (t.size() >= 13 && t[2] != C(':')) {
+        size_t h = 0;
+        while (h < t.size() && h < 10 && static_cast<unsigned>(t[h]) - '0' <= 9)
+            ++h;
+        if (h < 3 || h > 9 || t.size() < h + 10 || t[h] != C(':'))
+            return false;
+        if (!cijfers(t.data(), static_cast<int>(h), u) || !cijfers(t.data() + h + 1, 2, m)
+            || !cijfers(t.data() + h + 4, 2, s) || !cijfers(t.data() + h + 7, 3, d))
+            return false;
+        ms = ((u * 3600 + m * 60 + s) * 1000) + d;
+        return true;
+    }
     if (t.size() < 12 || t[2] != C(':') || !cijfers(t.data(), 2, u) || !cijfers(t.data() + 3, 2, m)
         || !cijfers(t.data() + 6, 2, s) || !cijfers(t.data() + 9, 3, d))
         return false;
@@ -172,6 +185,11 @@ int64_t leesTijd(std::u16string_view tekst)
     int64_t snel;
     if (gewoneTijd(tekst, snel))
         return snel;
+    return leesTijdVeldVoorVeld(tekst);
+}
+
+int64_t leesTijdVeldVoorVeld(std::u16string_view tekst)
+{
     // WebVTT may leave out the hours; its "mm:ss.ttt" has the millisecond separator where
     // the full form has the second ":", and is read by its own positions.
     if (tekst.size() >= 6 && (tekst[5] == u'.' || tekst[5] == u',')) {

@@ -26,6 +26,10 @@ size_t schrijfTijd(char *doel, int64_t ms);
 /// the later fields to the right. Throws EConvertError for a field that is no integer.
 int64_t leesTijd(std::u16string_view tekst);
 
+/// leesTijd without its shortcuts, field by field as the rules read: what the shortcuts are
+/// checked against.
+int64_t leesTijdVeldVoorVeld(std::u16string_view tekst);
+
 /// leesTijd for the usual case, a time whose fields are all plain digits, on UTF-8 bytes.
 /// Returns false, leaving ms alone, for anything else: that goes to leesTijd.
 bool leesGewoneTijd(std::string_view tekst, int64_t &ms);

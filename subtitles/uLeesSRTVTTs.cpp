@@ -302,16 +302,20 @@ bool isBlank(char c)
 }
 
 // The start and end texts of a timing line: before its first blank, and after the first ">"
-// followed by a blank, a tab counting as a space.
+// followed by a blank, a tab counting as a space. Both are near the line's start, where a
+// loop finds them sooner than a call would.
 std::string_view startTekstVan(std::string_view regel)
 {
-    return trimView(regel.substr(0, regel.find_first_of(" \t")));
+    size_t p = 0;
+    while (p < regel.size() && !isBlank(regel[p]))
+        ++p;
+    return trimView(regel.substr(0, p));
 }
 
 std::string_view eindTekstVan(std::string_view regel)
 {
-    for (size_t p = regel.find('>'); p != std::string_view::npos; p = regel.find('>', p + 1))
-        if (p + 1 < regel.size() && isBlank(regel[p + 1]))
+    for (size_t p = 0; p + 1 < regel.size(); ++p)
+        if (regel[p] == '>' && isBlank(regel[p + 1]))
             return trimView(regel.substr(p + 2));
     return {};
 }
@@ -338,11 +342,11 @@ void TleesSRTs::maakCues()
     // last line begins in it, in case that line turns out to be the next cue's number.
     std::string tekst;
     size_t laatsteBegin = 0;
-    bool laatsteIsGetal = false;
+    size_t laatsteRegel = 0; // 0: no line gathered yet; a text line is never the first line
     bool verzamelt = false;
     int32_t i = 0;
     auto sluitTekst = [&](bool doorTijdRegel) {
-        if (doorTijdRegel && laatsteIsGetal)
+        if (doorTijdRegel && laatsteRegel > 0 && alleenCijfers(deRegels.utf8(laatsteRegel)))
             tekst.resize(laatsteBegin);
         naarUtf16(tekst, Cues[size_t(i) - 1].T);
         verzamelt = false;
@@ -365,7 +369,7 @@ void TleesSRTs::maakCues()
             }
             ++i;
             tekst.clear();
-            laatsteIsGetal = false;
+            laatsteRegel = 0;
             verzamelt = true;
             continue;
         }
@@ -388,7 +392,7 @@ void TleesSRTs::maakCues()
                 tekst.append(regel.substr(0, eind));
             }
         }
-        laatsteIsGetal = alleenCijfers(regel);
+        laatsteRegel = j;
     }
     if (verzamelt)
         sluitTekst(false);

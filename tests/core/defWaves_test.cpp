@@ -93,6 +93,7 @@ class LeesTijdRijen : public ::testing::TestWithParam<TijdRij> { };
 TEST_P(LeesTijdRijen, GeeftMilliseconden)
 {
     EXPECT_EQ(leesTijd(GetParam().tekst), GetParam().ms);
+    EXPECT_EQ(leesTijdVeldVoorVeld(GetParam().tekst), GetParam().ms);
     // The shortcut for plain digits either stays out or agrees.
     int64_t ms = -1;
     if (leesGewoneTijd(naarUtf8(GetParam().tekst), ms)) {
@@ -109,10 +110,14 @@ TEST(LeesGewoneTijd, AnswersTheUsualFormsOnly)
     EXPECT_EQ(ms, 3723456);
     EXPECT_TRUE(leesGewoneTijd("02:03.456", ms));
     EXPECT_EQ(ms, 123456);
-    // Hours of more than two digits take the full reading, also where the digits would fit
-    // the positions of the usual form.
+    EXPECT_TRUE(leesGewoneTijd("100:00:00,000", ms));
+    EXPECT_EQ(ms, 360000000);
+    EXPECT_TRUE(leesGewoneTijd("999999999:59:59.999 line:0", ms));
+    EXPECT_EQ(ms, 3599999999999999);
+    // Hours of ten digits or more may break the integer rule, and digits without the ":" after
+    // them are no hours: those take the full reading.
     for (const char *anders : { "1:02:03,456", "01:02:03,45", "$A:00:00,000", "01:02.5", "", "\xC3\xA9:02:03,456",
-             "100:00:00,000", "12345:78901234", "1234567890123" }) {
+             "1000000000:00:00,000", "12345:78901234", "1234567890123", "100:00:00,45", "100:0a:00,000" }) {
         ms = -7;
         EXPECT_FALSE(leesGewoneTijd(anders, ms)) << anders;
         EXPECT_EQ(ms, -7);
@@ -145,9 +150,36 @@ TEST(LeesGewoneTijd, AgreesWithLeesTijdWheneverItAnswers)
         if (!leesGewoneTijd(bytes, ms))
             continue;
         ++beantwoord;
-        ASSERT_NO_THROW(EXPECT_EQ(leesTijd(t), ms) << naarUtf8(t)) << naarUtf8(t);
+        ASSERT_NO_THROW(EXPECT_EQ(leesTijdVeldVoorVeld(t), ms) << naarUtf8(t)) << naarUtf8(t);
     }
     EXPECT_GT(beantwoord, 1000);
+}
+
+// Hours of every length from one to eleven digits, now and then with a character changed.
+TEST(LeesGewoneTijd, AgreesWithLeesTijdForLongHours)
+{
+    std::mt19937 gen(100);
+    std::uniform_int_distribution<int> cijfer(0, 9);
+    std::uniform_int_distribution<size_t> uren(1, 11);
+    const std::u16string storing = u"0:.,x ";
+    int beantwoord = 0;
+    for (int ronde = 0; ronde < 20000; ++ronde) {
+        std::u16string t;
+        for (size_t n = uren(gen); n > 0; --n)
+            t.push_back(static_cast<char16_t>(u'0' + cijfer(gen)));
+        t += u":00:00,000";
+        for (char16_t &c : t)
+            if (c == u'0')
+                c = static_cast<char16_t>(u'0' + cijfer(gen));
+        if (ronde % 3 == 0)
+            t[size_t(cijfer(gen)) % t.size()] = storing[size_t(cijfer(gen)) % storing.size()];
+        int64_t ms = 0;
+        if (!leesGewoneTijd(naarUtf8(t), ms))
+            continue;
+        ++beantwoord;
+        ASSERT_NO_THROW(EXPECT_EQ(leesTijdVeldVoorVeld(t), ms) << naarUtf8(t)) << naarUtf8(t);
+    }
+    EXPECT_GT(beantwoord, 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdRijen, ::testing::ValuesIn(leesRijen), rijNaam);
