@@ -166,8 +166,9 @@ bool gewoneTijd(std::basic_string_view<C> t, int64_t &ms)
         ms = ((u * 3600 + m * 60 + s) * 1000) + d;
         return true;
     }
-    if (t.size() < 12 || t[2] != C(':') || !cijfers(t.data(), 2, u) || !cijfers(t.data() + 3, 2, m)
-        || !cijfers(t.data() + 6, 2, s) || !cijfers(t.data() + 9, 3, d))
+    if (t.size() < 12 || t[2] != C(':') || !cijfers(t.data(), 2, u)
+        || !cijfers(t.data() + 3, 2, m) || !cijfers(t.data() + 6, 2, s)
+        || !cijfers(t.data() + 9, 3, d))
         return false;
     ms = ((u * 3600 + m * 60 + s) * 1000) + d;
     return true;

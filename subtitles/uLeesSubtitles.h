@@ -26,8 +26,8 @@ private:
     friend void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst);
 
     struct TSprong {
-        size_t vanaf;      // the first line after the normalisation with this distance
-        int64_t verschil;  // index before minus index after
+        size_t vanaf; // the first line after the normalisation with this distance
+        int64_t verschil; // index before minus index after
     };
     std::vector<TSprong> sprongen;
 };
