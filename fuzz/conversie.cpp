@@ -36,25 +36,14 @@ bool isBekendeMelding(const std::string &melding)
     return melding == lumaro::geenMappingMelding || std::regex_match(melding, getal);
 }
 
-// The bytes that the cues gather as their texts. A cue gathers every line up to the next
-// empty one, timing lines included, so timing lines that follow each other without empty
-// lines make the texts, and with them the output, grow with the square of the input: 64 KB
-// of them give 90 MB. The time per output byte stays the same, so such inputs tell nothing
-// new beyond a size and would only make the fuzzer wait for them; regressie_test runs one.
-size_t verzameldeTekst(const lumaro::TRegels &regels)
+// The most lines that the bytes can hold: a line ends at every CR and LF, or fewer.
+size_t hoogstensRegels(const uint8_t *data, size_t grootte)
 {
-    size_t totaal = 0;
-    size_t achter = 0; // the non-empty lines after the current one, with a space each
-    for (size_t i = regels.size(); i-- > 0;) {
-        const std::string_view regel = regels.utf8(i);
-        if (regel.find(" --> ") != std::string_view::npos)
-            totaal += achter;
-        achter = regel.empty() ? 0 : achter + regel.size() + 1;
-    }
-    return totaal;
+    size_t regels = 1;
+    for (size_t i = 0; i < grootte; ++i)
+        regels += data[i] == '\r' || data[i] == '\n';
+    return regels;
 }
-
-constexpr size_t maximaalVerzameld = size_t(1) << 20;
 
 } // namespace
 
@@ -73,10 +62,11 @@ int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
     } catch (const lumaro::EConvertError &e) {
         if (!isBekendeMelding(e.what()))
             fout("unknown read failure", e.what());
+        // The failing line is named as the file has it.
+        if (e.regel < 1 || static_cast<size_t>(e.regel) > hoogstensRegels(data, grootte))
+            fout("line of a read failure", std::to_string(e.regel));
         return 0;
     }
-    if (verzameldeTekst(srts.deRegels) > maximaalVerzameld)
-        return 0;
     srts.maakMooi();
     if (richting == Richting::naarVtt)
         srts.schrijfVTTResultaat();

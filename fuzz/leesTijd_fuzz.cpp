@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -20,15 +21,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t grootte)
     const bool heeftSnel = lumaro::vanUtf8(bytes) == tekst && lumaro::leesGewoneTijd(bytes, snel);
     try {
         const int64_t ms = lumaro::leesTijd(tekst);
+        int64_t voluit = -1;
+        try {
+            voluit = lumaro::leesTijdVeldVoorVeld(tekst);
+        } catch (const lumaro::EConvertError &) {
+        }
+        if (voluit != ms) {
+            std::fprintf(stderr, "leesTijd's own shortcut gave %lld\n", static_cast<long long>(ms));
+            std::abort();
+        }
         if (heeftSnel && snel != ms) {
             std::fprintf(stderr, "shortcut gave %lld, leesTijd %lld\n", static_cast<long long>(snel),
                          static_cast<long long>(ms));
             std::abort();
         }
         const std::u16string terug = lumaro::maakTijd(ms);
-        if (terug.size() != 12) {
+        if (terug.size() < 12 || terug.size() > lumaro::maxTijdLengte) {
             std::fprintf(stderr, "maakTijd gave %zu characters\n", terug.size());
             std::abort();
+        }
+        // Every time that is not negative is read back as it was written, as long as its
+        // hours fit the integer rule.
+        if (ms >= 0 && ms / 3600000 <= INT32_MAX) {
+            int64_t terugGelezen = -1;
+            try {
+                terugGelezen = lumaro::leesTijd(terug);
+            } catch (const lumaro::EConvertError &) {
+            }
+            if (terugGelezen != ms) {
+                std::fprintf(stderr, "%lld was written as %s and not read back\n",
+                             static_cast<long long>(ms), lumaro::naarUtf8(terug).c_str());
+                std::abort();
+            }
         }
     } catch (const lumaro::EConvertError &e) {
         if (heeftSnel) {

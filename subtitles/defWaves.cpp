@@ -3,52 +3,43 @@
 #include "uFouten.h"
 #include "uTekst.h"
 
+#include <charconv>
+
 namespace lumaro {
 
-namespace {
-
-template <class C>
-void schrijfTijdIn(C *doel, int64_t ms)
+size_t schrijfTijd(char *doel, int64_t ms)
 {
-    constexpr int64_t dag = 86400000;
-    // The remainder first: the absolute value of the most negative time would overflow.
-    int64_t t = ms % dag;
-    if (t < 0)
-        t = -t;
-    // Less than a day fits 32 bits, where dividing by a constant is cheaper.
-    const uint32_t u = static_cast<uint32_t>(t);
+    if (ms < 0)
+        ms = 0;
+    const uint64_t uren = static_cast<uint64_t>(ms) / 3600000;
+    // Less than an hour fits 32 bits, where dividing by a constant is cheaper.
+    const uint32_t u = static_cast<uint32_t>(static_cast<uint64_t>(ms) % 3600000);
     auto twee = [&](size_t plaats, uint32_t waarde) {
-        doel[plaats] = static_cast<C>('0' + waarde / 10);
-        doel[plaats + 1] = static_cast<C>('0' + waarde % 10);
+        doel[plaats] = static_cast<char>('0' + waarde / 10);
+        doel[plaats + 1] = static_cast<char>('0' + waarde % 10);
     };
-    twee(0, u / 3600000);
-    doel[2] = ':';
-    twee(3, u / 60000 % 60);
-    doel[5] = ':';
-    twee(6, u / 1000 % 60);
-    doel[8] = ',';
+    size_t p = 2;
+    if (uren < 100) {
+        twee(0, static_cast<uint32_t>(uren));
+    } else {
+        p = static_cast<size_t>(std::to_chars(doel, doel + maxTijdLengte, uren).ptr - doel);
+    }
+    doel[p] = ':';
+    twee(p + 1, u / 60000);
+    doel[p + 3] = ':';
+    twee(p + 4, u / 1000 % 60);
+    doel[p + 6] = ',';
     const uint32_t milli = u % 1000;
-    doel[9] = static_cast<C>('0' + milli / 100);
-    twee(10, milli % 100);
-}
-
-} // namespace
-
-void schrijfTijd(char16_t *doel, int64_t ms)
-{
-    schrijfTijdIn(doel, ms);
-}
-
-void schrijfTijd(char *doel, int64_t ms)
-{
-    schrijfTijdIn(doel, ms);
+    doel[p + 7] = static_cast<char>('0' + milli / 100);
+    twee(p + 8, milli % 100);
+    return p + 10;
 }
 
 std::u16string maakTijd(int64_t ms)
 {
-    std::u16string uit(12, u'0');
-    schrijfTijd(uit.data(), ms);
-    return uit;
+    char tekens[maxTijdLengte];
+    const size_t lengte = schrijfTijd(tekens, ms);
+    return std::u16string(tekens, tekens + lengte);
 }
 
 namespace {
@@ -161,8 +152,23 @@ bool gewoneTijd(std::basic_string_view<C> t, int64_t &ms)
         ms = (m * 60 + s) * 1000 + d;
         return true;
     }
-    if (t.size() < 12 || !cijfers(t.data(), 2, u) || !cijfers(t.data() + 3, 2, m)
-        || !cijfers(t.data() + 6, 2, s) || !cijfers(t.data() + 9, 3, d))
+    // Hours of three to nine digits, which fit the integer rule, are all that stands before
+    // the first ":"; the other fields follow them at the usual distances.
+    if (t.size() >= 13 && t[2] != C(':')) {
+        size_t h = 0;
+        while (h < t.size() && h < 10 && static_cast<unsigned>(t[h]) - '0' <= 9)
+            ++h;
+        if (h < 3 || h > 9 || t.size() < h + 10 || t[h] != C(':'))
+            return false;
+        if (!cijfers(t.data(), static_cast<int>(h), u) || !cijfers(t.data() + h + 1, 2, m)
+            || !cijfers(t.data() + h + 4, 2, s) || !cijfers(t.data() + h + 7, 3, d))
+            return false;
+        ms = ((u * 3600 + m * 60 + s) * 1000) + d;
+        return true;
+    }
+    if (t.size() < 12 || t[2] != C(':') || !cijfers(t.data(), 2, u)
+        || !cijfers(t.data() + 3, 2, m) || !cijfers(t.data() + 6, 2, s)
+        || !cijfers(t.data() + 9, 3, d))
         return false;
     ms = ((u * 3600 + m * 60 + s) * 1000) + d;
     return true;
@@ -180,6 +186,11 @@ int64_t leesTijd(std::u16string_view tekst)
     int64_t snel;
     if (gewoneTijd(tekst, snel))
         return snel;
+    return leesTijdVeldVoorVeld(tekst);
+}
+
+int64_t leesTijdVeldVoorVeld(std::u16string_view tekst)
+{
     // WebVTT may leave out the hours; its "mm:ss.ttt" has the millisecond separator where
     // the full form has the second ":", and is read by its own positions.
     if (tekst.size() >= 6 && (tekst[5] == u'.' || tekst[5] == u',')) {
@@ -188,10 +199,20 @@ int64_t leesTijd(std::u16string_view tekst)
         const int64_t ms = milliseconden(veld(tekst, 7, 3));
         return (minuten * 60 + seconden) * 1000 + ms;
     }
-    const int64_t uren = strToInt(veld(tekst, 1, 2));
-    const int64_t minuten = strToInt(veld(tekst, 4, 2));
-    const int64_t seconden = strToInt(veld(tekst, 7, 2));
-    const int64_t ms = milliseconden(veld(tekst, 10, 3));
+    // Hours of three or more characters, as a time of a hundred hours or more is written,
+    // are everything before the first ":"; the later fields move right by the extra ones.
+    const size_t dubbelepunt = tekst.find(u':');
+    size_t extra = 0;
+    int64_t uren;
+    if (dubbelepunt != std::u16string_view::npos && dubbelepunt >= 3) {
+        uren = strToInt(tekst.substr(0, dubbelepunt));
+        extra = dubbelepunt - 2;
+    } else {
+        uren = strToInt(veld(tekst, 1, 2));
+    }
+    const int64_t minuten = strToInt(veld(tekst, 4 + extra, 2));
+    const int64_t seconden = strToInt(veld(tekst, 7 + extra, 2));
+    const int64_t ms = milliseconden(veld(tekst, 10 + extra, 3));
     return ((uren * 3600 + minuten * 60 + seconden) * 1000) + ms;
 }
 

@@ -1,23 +1,34 @@
 // Conversions between a cue time in milliseconds and its text in a subtitle file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace lumaro {
 
-/// The twelve-character text "hh:mm:ss,ttt" of a time. The sign and whole days are dropped,
-/// so the hours field is the hour of the day.
+/// Most characters that maakTijd gives: the hours of the largest time take 13 digits.
+inline constexpr size_t maxTijdLengte = 23;
+
+/// The text "hh:mm:ss,ttt" of a time, the hours being all of its whole hours in at least two
+/// digits, so that a time of a day or more is written as it is. A negative time is written as
+/// "00:00:00,000".
 std::u16string maakTijd(int64_t ms);
 
-/// Writes the twelve characters that maakTijd gives into doel.
-void schrijfTijd(char16_t *doel, int64_t ms);
-void schrijfTijd(char *doel, int64_t ms);
+/// Writes the characters that maakTijd gives into doel, which has room for maxTijdLengte;
+/// returns how many were written. The "," before the milliseconds is always the fourth from
+/// the end.
+size_t schrijfTijd(char *doel, int64_t ms);
 
 /// Reads a time stamp by its fixed character positions, in either "hh:mm:ss,ttt" or
-/// WebVTT's "mm:ss.ttt" form. Throws EConvertError for a field that is no integer.
+/// WebVTT's "mm:ss.ttt" form; hours of three or more characters before the first ":" move
+/// the later fields to the right. Throws EConvertError for a field that is no integer.
 int64_t leesTijd(std::u16string_view tekst);
+
+/// leesTijd without its shortcuts, field by field as the rules read: what the shortcuts are
+/// checked against.
+int64_t leesTijdVeldVoorVeld(std::u16string_view tekst);
 
 /// leesTijd for the usual case, a time whose fields are all plain digits, on UTF-8 bytes.
 /// Returns false, leaving ms alone, for anything else: that goes to leesTijd.

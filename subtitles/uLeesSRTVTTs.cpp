@@ -1,6 +1,7 @@
 #include "uLeesSRTVTTs.h"
 
 #include "defWaves.h"
+#include "uFouten.h"
 #include "uTekst.h"
 
 #include <algorithm>
@@ -197,19 +198,21 @@ public:
 
     void voeg(std::string_view tekst) { regels.voegUtf8Toe(tekst); }
 
-    // Appends the lines of one cue text, cut at every "|".
+    // Appends the lines of one cue text, cut at every "|". An empty line would end the cue
+    // for every reader, so empty pieces are left out.
     void voegTekst(std::u16string_view s) { regels.voegGesplitstToe(s, u'|'); }
 
     // "start --> end" with the separator of the format before the milliseconds.
     void voegTijden(const TCue &cue, char msScheiding)
     {
-        char *doel = regels.openRegel(29);
-        schrijfTijd(doel, cue.st);
-        std::memcpy(doel + 12, " --> ", 5);
-        schrijfTijd(doel + 17, cue.et);
-        doel[8] = msScheiding;
-        doel[25] = msScheiding;
-        regels.sluitRegel(29);
+        char *doel = regels.openRegel(2 * maxTijdLengte + 5);
+        size_t n = schrijfTijd(doel, cue.st);
+        doel[n - 4] = msScheiding;
+        std::memcpy(doel + n, " --> ", 5);
+        n += 5;
+        n += schrijfTijd(doel + n, cue.et);
+        doel[n - 4] = msScheiding;
+        regels.sluitRegel(n);
     }
 
     void voegGetal(int32_t n)
@@ -293,6 +296,38 @@ int64_t tijdVan(std::string_view bytes, std::u16string &buffer)
     return leesTijd(buffer);
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The start and end texts of a timing line: before its first blank, and after the first ">"
+// followed by a blank, a tab counting as a space. Both are near the line's start, where a
+// loop finds them sooner than a call would.
+std::string_view startTekstVan(std::string_view regel)
+{
+    size_t p = 0;
+    while (p < regel.size() && !isBlank(regel[p]))
+        ++p;
+    return trimView(regel.substr(0, p));
+}
+
+std::string_view eindTekstVan(std::string_view regel)
+{
+    for (size_t p = 0; p + 1 < regel.size(); ++p)
+        if (regel[p] == '>' && isBlank(regel[p + 1]))
+            return trimView(regel.substr(p + 2));
+    return {};
+}
+
+bool alleenCijfers(std::string_view regel)
+{
+    for (const char c : regel)
+        if (c < '0' || c > '9')
+            return false;
+    return !regel.empty();
+}
+
 } // namespace
 
 void TleesSRTs::maakCues()
@@ -303,40 +338,64 @@ void TleesSRTs::maakCues()
     // elements costs address space only until they are written.
     Cues.reserve(n / 2 + 1);
     std::u16string tijdBuffer;
+    // The text of the cue being gathered: its lines joined by single spaces, and where its
+    // last line begins in it, in case that line turns out to be the next cue's number.
     std::string tekst;
+    size_t laatsteBegin = 0;
+    size_t laatsteRegel = 0; // 0: no line gathered yet; a text line is never the first line
+    bool verzamelt = false;
     int32_t i = 0;
+    auto sluitTekst = [&](bool doorTijdRegel) {
+        if (doorTijdRegel && laatsteRegel > 0 && alleenCijfers(deRegels.utf8(laatsteRegel)))
+            tekst.resize(laatsteBegin);
+        naarUtf16(tekst, Cues[size_t(i) - 1].T);
+        verzamelt = false;
+    };
+    // One walk over the lines: a cue's text lines run up to the first empty line or the
+    // next timing line, so every line is looked at once.
     for (size_t j = 0; j < n; ++j) {
         const std::string_view regel = deRegels.utf8(j);
-        // ">" is rare in subtitle text, so the search goes by it.
-        if (!bevatRond(regel, " --> ", 3))
+        if (isTijdRegel(regel)) {
+            if (verzamelt)
+                sluitTekst(true);
+            TCue &cue = Cues[size_t(i)];
+            cue.id = i + 1;
+            try {
+                cue.st = tijdVan(startTekstVan(regel), tijdBuffer);
+                cue.et = tijdVan(eindTekstVan(regel), tijdBuffer);
+            } catch (EConvertError &fout) {
+                fout.regel = static_cast<long>(regelHerkomst.origineel(j)) + 1;
+                throw;
+            }
+            ++i;
+            tekst.clear();
+            laatsteRegel = 0;
+            verzamelt = true;
             continue;
-        const std::string_view startTekst = trimView(regel.substr(0, regel.find(' ')));
-        const std::string_view eindTekst = trimView(regel.substr(regel.find("> ") + 2));
-        // trim(tekst + " " + regel) for each line, knowing that tekst is already trimmed
-        tekst.clear();
-        for (size_t k = j + 1; k < deRegels.size(); ++k) {
-            const std::string_view volgende = deRegels.utf8(k);
-            if (volgende.empty())
-                break;
-            if (tekst.empty()) {
-                tekst.assign(trimView(volgende));
-            } else {
-                size_t eind = volgende.size();
-                while (eind > 0 && isWit(volgende[eind - 1]))
-                    --eind;
-                if (eind > 0) {
-                    tekst.push_back(' ');
-                    tekst.append(volgende.substr(0, eind));
-                }
+        }
+        if (!verzamelt)
+            continue;
+        if (regel.empty()) {
+            sluitTekst(false);
+            continue;
+        }
+        // trim(tekst + " " + regel), knowing that tekst is already trimmed
+        laatsteBegin = tekst.size();
+        if (tekst.empty()) {
+            tekst.assign(trimView(regel));
+        } else {
+            size_t eind = regel.size();
+            while (eind > 0 && isWit(regel[eind - 1]))
+                --eind;
+            if (eind > 0) {
+                tekst.push_back(' ');
+                tekst.append(regel.substr(0, eind));
             }
         }
-        TCue &cue = Cues[size_t(i)];
-        cue.id = i + 1;
-        cue.st = tijdVan(startTekst, tijdBuffer);
-        cue.et = tijdVan(eindTekst, tijdBuffer);
-        naarUtf16(tekst, cue.T);
-        ++i;
+        laatsteRegel = j;
     }
+    if (verzamelt)
+        sluitTekst(false);
     aantalCues = i;
 }
 
@@ -441,14 +500,25 @@ void TleesSRTs::maakMooi()
 
 void TleesSRTs::herstelOverlap()
 {
+    if (aantalCues < 2)
+        return;
+    // Only a staggered pair is moved apart: cues that start together, or one inside the
+    // other, are shown stacked by players, and meeting halfway would leave one of them
+    // never shown or reversed. Each pair is judged on the times as they were read; the start
+    // that the pair before may have moved only guards against a reversed first cue.
+    int64_t ditStart = Cues[0].st;
     for (int32_t i = 0; i + 1 < aantalCues; ++i) {
         TCue &dit = Cues[size_t(i)];
         TCue &volgend = Cues[size_t(i) + 1];
-        if (dit.et > volgend.st) {
+        const int64_t volgendStart = volgend.st;
+        if (ditStart < volgend.st && volgend.st < dit.et && dit.et < volgend.et) {
             const int64_t m = afgerond(static_cast<double>(plus(dit.et, volgend.st)) / 2.0);
-            dit.et = m;
-            volgend.st = m;
+            if (m > dit.st) {
+                dit.et = m;
+                volgend.st = m;
+            }
         }
+        ditStart = volgendStart;
     }
 }
 

@@ -12,8 +12,37 @@ namespace lumaro {
 void TLeesSubtitles::leesBestand()
 {
     TLeesFile::leesBestand();
-    normaliseerRegels(deRegels);
+    normaliseerRegels(deRegels, &regelHerkomst);
     aantalRegels = static_cast<int32_t>(deRegels.size());
+}
+
+size_t TRegelHerkomst::origineel(size_t i) const
+{
+    const auto na = std::upper_bound(sprongen.begin(), sprongen.end(), i,
+        [](size_t index, const TSprong &sprong) { return index < sprong.vanaf; });
+    if (na == sprongen.begin())
+        return i;
+    return static_cast<size_t>(static_cast<int64_t>(i) + std::prev(na)->verschil);
+}
+
+bool zoekPijl(std::string_view regel, bool blankErvoor)
+{
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    // By the ">", which is rare in subtitle text; the blanks around the arrow are what the
+    // spacing fixes leave of a space, or a tab, which they leave alone.
+    const size_t voor = blankErvoor ? 3 : 2;
+    size_t vanaf = voor;
+    while (vanaf + 1 < regel.size()) {
+        const void *gevonden = std::memchr(regel.data() + vanaf, '>', regel.size() - 1 - vanaf);
+        if (!gevonden)
+            return false;
+        const size_t p = static_cast<size_t>(static_cast<const char *>(gevonden) - regel.data());
+        if (regel[p - 1] == '-' && regel[p - 2] == '-' && isBlank(regel[p + 1])
+            && (!blankErvoor || isBlank(regel[p - 3])))
+            return true;
+        vanaf = p + 1;
+    }
+    return false;
 }
 
 void TLeesSubtitles::schrijfBestand() const
@@ -81,6 +110,33 @@ bool heeftSpatieringWerk(std::basic_string_view<C> regel)
     return false;
 }
 
+template <class C>
+bool isLeesteken(C c)
+{
+    return c == C(',') || c == C('.') || c == C('?') || c == C('!');
+}
+
+// " X" becomes "X " for the mark X, except where X is followed by a mark or a digit: an
+// ellipsis or a number such as ".50" stays whole. The replacement is as long as what it
+// replaces and the test looks behind it, so working in place judges every occurrence on the
+// line as it stood before.
+template <class C>
+void zetTekenVoorSpatie(std::basic_string<C> &regel, C teken)
+{
+    for (size_t p = 0; p + 1 < regel.size(); ++p) {
+        if (regel[p] != C(' ') || regel[p + 1] != teken)
+            continue;
+        if (p + 2 < regel.size()) {
+            const C na = regel[p + 2];
+            if (isLeesteken(na) || (na >= C('0') && na <= C('9')))
+                continue;
+        }
+        regel[p] = teken;
+        regel[p + 1] = C(' ');
+        ++p;
+    }
+}
+
 // The seven replacements. All patterns are ASCII, so on UTF-8 bytes they find and make
 // exactly what they do on the UTF-16 text.
 template <class C>
@@ -91,17 +147,12 @@ void vervangSpatiering(std::basic_string<C> &regel)
     static constexpr C spatie[] = { ' ', ' ' };
     static constexpr C tekens[] = { ',', '.', '?', '!' };
     replaceAllIn(regel, V(br, 4), V(spatie, 1));
-    for (const C teken : tekens) {
-        const C van[] = { ' ', teken };
-        const C naar[] = { teken, ' ' };
-        replaceAllIn(regel, V(van, 2), V(naar, 2));
-    }
+    for (const C teken : tekens)
+        zetTekenVoorSpatie(regel, teken);
     // Exactly two halving passes: a run of n spaces ends as ceil(ceil(n/2)/2) spaces.
     replaceAllIn(regel, V(spatie, 2), V(spatie, 1));
     replaceAllIn(regel, V(spatie, 2), V(spatie, 1));
 }
-
-constexpr std::string_view pijl = "--> ";
 
 } // namespace
 
@@ -113,8 +164,10 @@ void verbeterSpatiering(std::u16string &regel)
         regel = trim(regel);
 }
 
-void normaliseerRegels(TRegels &regels)
+void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst)
 {
+    if (herkomst)
+        herkomst->clear();
     if (regels.empty())
         return;
     // The appended empty line gives a timing line at the very end a next line to mark.
@@ -125,7 +178,7 @@ void normaliseerRegels(TRegels &regels)
     // Whether a line is marked depends only on the lines as read: the empty line after it is
     // consumed by the marking and never examined itself.
     auto markeert = [&](size_t i) {
-        return i + 1 < n && leeg(i + 1) && bevatRond(regels.utf8(i), pijl, 2);
+        return i + 1 < n && leeg(i + 1) && heeftPijl(regels.utf8(i));
     };
     std::vector<size_t> gemarkeerd;
     for (size_t i = 0; i + 1 < n; ++i)
@@ -159,6 +212,19 @@ void normaliseerRegels(TRegels &regels)
     // writing line w sets begins[w + 1], which may be the entry the read would look at.
     uint64_t begin = begins[markeringen];
     size_t volgende = 0; // the next entry of gemarkeerd
+    // How much further on the lines about to be written stood before: one more for every
+    // line deleted, one less for every line inserted.
+    int64_t verschil = 0;
+    auto verschuif = [&](int64_t stap) {
+        verschil += stap;
+        if (!herkomst)
+            return;
+        auto &sprongen = herkomst->sprongen;
+        if (!sprongen.empty() && sprongen.back().vanaf == w)
+            sprongen.back().verschil = verschil;
+        else
+            sprongen.push_back({ w, verschil });
+    };
     for (size_t i = 0; i < n; ++i) {
         const uint64_t eind = begins[i + markeringen + 1];
         std::string_view regel(tekst + begin, size_t(eind - begin));
@@ -179,11 +245,14 @@ void normaliseerRegels(TRegels &regels)
                 std::memmove(tekst + schrijf, regel.data(), regel.size());
             schrijf += regel.size();
             begins.zet(++w, schrijf);
+        } else {
+            verschuif(1);
         }
         if (markeer) {
             std::memcpy(tekst + schrijf, legeCueTekst.data(), legeCueTekst.size());
             schrijf += legeCueTekst.size();
             begins.zet(++w, schrijf);
+            verschuif(-1);
             begins.zet(++w, schrijf);
             vorigeWasLeeg = true;
             ++i; // the empty line that "[empty cue]" took the place of

@@ -4,13 +4,40 @@
 
 #include "uLeesFile.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace lumaro {
+
+/// Where the lines of a normalised list stood in the list before the normalisation, which
+/// inserts and deletes lines: a message about a line names it as the file has it. Held as
+/// the places where the distance between the two changes, which is once for every marked
+/// empty cue and every run of blank lines collapsed.
+class TRegelHerkomst {
+public:
+    /// The index before the normalisation of line i after it. A line that the normalisation
+    /// inserted gets the index of the line before it.
+    size_t origineel(size_t i) const;
+    void clear() { sprongen.clear(); }
+
+private:
+    friend void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst);
+
+    struct TSprong {
+        size_t vanaf; // the first line after the normalisation with this distance
+        int64_t verschil; // index before minus index after
+    };
+    std::vector<TSprong> sprongen;
+};
 
 class TLeesSubtitles : public TLeesFile {
 public:
     TLeesSubtitles() = default;
+
+    /// Where the lines of deRegels stood in the file, as of the last leesBestand.
+    TRegelHerkomst regelHerkomst;
 
     /// The line-file read, then the subtitle normalisation.
     void leesBestand();
@@ -21,8 +48,26 @@ public:
 /// The text that stands in for the missing text of a cue, as the line list holds it.
 inline constexpr std::string_view legeCueTekst = "[empty cue]";
 
-/// The subtitle normalisation of a list of lines, in one pass over them.
-void normaliseerRegels(TRegels &regels);
+/// The subtitle normalisation of a list of lines, in one pass over them; records where the
+/// lines stood before it when `herkomst` is given.
+void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst = nullptr);
+
+/// Whether a line holds the arrow "-->" with a blank (a space or a tab) after it, and, for
+/// a timing line, one before it too.
+bool zoekPijl(std::string_view regel, bool blankErvoor);
+
+/// The line marks a cue without text when the line after it is empty.
+inline bool heeftPijl(std::string_view regel)
+{
+    return regel.size() >= 4 && zoekPijl(regel, false);
+}
+
+/// A timing line: the arrow with a blank on either side. Inline for the test that most lines
+/// fail, being too short: empty lines and numbers.
+inline bool isTijdRegel(std::string_view regel)
+{
+    return regel.size() >= 5 && zoekPijl(regel, true);
+}
 
 /// The spacing and tag fixes of one line, trimmed.
 void verbeterSpatiering(std::u16string &regel);

@@ -254,16 +254,21 @@ void TRegels::voegGesplitstToe(std::u16string_view regel, char16_t scheiding)
     const uint64_t start = aantalBytes();
     char *const basis = openRegel(3 * regel.size());
     char *doel = basis;
+    uint64_t vorige = start;
     for (size_t i = 0;; ++i) {
         i = schrijfUtf8Tot(doel, regel, i, scheiding);
         const uint64_t eind = start + static_cast<uint64_t>(doel - basis);
-        if (i == regel.size()) {
-            tekst.resize(static_cast<size_t>(eind));
+        // An empty piece writes nothing, so leaving out its line is leaving out the piece.
+        if (eind > vorige) {
             begins.push_back(eind);
-            return;
+            vorige = eind;
         }
-        begins.push_back(eind);
+        if (i == regel.size())
+            break;
     }
+    tekst.resize(static_cast<size_t>(vorige));
+    if (vorige == start)
+        begins.push_back(start);
 }
 
 void TRegels::voegUtf8Toe(std::string_view regel)

@@ -146,6 +146,8 @@ private:
     bool breed = false;
 };
 
+class TRegelHerkomst;
+
 class TRegels {
 public:
     using value_type = std::u16string;
@@ -210,7 +212,8 @@ public:
 
     /// Appends a line; a lone surrogate in it becomes U+FFFD.
     void push_back(std::u16string_view regel);
-    /// Appends the pieces of a text between the `scheiding` code units as lines.
+    /// Appends the pieces of a text between the `scheiding` code units as lines, leaving out
+    /// the empty ones; a text without any other piece gives one empty line.
     void voegGesplitstToe(std::u16string_view tekst, char16_t scheiding);
     /// Appends an empty line.
     void emplace_back() { begins.push_back(begins[size()]); }
@@ -229,7 +232,7 @@ public:
     bool operator==(const std::vector<std::u16string> &ander) const;
 
 private:
-    friend void normaliseerRegels(TRegels &regels);
+    friend void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst);
     friend class TRegelSnijder;
 
     TGroeiLijst<char> tekst;

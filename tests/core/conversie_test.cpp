@@ -89,8 +89,12 @@ TEST_P(Conversion, OutputMatchesExpectedBytesAndInputStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
+    // randgevallen: cues without empty lines between them, with and without numbers, tabs
+    // around the arrow, cues that share their times or lie inside another, a staggered
+    // overlap, a line break that would leave an empty line, times past a day, an ellipsis
+    // and a number after a space.
     testing::Values("werkvoorbeeld-srt.srt", "werkvoorbeeld-vtt.vtt", "gemengd.srt", "schrift.vtt",
-        "leeg.srt", "alleenkop.vtt"),
+        "leeg.srt", "alleenkop.vtt", "randgevallen-srt.srt", "randgevallen-vtt.vtt"),
     [](const auto &rij) {
         std::string naam = rij.param;
         for (char &c : naam)
@@ -103,8 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
 // the next, also when the next has fewer cues or none.
 TEST_F(Conversion, OneCueListServesABatch)
 {
-    const char *batch[] = { "gemengd.srt", "werkvoorbeeld-vtt.vtt", "schrift.vtt", "leeg.srt",
-        "werkvoorbeeld-srt.srt", "alleenkop.vtt", "gemengd.srt" };
+    const char *batch[] = { "gemengd.srt", "randgevallen-vtt.vtt", "werkvoorbeeld-vtt.vtt",
+        "schrift.vtt", "leeg.srt", "werkvoorbeeld-srt.srt", "alleenkop.vtt", "randgevallen-srt.srt",
+        "gemengd.srt" };
     TleesSRTs lijst;
     for (const char *naam : batch) {
         const fs::path invoer = invoerData / naam;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include <cstdint>
 #include <limits>
@@ -73,6 +74,17 @@ const TijdRij leesRijen[] = {
     {"NegativeSeconds", u"00:00:-1,000", -1000},
     {"NegativeMs", u"00:00:00,-5", -50},
     {"VttHexMinutes", u"$A:00.000", 600000},
+    // Hours of three or more characters: everything before the first ":", the later fields
+    // moved right by the extra characters.
+    {"ThreeDigitHours", u"100:00:00,000", 360000000},
+    {"ThreeDigitHoursDot", u"100:00:00.000", 360000000},
+    {"FourDigitHours", u"1000:01:02,345", 3600062345},
+    {"LongHoursShortMs", u"123:00:00,5", 442800500},
+    {"LongHoursNoMs", u"123:45:06", 445506000},
+    {"LongHoursWithSettings", u"100:00:01.500 align:start", 360001500},
+    {"HexHours", u"$64:00:00,000", 360000000},
+    {"NegativeLongHours", u"-100:00:00,000", -360000000},
+    {"LargestHours", u"2147483647:00:00,000", 7730941129200000},
 };
 // clang-format on
 
@@ -81,6 +93,7 @@ class LeesTijdValid : public ::testing::TestWithParam<TijdRij> { };
 TEST_P(LeesTijdValid, GivesMilliseconds)
 {
     EXPECT_EQ(leesTijd(GetParam().tekst), GetParam().ms);
+    EXPECT_EQ(leesTijdVeldVoorVeld(GetParam().tekst), GetParam().ms);
     // The shortcut for plain digits either stays out or agrees.
     int64_t ms = -1;
     if (leesGewoneTijd(naarUtf8(GetParam().tekst), ms)) {
@@ -97,7 +110,14 @@ TEST(LeesGewoneTijd, AnswersTheUsualFormsOnly)
     EXPECT_EQ(ms, 3723456);
     EXPECT_TRUE(leesGewoneTijd("02:03.456", ms));
     EXPECT_EQ(ms, 123456);
-    for (const char *anders : { "1:02:03,456", "01:02:03,45", "$A:00:00,000", "01:02.5", "", "\xC3\xA9:02:03,456" }) {
+    EXPECT_TRUE(leesGewoneTijd("100:00:00,000", ms));
+    EXPECT_EQ(ms, 360000000);
+    EXPECT_TRUE(leesGewoneTijd("999999999:59:59.999 line:0", ms));
+    EXPECT_EQ(ms, 3599999999999999);
+    // Hours of ten digits or more may break the integer rule, and digits without the ":" after
+    // them are no hours: those take the full reading.
+    for (const char *anders : { "1:02:03,456", "01:02:03,45", "$A:00:00,000", "01:02.5", "", "\xC3\xA9:02:03,456",
+             "1000000000:00:00,000", "12345:78901234", "1234567890123", "100:00:00,45", "100:0a:00,000" }) {
         ms = -7;
         EXPECT_FALSE(leesGewoneTijd(anders, ms)) << anders;
         EXPECT_EQ(ms, -7);
@@ -130,9 +150,36 @@ TEST(LeesGewoneTijd, AgreesWithLeesTijdWheneverItAnswers)
         if (!leesGewoneTijd(bytes, ms))
             continue;
         ++beantwoord;
-        ASSERT_NO_THROW(EXPECT_EQ(leesTijd(t), ms) << naarUtf8(t)) << naarUtf8(t);
+        ASSERT_NO_THROW(EXPECT_EQ(leesTijdVeldVoorVeld(t), ms) << naarUtf8(t)) << naarUtf8(t);
     }
     EXPECT_GT(beantwoord, 1000);
+}
+
+// Hours of every length from one to eleven digits, now and then with a character changed.
+TEST(LeesGewoneTijd, AgreesWithLeesTijdForLongHours)
+{
+    std::mt19937 gen(100);
+    std::uniform_int_distribution<int> cijfer(0, 9);
+    std::uniform_int_distribution<size_t> uren(1, 11);
+    const std::u16string storing = u"0:.,x ";
+    int beantwoord = 0;
+    for (int ronde = 0; ronde < 20000; ++ronde) {
+        std::u16string t;
+        for (size_t n = uren(gen); n > 0; --n)
+            t.push_back(static_cast<char16_t>(u'0' + cijfer(gen)));
+        t += u":00:00,000";
+        for (char16_t &c : t)
+            if (c == u'0')
+                c = static_cast<char16_t>(u'0' + cijfer(gen));
+        if (ronde % 3 == 0)
+            t[size_t(cijfer(gen)) % t.size()] = storing[size_t(cijfer(gen)) % storing.size()];
+        int64_t ms = 0;
+        if (!leesGewoneTijd(naarUtf8(t), ms))
+            continue;
+        ++beantwoord;
+        ASSERT_NO_THROW(EXPECT_EQ(leesTijdVeldVoorVeld(t), ms) << naarUtf8(t)) << naarUtf8(t);
+    }
+    EXPECT_GT(beantwoord, 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(LeesTijd, LeesTijdValid, ::testing::ValuesIn(leesRijen), rijNaam);
@@ -157,7 +204,12 @@ std::string foutNaam(const ::testing::TestParamInfo<FoutRij> &info)
 const FoutRij foutRijen[] = {
     {"EmptyField", u"", "'' is not a valid integer value"},
     {"OneDigitHours", u"0:00:01,000", "'0:' is not a valid integer value"},
-    {"ThreeDigitHours", u"100:00:00,000", "':0' is not a valid integer value"},
+    {"HoursOutOfRange", u"2147483648:00:00,000", "'2147483648' is not a valid integer value"},
+    {"LetterHours", u"abc:00:00,000", "'abc' is not a valid integer value"},
+    {"ShiftedMinutes", u"100:0x:00,000", "'0x' is not a valid integer value"},
+    {"ShiftedMs", u"100:00:00,5x", "'5x0' is not a valid integer value"},
+    // The short WebVTT form is tried first: a separator in the sixth place makes it one.
+    {"ShortFormFirst", u"100:0.500", "':0' is not a valid integer value"},
     // The zeros are appended before the conversion.
     {"MsWithLetter", u"00:00:01,5x", "'5x0' is not a valid integer value"},
     {"SpaceAfterDigit", u"01:2 :03,000", "'2 ' is not a valid integer value"},
@@ -167,7 +219,7 @@ const FoutRij foutRijen[] = {
     {"OnlyDollar", u"$:00:00,000", "'$:' is not a valid integer value"},
     {"OnlySign", u"-:00:00,000", "'-:' is not a valid integer value"},
     {"HexDigitWithoutPrefix", u"0A:00:00,000", "'0A' is not a valid integer value"},
-    {"SignThenSpace", u"- 1:00:00,000", "'- ' is not a valid integer value"},
+    {"SignThenSpace", u"- 1:00:00,000", "'- 1' is not a valid integer value"},
     // Only the first field that fails is reported, in the order hours to milliseconds.
     {"HoursBeforeMinutes", u"aa:bb:cc,ddd", "'aa' is not a valid integer value"},
     {"MinutesBeforeSeconds", u"00:bb:cc,ddd", "'bb' is not a valid integer value"},
@@ -214,19 +266,22 @@ const MaakRij maakRijen[] = {
     {"OneMs", 1, u"00:00:00,001"},
     {"AllFields", 3723004, u"01:02:03,004"},
     {"LastOfTheDay", 86399999, u"23:59:59,999"},
-    {"OneDay", 86400000, u"00:00:00,000"},
-    {"TwentyFiveHours", 90000000, u"01:00:00,000"},
-    {"NegativeWithoutSign", -1500, u"00:00:01,500"},
+    // A day or more is written as it is, in as many hour digits as it takes.
+    {"OneDay", 86400000, u"24:00:00,000"},
+    {"TwentyFiveHours", 90000000, u"25:00:00,000"},
+    {"LastWithTwoDigits", 359999999, u"99:59:59,999"},
+    {"HundredHours", 360000000, u"100:00:00,000"},
+    {"Largest", std::numeric_limits<int64_t>::max(), u"2562047788015:12:55,807"},
+    // A negative time has no text of its own: it is written as the start of the file.
+    {"Negative", -1500, u"00:00:00,000"},
     {"NegativeDay", -86400000, u"00:00:00,000"},
-    {"NegativeBeyondTheDay", -90061001, u"01:01:01,001"},
-    {"Largest", std::numeric_limits<int64_t>::max(), u"07:12:55,807"},
-    {"Smallest", std::numeric_limits<int64_t>::min(), u"07:12:55,808"},
+    {"Smallest", std::numeric_limits<int64_t>::min(), u"00:00:00,000"},
 };
 // clang-format on
 
 class MaakTijdValues : public ::testing::TestWithParam<MaakRij> { };
 
-TEST_P(MaakTijdValues, GivesTwelveCharacters)
+TEST_P(MaakTijdValues, GivesTheText)
 {
     EXPECT_EQ(maakTijd(GetParam().ms), GetParam().tekst);
 }
@@ -250,9 +305,28 @@ TEST(MaakTijd, LeesTijdReadsItBackOverADay)
     }
 }
 
-TEST(MaakTijd, NegativeTimeWritesTheAbsoluteValue)
+// Times of a day and far beyond come back as they were written, in both separators, up to
+// the most hours that the integer rule reads.
+TEST(MaakTijd, LeesTijdReadsLongTimesBack)
 {
-    EXPECT_EQ(maakTijd(leesTijd(u"-1:00:00,000")), u"01:00:00,000");
+    std::mt19937_64 gen(86400000);
+    const int64_t grootste = int64_t(INT32_MAX) * 3600000 + 3599999;
+    std::uniform_int_distribution<int64_t> tijd(0, grootste);
+    std::vector<int64_t> tijden = { 86400000, 359999999, 360000000, 3600000000, grootste };
+    for (int i = 0; i < 20000; ++i)
+        tijden.push_back(i % 2 ? tijd(gen) : tijd(gen) % 1000000000);
+    for (const int64_t t : tijden) {
+        const std::u16string tekst = maakTijd(t);
+        ASSERT_EQ(leesTijd(tekst), t) << naarUtf8(tekst);
+        ASSERT_EQ(leesTijd(replaceAll(tekst, u",", u".")), t) << naarUtf8(tekst);
+    }
+    EXPECT_THAT([&] { leesTijd(maakTijd(grootste + 1)); },
+        ThrowsMessage<EConvertError>(StrEq("'2147483648' is not a valid integer value")));
+}
+
+TEST(MaakTijd, NegativeTimeIsWrittenAsZero)
+{
+    EXPECT_EQ(maakTijd(leesTijd(u"-1:00:00,000")), u"00:00:00,000");
 }
 
 struct GetalRij {

@@ -2,6 +2,7 @@
 
 #include "mapHulp.h"
 #include "testHulp.h"
+#include "uConversie.h"
 #include "uFouten.h"
 #include "uTekst.h"
 
@@ -133,21 +134,92 @@ TEST_F(CueReading, WebVttGivesTheSameCuesAsSubRip)
     EXPECT_TRUE(heeftCues(kort, cues));
 }
 
-TEST_F(CueReading, WithoutEmptyLinesBetweenCues)
+struct Verzameling {
+    const char *naam;
+    std::string bytes;
+    std::vector<Verwacht> cues;
+};
+
+void PrintTo(const Verzameling &rij, std::ostream *os)
 {
-    TleesSRTs s;
-    lees(s, "1\n00:00:01,000 --> 00:00:02,000\nHello\n2\n00:00:03,000 --> 00:00:04,000\nWorld\n");
-    EXPECT_TRUE(heeftCues(s,
-        { { 1000, 2000, u"Hello 2 00:00:03,000 --> 00:00:04,000 World" },
-            { 3000, 4000, u"World" } }));
+    *os << rij.naam;
 }
 
-TEST_F(CueReading, TimingRightAfterTiming)
+class CueReadingGathering : public CueReading, public ::testing::WithParamInterface<Verzameling> { };
+
+// The text lines of a cue run up to the first empty line or the next timing line.
+TEST_P(CueReadingGathering, StopsAtAnEmptyLineOrATimingLine)
 {
     TleesSRTs s;
-    lees(s, "00:00:01,000 --> 00:00:02,000\n00:00:03,000 --> 00:00:04,000\ntekst\n");
-    EXPECT_TRUE(heeftCues(
-        s, { { 1000, 2000, u"00:00:03,000 --> 00:00:04,000 tekst" }, { 3000, 4000, u"tekst" } }));
+    lees(s, GetParam().bytes);
+    EXPECT_TRUE(heeftCues(s, GetParam().cues));
+}
+
+// clang-format off
+const Verzameling verzamelRijen[] = {
+    Verzameling{"ZonderLegeRegels",
+        "1\n00:00:01,000 --> 00:00:02,000\nHello\n2\n00:00:03,000 --> 00:00:04,000\nWorld\n",
+        {{1000, 2000, u"Hello"}, {3000, 4000, u"World"}}},
+    // A timing line straight after another gives the first cue no text.
+    Verzameling{"TijdRegelNaTijdRegel",
+        "00:00:01,000 --> 00:00:02,000\n00:00:03,000 --> 00:00:04,000\ntekst\n",
+        {{1000, 2000, u""}, {3000, 4000, u"tekst"}}},
+    // Only digits, and only the last line before the timing line, is the next cue's number.
+    Verzameling{"AlleenHetLaatsteGetal",
+        "00:00:01,000 --> 00:00:02,000\n7\n12 apen\n42\n00:00:03,000 --> 00:00:04,000\n99\n",
+        {{1000, 2000, u"7 12 apen"}, {3000, 4000, u"99"}}},
+    Verzameling{"AlleenEenGetal",
+        "00:00:01,000 --> 00:00:02,000\n2\n00:00:03,000 --> 00:00:04,000\nb\n",
+        {{1000, 2000, u""}, {3000, 4000, u"b"}}},
+    Verzameling{"GetalVoorLegeRegelBlijft",
+        "00:00:01,000 --> 00:00:02,000\n1984\n\n00:00:03,000 --> 00:00:04,000\nb\n",
+        {{1000, 2000, u"1984"}, {3000, 4000, u"b"}}},
+    Verzameling{"GetalMetTekenIsTekst",
+        "00:00:01,000 --> 00:00:02,000\n-2\n00:00:03,000 --> 00:00:04,000\nb\n",
+        {{1000, 2000, u"-2"}, {3000, 4000, u"b"}}},
+    // WebVTT as one downloader writes it: the cues follow each other without empty lines.
+    Verzameling{"WebVttZonderLegeRegels",
+        "WEBVTT\nKind: captions\nLanguage: en\n\n"
+        "00:00:00.000 --> 00:00:02.000 align:start position:0%\nEen\n"
+        "00:00:02.000 --> 00:00:04.000 align:start position:0%\nTwee\ndrie\n"
+        "00:00:04.000 --> 00:00:05.000 align:start position:0%\n\n",
+        {{0, 2000, u"Een"}, {2000, 4000, u"Twee drie"}, {4000, 5000, u"[empty cue]"}}},
+    // A tab counts as a space around the arrow and before the end time's settings.
+    Verzameling{"TabsRondDePijl",
+        "WEBVTT\n\n00:00:01.000\t-->\t00:00:02.000\nEen\n\n"
+        "00:00:03.000 -->\t00:00:04.000\tline:0\nTwee\n\n"
+        "00:00:05.000\t\t--> 00:00:06.000\n\n"
+        "00:00:07.000\t-->\t00:00:08.000\n",
+        {{1000, 2000, u"Een"}, {3000, 4000, u"Twee"}, {5000, 6000, u"[empty cue]"},
+         {7000, 8000, u"[empty cue]"}}},
+    Verzameling{"TabTijdRegelBeeindigtTekst",
+        "00:00:01,000 --> 00:00:02,000\nEen\n2\n00:00:03,000\t-->\t00:00:04,000\nTwee\n",
+        {{1000, 2000, u"Een"}, {3000, 4000, u"Twee"}}},
+    // Without any blank around the arrow a line is no timing line, and is text like any other.
+    Verzameling{"PijlZonderBlanksIsTekst",
+        "00:00:01,000 --> 00:00:02,000\nEen\n00:00:03,000-->00:00:04,000\nTwee\n",
+        {{1000, 2000, u"Een 00:00:03,000-->00:00:04,000 Twee"}}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingGathering, ::testing::ValuesIn(verzamelRijen),
+    [](const ::testing::TestParamInfo<Verzameling> &rij) { return std::string(rij.param.naam); });
+
+// A run of timing lines without empty lines between them gathers nothing beyond its own
+// text, however long it is: the text of all cues together stays within the input.
+TEST_F(CueReading, LongRunWithoutEmptyLinesStaysLinear)
+{
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "00:00:01,000 --> 00:00:02,000\nregel " + std::to_string(i) + "\n";
+    TleesSRTs s;
+    lees(s, bytes);
+    ASSERT_EQ(s.aantalCues, 20000);
+    size_t tekens = 0;
+    for (int32_t i = 0; i < s.aantalCues; ++i)
+        tekens += s.Cues[size_t(i)].T.size();
+    EXPECT_LT(tekens, bytes.size());
+    EXPECT_EQ(s.Cues[19999].T, u"regel 19999");
 }
 
 TEST_F(CueReading, OnlyRealTimingLines)
@@ -282,10 +354,78 @@ INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingInvalidTime, ::testing::Values(
     OngeldigeTijd{"Start", "0:02:00,000 --> 00:02:01,000", "'0:' is not a valid integer value", false},
     OngeldigeTijd{"End", "00:02:00,000 --> 00:02:0x,000", "'0x' is not a valid integer value", true},
     // The end text begins after the first "> ", which is the arrow's own.
-    OngeldigeTijd{"SecondArrowHead", "00:02:00,000 --> > 00:02:01,000", "'> ' is not a valid integer value", true},
+    OngeldigeTijd{"SecondArrowHead", "00:02:00,000 --> > 00:02:01,000", "'> 00' is not a valid integer value", true},
     OngeldigeTijd{"Letters", "x --> 00:02:01,000", "'x' is not a valid integer value", false}),
     [](const ::testing::TestParamInfo<OngeldigeTijd> &rij) { return std::string(rij.param.naam); });
 // clang-format on
+
+struct RegelNummer {
+    const char *naam;
+    std::string bytes;
+    long regel;
+};
+
+void PrintTo(const RegelNummer &rij, std::ostream *os)
+{
+    *os << rij.naam;
+}
+
+class CueReadingLineNumber : public CueReading, public ::testing::WithParamInterface<RegelNummer> { };
+
+// A failing time names its line as the file has it, whatever lines the normalisation added
+// or took away before it.
+TEST_P(CueReadingLineNumber, NamesTheLineOfTheFile)
+{
+    TleesSRTs s;
+    try {
+        lees(s, GetParam().bytes);
+        FAIL() << "no error";
+    } catch (const EConvertError &fout) {
+        EXPECT_EQ(fout.regel, GetParam().regel) << fout.what();
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingLineNumber, ::testing::Values(
+    RegelNummer{"Simple",
+        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n0:00:03,000 --> 00:00:04,000\nB\n", 6},
+    RegelNummer{"FirstLine", "0:00:01,000 --> 00:00:02,000\n", 1},
+    RegelNummer{"AfterRunsOfEmptyLines",
+        "\n\n\n1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n\r\n\r\n2\r\n"
+        "00:00:03,000 --> 0:00:04,000\r\nB\r\n", 11},
+    RegelNummer{"AfterEmptyCues",
+        "00:00:01,000 --> 00:00:02,000\n\n00:00:03,000 --> 00:00:04,000\n\n\n"
+        "00:00:05,000 --> 00:00:06,000\n\n00:00:07,000 --> 00:00:0x,000\n", 8},
+    RegelNummer{"EmptyCueAtTheEnd",
+        "00:00:01,000 --> 00:00:02,000\n00:00:03,000 --> 00:00:04,000\n\n\n\n"
+        "00:00:05,000 --> 00:00:06,000\n\n\n\n\n00:00:07,000 --> 00:00:08,000\n\n"
+        "00:00:09,000 --> x\n", 13},
+    // CR, LF and CR LF each end one line; LF CR ends two.
+    RegelNummer{"MixedLineEnds", "a\rb\r\n\n\r00:00:01,000 --> x\n", 5},
+    RegelNummer{"BomDoesNotCount", "\xEF\xBB\xBF" "1\n0:00:01,000 --> 00:00:02,000\n", 2},
+    // A line that only the spacing step empties stays a line.
+    RegelNummer{"BrLine",
+        "00:00:01,000 --> 00:00:02,000\n<br>\n\n\n00:00:03,000 --> 00:00:0x,000\n", 5}),
+    [](const ::testing::TestParamInfo<RegelNummer> &rij) { return std::string(rij.param.naam); });
+// clang-format on
+
+TEST_F(CueReading, ConversionGivesTheCueCountAndTheLineOfTheError)
+{
+    TleesSRTs s;
+    const auto uit = alsNaam(map / "uit.vtt");
+    EXPECT_EQ(converteerBestand(s, alsNaam(schrijf("twee.srt",
+        "1\n00:00:01,000 --> 00:00:02,000\nEen\n2\n00:00:03,000 --> 00:00:04,000\n" + std::string(120, 'x') + "\n")),
+        uit, TDoel::vtt), 3);
+    EXPECT_EQ(converteerBestand(s, alsNaam(schrijf("geen.srt", "WEBVTT\n\nNOTE niets\n")), uit, TDoel::vtt), 0);
+    EXPECT_EQ(inhoud(map / "uit.vtt"), "\xEF\xBB\xBFWEBVTT\r\n\r\n");
+    try {
+        converteerBestand(s, alsNaam(schrijf("fout.srt", "\n\n1\n00:00:01,000 --> 1:00:02,000\n")), uit, TDoel::srt);
+        FAIL() << "no error";
+    } catch (const EConvertError &fout) {
+        EXPECT_STREQ(fout.what(), "'1:' is not a valid integer value");
+        EXPECT_EQ(fout.regel, 4);
+    }
+}
 
 TEST_F(CueReading, InvalidUtf8LeavesTheCues)
 {

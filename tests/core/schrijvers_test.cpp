@@ -69,12 +69,27 @@ const Overlap overlapRijen[] = {
     { "Even", { { 1000, 2500 }, { 2000, 4000 } }, { { 1000, 2250 }, { 2250, 4000 } } },
     { "HalfDownToEven", { { 1000, 2001 }, { 2000, 3000 } }, { { 1000, 2000 }, { 2000, 3000 } } },
     { "HalfUpToEven", { { 1000, 2003 }, { 2000, 3000 } }, { { 1000, 2002 }, { 2002, 3000 } } },
-    { "InsidePredecessor", { { 0, 5000 }, { 1000, 2000 } }, { { 0, 3000 }, { 3000, 2000 } } },
-    { "OnlyNeighbours", { { 0, 9000 }, { 1000, 2000 }, { 3000, 4000 } },
-        { { 0, 5000 }, { 5000, 2000 }, { 3000, 4000 } } },
+    { "NegativeTimes", { { -3000, -1000 }, { -2001, 0 } }, { { -3000, -1500 }, { -1500, 0 } } },
     { "EachPairOnItsOwn", { { 0, 1100 }, { 1000, 2100 }, { 2000, 3000 } },
         { { 0, 1050 }, { 1050, 2050 }, { 2050, 3000 } } },
-    { "NegativeTimes", { { -3000, -1000 }, { -2001, 0 } }, { { -3000, -1500 }, { -1500, 0 } } },
+    // Only a staggered pair is moved: cues that share their times, start together, or lie
+    // one inside the other are shown stacked, and stay as they were read.
+    { "SharedTimes", { { 1000, 4000 }, { 1000, 4000 }, { 1000, 4000 } },
+        { { 1000, 4000 }, { 1000, 4000 }, { 1000, 4000 } } },
+    { "StartTogether", { { 1000, 3000 }, { 1000, 4000 } }, { { 1000, 3000 }, { 1000, 4000 } } },
+    { "EndTogether", { { 1000, 4000 }, { 2000, 4000 } }, { { 1000, 4000 }, { 2000, 4000 } } },
+    { "InsidePredecessor", { { 0, 5000 }, { 1000, 2000 } }, { { 0, 5000 }, { 1000, 2000 } } },
+    { "OnlyNeighbours", { { 0, 9000 }, { 1000, 2000 }, { 3000, 4000 } },
+        { { 0, 9000 }, { 1000, 2000 }, { 3000, 4000 } } },
+    { "ReadInReverse", { { 3000, 4000 }, { 1000, 2000 } }, { { 3000, 4000 }, { 1000, 2000 } } },
+    // Each pair is judged on the times as read: the first repair moves the second cue's start
+    // past the third's, and the second pair is repaired all the same.
+    { "JudgedOnTheTimesAsRead", { { 0, 3000 }, { 1000, 4000 }, { 1500, 5000 } },
+        { { 0, 2000 }, { 2000, 2750 }, { 2750, 5000 } } },
+    // The second pair's mean rounds to where the first pair moved its first cue's start; it
+    // stays as it is rather than make that cue end where it starts.
+    { "RoundingGuard", { { 1000, 1002 }, { 1001, 1003 }, { 1002, 1004 } },
+        { { 1000, 1002 }, { 1002, 1003 }, { 1002, 1004 } } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, WriterOverlap,
@@ -161,14 +176,16 @@ TEST(Writer, SubRipNumbersArePositionsNotIds)
     EXPECT_EQ(lijst.deRegels[8], u"3");
 }
 
-TEST(Writer, TimesWrapAtADayAndLoseTheirSign)
+TEST(Writer, TimesOfADayOrMoreAndNegativeTimes)
 {
     TleesSRTs lijst;
-    vul(lijst, { maakCue(-1500, 90000000, u"x") });
+    vul(lijst, { maakCue(-1500, 90000000, u"x"), maakCue(90000000, 360000001, u"y") });
     lijst.schrijfSRTResultaat();
-    EXPECT_EQ(lijst.deRegels[1], u"00:00:01,500 --> 01:00:00,000");
+    EXPECT_EQ(lijst.deRegels[1], u"00:00:00,000 --> 25:00:00,000");
+    EXPECT_EQ(lijst.deRegels[5], u"25:00:00,000 --> 100:00:00,001");
     lijst.schrijfVTTResultaat();
-    EXPECT_EQ(lijst.deRegels[2], u"00:00:01.500 --> 01:00:00.000");
+    EXPECT_EQ(lijst.deRegels[2], u"00:00:00.000 --> 25:00:00.000");
+    EXPECT_EQ(lijst.deRegels[5], u"25:00:00.000 --> 100:00:00.001");
 }
 
 TEST(Writer, ChangesOnlyTimesAndLines)
@@ -236,15 +253,19 @@ const TekstRegels tekstRijen[] = {
     { "OneLine", u"Hello", u"", { u"Hello" }, { u"Hello" } },
     { "Break", u"Hello|world", u"", { u"Hello", u"world" }, { u"Hello", u"world" } },
     { "EmptyText", u"", u"", { u"" }, { u"" } },
-    { "BarAtEnd", u"Hello|", u"", { u"Hello", u"" }, { u"Hello", u"" } },
-    { "BarAtStart", u"|Hello", u"", { u"", u"Hello" }, { u"", u"Hello" } },
+    // An empty line would end the cue, so empty pieces give no line.
+    { "BarAtEnd", u"Hello|", u"", { u"Hello" }, { u"Hello" } },
+    { "BarAtStart", u"|Hello", u"", { u"Hello" }, { u"Hello" } },
+    { "BarsTogether", u"One||Two", u"", { u"One", u"Two" }, { u"One", u"Two" } },
+    { "OnlyBars", u"||", u"", { u"" }, { u"" } },
     { "LinesNotTrimmed", u"a | b", u"", { u"a ", u" b" }, { u"a ", u" b" } },
-    { "EveryBarCuts", u"a||b|c", u"", { u"a", u"", u"b", u"c" }, { u"a", u"", u"b", u"c" } },
+    { "EveryBarCuts", u"a||b|c", u"", { u"a", u"b", u"c" }, { u"a", u"b", u"c" } },
     { "BlanksKeptOnlyBySubRip", u" Hi ", u"", { u" Hi " }, { u"Hi" } },
-    { "BlanksAroundBars", u" | ", u"", { u" ", u" " }, { u"", u"" } },
+    // A piece of spaces is no empty piece; WebVTT trims the text first.
+    { "BlanksAroundBars", u" | ", u"", { u" ", u" " }, { u"" } },
     { "Speaker", u"Hi|there", u"Narrator", { u"Narrator", u"Hi", u"there" },
         { u"<Narrator> Hi", u"there" } },
-    { "SpeakerEmptyText", u"", u"S", { u"S", u"" }, { u"<S>" } },
+    { "SpeakerEmptyText", u"", u"S", { u"S" }, { u"<S>" } },
     { "SpeakerWithBlanks", u" x ", u" Nar ", { u"Nar ", u" x" }, { u"< Nar >  x" } },
     { "VoiceTagSpeaker", u"Hi", u"<v Anna>", { u"<v Anna>", u"Hi" }, { u"<<v Anna>> Hi" } },
     { "NonAscii", u"Caf\u00E9 \u4E2D\u6587|\U0001F600", u"",

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <random>
@@ -22,32 +23,69 @@ namespace {
 const std::u16string tijd = u"00:00:01,000 --> 00:00:02,000";
 const std::u16string leeg = u"[empty cue]";
 
+// " X" becomes "X " where X is followed by neither a mark nor a digit, judged on a copy of
+// the line as it stood before.
+std::u16string zetVoorSpatie(const std::u16string &regel, char16_t teken)
+{
+    const std::u16string voor = regel;
+    std::u16string uit = regel;
+    for (size_t p = 0; p + 1 < voor.size(); ++p) {
+        if (voor[p] != u' ' || voor[p + 1] != teken)
+            continue;
+        const char16_t na = p + 2 < voor.size() ? voor[p + 2] : u'\0';
+        if (std::u16string_view(u".,?!0123456789").find(na) != std::u16string_view::npos && na != u'\0')
+            continue;
+        uit[p] = teken;
+        uit[p + 1] = u' ';
+        ++p;
+    }
+    return uit;
+}
+
+// The line as the marking sees it: every tab a space.
+bool heeftPijlLetterlijk(std::u16string regel)
+{
+    std::replace(regel.begin(), regel.end(), u'\t', u' ');
+    return regel.find(u"--> ") != std::u16string::npos;
+}
+
 // The normalisation exactly as the steps read: inserts and deletes in the list, each step
 // over the whole list before the next. Slow, but plainly right, so the one-pass version can
-// be checked against it.
-std::vector<std::u16string> letterlijkGenormaliseerd(std::vector<std::u16string> r)
+// be checked against it. Each line carries its index in the list as read along.
+std::vector<std::pair<std::u16string, size_t>> letterlijkMetHerkomst(const std::vector<std::u16string> &in)
 {
+    std::vector<std::pair<std::u16string, size_t>> r;
+    for (size_t i = 0; i < in.size(); ++i)
+        r.emplace_back(in[i], i);
     if (r.empty())
         return r;
-    r.emplace_back();
+    r.emplace_back(std::u16string(), in.size());
     for (size_t i = 0; i + 1 < r.size(); ++i) {
-        if (r[i].find(u"--> ") != std::u16string::npos && r[i + 1].empty()) {
-            r[i + 1] = leeg;
-            r.insert(r.begin() + static_cast<std::ptrdiff_t>(i) + 2, std::u16string());
+        if (heeftPijlLetterlijk(r[i].first) && r[i + 1].first.empty()) {
+            r[i + 1].first = leeg;
+            r.insert(r.begin() + static_cast<std::ptrdiff_t>(i) + 2, { std::u16string(), r[i + 1].second });
         }
     }
     for (size_t i = r.size() - 1; i >= 1; --i)
-        if (r[i].empty() && r[i - 1].empty())
+        if (r[i].first.empty() && r[i - 1].first.empty())
             r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
-    for (auto &regel : r) {
-        for (const auto &[van, naar] :
-            { std::pair<std::u16string, std::u16string> { u"<br>", u" " }, { u" ,", u", " },
-                { u" .", u". " }, { u" ?", u"? " }, { u" !", u"! " }, { u"  ", u" " },
-                { u"  ", u" " } })
-            regel = replaceAll(regel, van, naar);
+    for (auto &[regel, herkomst] : r) {
+        regel = replaceAll(regel, u"<br>", u" ");
+        for (const char16_t teken : { u',', u'.', u'?', u'!' })
+            regel = zetVoorSpatie(regel, teken);
+        regel = replaceAll(regel, u"  ", u" ");
+        regel = replaceAll(regel, u"  ", u" ");
         regel = trim(regel);
     }
     return r;
+}
+
+std::vector<std::u16string> letterlijkGenormaliseerd(const std::vector<std::u16string> &in)
+{
+    std::vector<std::u16string> uit;
+    for (auto &[regel, herkomst] : letterlijkMetHerkomst(in))
+        uit.push_back(regel);
+    return uit;
 }
 
 struct NormaalRij {
@@ -87,6 +125,10 @@ const NormaalRij normaalRijen[] = {
     {"BrAfterTiming", {tijd, u"<br>", u"", u"x"}, {tijd, u"", u"", u"x", u""}},
     {"BrBetweenEmptyLines", {u"a", u"", u"<br>", u""}, {u"a", u"", u"", u""}},
     {"SpacesAfterTiming", {tijd, u" ", u"x"}, {tijd, u"", u"x", u""}},
+    // A tab after the arrow counts as the space.
+    {"TabAfterArrow", {u"00:00:01,000\t-->\t00:00:02,000", u""},
+        {u"00:00:01,000\t-->\t00:00:02,000", leeg, u""}},
+    {"TabBeforeArrowOnly", {u"00:00:01,000\t-->", u""}, {u"00:00:01,000\t-->", u""}},
 };
 // clang-format on
 
@@ -108,7 +150,8 @@ TEST(NormaliseerRegels, EqualsTheLiteralSteps)
 {
     const std::u16string stukken[]
         = { u"", u"", u"", u"", tijd, u"a-->", u"--> ", u"x --> y", u"-->", u"<br>", u" ",
-              u"Hello , world", u"a  b", u"[empty cue]", u"Why ?", u"<br><br>", u"1", u"Well ..." };
+              u"Hello , world", u"a  b", u"[empty cue]", u"Why ?", u"<br><br>", u"1", u"Well ...",
+              u"x\t-->\ty", u"a-->\t", u"3 .50", u"a ? ,b", u"Wat ?!" };
     std::mt19937 gen(20240611);
     std::uniform_int_distribution<size_t> kies(0, std::size(stukken) - 1);
     std::uniform_int_distribution<size_t> lengte(0, 24);
@@ -117,8 +160,14 @@ TEST(NormaliseerRegels, EqualsTheLiteralSteps)
         for (auto &regel : in)
             regel = stukken[kies(gen)];
         TRegels uit(in);
-        normaliseerRegels(uit);
-        ASSERT_EQ(uit, letterlijkGenormaliseerd(in)) << "round " << ronde;
+        TRegelHerkomst herkomst;
+        normaliseerRegels(uit, &herkomst);
+        const auto verwacht = letterlijkMetHerkomst(in);
+        ASSERT_EQ(uit.size(), verwacht.size()) << "round " << ronde;
+        for (size_t i = 0; i < verwacht.size(); ++i) {
+            ASSERT_EQ(uit[i], verwacht[i].first) << "round " << ronde << ", line " << i;
+            ASSERT_EQ(herkomst.origineel(i), verwacht[i].second) << "round " << ronde << ", line " << i;
+        }
     }
 }
 
@@ -126,7 +175,7 @@ TEST(NormaliseerRegels, EqualsTheLiteralSteps)
 // an eight-byte group meets them, with non-ASCII letters between.
 TEST(NormaliseerRegels, LongLinesEqualTheLiteralSteps)
 {
-    const std::u16string tekens = u" ,.?!<br>a-\u00E9\U0001F600";
+    const std::u16string tekens = u" ,.?!<br>a-7\t\u00E9\U0001F600";
     std::mt19937 gen(99);
     std::uniform_int_distribution<size_t> kies(0, tekens.size() - 1);
     std::uniform_int_distribution<size_t> lengte(0, 60);
@@ -166,7 +215,15 @@ const SpatieRij spatieRijen[] = {
     {"CommaAfterSpace", u"Hello , world", u"Hello, world"},
     {"QuestionMark", u"Why ?", u"Why?"},
     {"ExclamationMark", u"No !", u"No!"},
-    {"Ellipsis", u"Well ...", u"Well. .."},
+    // Not before another mark or a digit: ellipses and numbers stay whole.
+    {"Ellipsis", u"Well ... I guess", u"Well ... I guess"},
+    {"Number", u"3 .50", u"3 .50"},
+    {"CommaNumber", u"1 ,5 liter", u"1 ,5 liter"},
+    {"TwoMarks", u"Wat ?!", u"Wat ?!"},
+    // Each replacement judges the line as the one before left it.
+    {"OneAfterAnother", u"a ? ,b", u"a ?, b"},
+    {"OneAfterAnotherReversed", u"a , ?b", u"a, ? b"},
+    {"DotAtTheEnd", u"Well .", u"Well."},
     {"Br", u"a<br>b", u"a b"},
     {"BrIsCaseSensitive", u"a<BR>b", u"a<BR>b"},
     {"OnlyBr", u"<br>", u""},

@@ -146,15 +146,20 @@ TEST(Swar, ConversionsAgreeWithTheUnitByUnitForm)
             utf8::append(cp, std::back_inserter(verwacht.back()));
         }
 
+        std::string alles;
+        for (size_t i = 0; i < verwacht.size(); ++i)
+            alles += (i > 0 ? "|" : "") + verwacht[i];
+        EXPECT_EQ(naarUtf8(tekst), alles) << ronde;
+        // Empty pieces give no line, unless there is no other piece.
+        std::erase(verwacht, std::string());
+        if (verwacht.empty())
+            verwacht.emplace_back();
+
         TRegels regels;
         regels.voegGesplitstToe(tekst, u'|');
         ASSERT_EQ(regels.size(), verwacht.size()) << ronde;
-        std::string alles;
-        for (size_t i = 0; i < verwacht.size(); ++i) {
+        for (size_t i = 0; i < verwacht.size(); ++i)
             ASSERT_EQ(regels.utf8(i), verwacht[i]) << ronde << " line " << i;
-            alles += (i > 0 ? "|" : "") + verwacht[i];
-        }
-        EXPECT_EQ(naarUtf8(tekst), alles) << ronde;
 
         std::u16string terug;
         naarUtf16(alles, terug);
