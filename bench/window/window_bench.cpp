@@ -31,6 +31,15 @@ public:
     {
         std::fprintf(stderr, "error: %s\n", qPrintable(tekst));
     }
+    TFoutKeuze vraagFout(const QString &bestand, const QString &melding) override
+    {
+        std::fprintf(stderr, "error: %s: %s\n", qPrintable(bestand), qPrintable(melding));
+        return TFoutKeuze::overslaan;
+    }
+    void toonOverzicht(const QString &kop, const QList<TOverzichtRegel> &) override
+    {
+        std::fprintf(stderr, "summary: %s\n", qPrintable(kop));
+    }
     void verwerkBerichten() override
     {
         if (berichtenVerwerken)
@@ -90,7 +99,11 @@ int main(int argc, char *argv[])
     venster.show();
     QCoreApplication::processEvents();
     venster.miSRTdir->trigger();
-    const double tijd = meet([&] { venster.miConvert->trigger(); });
+    const double tijd = meet([&] {
+        venster.miConvert->trigger();
+        while (venster.isBatchBezig())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
     std::printf("batch_files %d\nbatch %.4f\n", venster.deLeesFiles.count(), tijd);
     return 0;
 }
