@@ -70,5 +70,6 @@ echo "| conversion of one $grootMB MB file (median of 3) | $(waarde large_conver
 echo "| longest stall during that conversion (worst of 3) | $(waarde large_convert_stall_ms < "$werk/groot.txt" | hoogste) ms | |"
 echo "| preview of that file and its output (median of 3) | $(waarde large_preview < "$werk/groot.txt" | mediaan) s | |"
 echo "| longest stall during that preview (worst of 3) | $(waarde large_preview_stall_ms < "$werk/groot.txt" | hoogste) ms | |"
+echo "| memory the preview added to the window (largest of 3) | $(waarde large_preview_growth_mb < "$werk/groot.txt" | hoogste) MB | |"
 echo "| peak memory of the window with that file (largest of 3) | $(waarde large_peak_mb < "$werk/groot.txt" | hoogste) MB | |"
 echo "| longest stall of an idle window over 5 s (worst of 3) | $(hoogste < "$werk/stil.leeg") ms | |"

@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +131,19 @@ double vul(const QString &map, bool berichten, int &rijen)
     return tijd;
 }
 
+// The memory the process holds now.
+double nuMB()
+{
+    long paginas = 0;
+    long resident = 0;
+    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &paginas, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
 double piekMB()
 {
     rusage gebruik {};
@@ -191,6 +205,7 @@ int main(int argc, char *argv[])
         const double conversie
             = wachtOp(venster, &TformLumaro::batchKlaar, [&] { venster.miConvert->trigger(); });
         const double conversieStil = stilstand.eindeMs();
+        const double voor = nuMB();
         stilstand.begin();
         const double voorbeeld = wachtOp(venster, &TformLumaro::voorbeeldGeladen,
             [&] { emit venster.sgFiles->cellClicked(0, TformLumaro::scInput); });
@@ -198,6 +213,7 @@ int main(int argc, char *argv[])
         std::printf("large_status %s\n", qPrintable(venster.laFooter1->text()));
         std::printf("large_convert %.4f\nlarge_convert_stall_ms %.1f\n", conversie, conversieStil);
         std::printf("large_preview %.4f\nlarge_preview_stall_ms %.1f\n", voorbeeld, voorbeeldStil);
+        std::printf("large_preview_growth_mb %.1f\n", nuMB() - voor);
         std::printf("large_peak_mb %.1f\n", piekMB());
         return 0;
     }
