@@ -543,6 +543,12 @@ void TformLumaro::maakControls()
     sgFiles->setHorizontalHeaderLabels({ QStringLiteral("#"), QStringLiteral("Status"),
         QStringLiteral("Input-file(s) ()"), QStringLiteral("Output-file(s) ()") });
     sgFiles->verticalHeader()->hide();
+    // Rows as high as a line of text and the status picture, with a little air.
+    const int rijHoogte = qMax(sgFiles->fontMetrics().height(),
+                              sgFiles->style()->pixelMetric(QStyle::PM_SmallIconSize))
+        + 4;
+    sgFiles->verticalHeader()->setMinimumSectionSize(rijHoogte);
+    sgFiles->verticalHeader()->setDefaultSectionSize(rijHoogte);
     sgFiles->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     sgFiles->horizontalHeader()->setSectionsMovable(true);
     sgFiles->setColumnWidth(scInput, 455);
@@ -779,6 +785,8 @@ void TformLumaro::zetStatus(int rij, TRijStatus status, const QStringList &voorb
     QTableWidgetItem *cel = sgFiles->item(rij, scStatus);
     if (!cel) {
         cel = sgFiles->itemPrototype()->clone();
+        // Level with its picture, which the grid centres.
+        cel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         sgFiles->setItem(rij, scStatus, cel);
     }
     const TStatusBeeld &beeld = statusBeeld(status);
