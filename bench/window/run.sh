@@ -2,7 +2,8 @@
 # Measures the window offscreen:
 #  - a directory fill of 10,000 files with and without processing messages after each row;
 #  - a batch of 2,000 film-size files against lumaro-convert with its default jobs on the
-#    same files (medians of three rounds, taken in turns);
+#    same files (medians of three rounds, taken in turns), in time and in processor time,
+#    which the machine's other work disturbs less;
 #  - the longest stall of the window's event loop (a zero-timer probe) during that batch, and
 #    during the conversion and then the preview of one file of about 50 MB; beside them the
 #    same probe in an idle window, which shows what the machine's other work alone costs.
@@ -37,14 +38,15 @@ zonder=$(waarde fill_without_messages < "$werk/vul.txt" | mediaan)
 
 for ronde in 1 2 3; do
   find "$werk/batch" -name '*.vtt' -delete
-  /usr/bin/env time -f "%e" -o "$werk/cli.$ronde" "$dir/cli/lumaro-convert" --quiet \
+  /usr/bin/env time -f "%e %U %S" -o "$werk/cli.$ronde" "$dir/cli/lumaro-convert" --quiet \
     --to vtt "$werk/batch" || true
   find "$werk/batch" -name '*.vtt' -delete
-  "$dir/bench/window/window_bench" batch "$werk/batch" 2>/dev/null | waarde batch \
-    > "$werk/venster.$ronde"
+  "$dir/bench/window/window_bench" batch "$werk/batch" 2>/dev/null > "$werk/venster.$ronde"
 done
-cli=$(cat "$werk"/cli.* | mediaan)
-venster=$(cat "$werk"/venster.* | mediaan)
+cli=$(cut -d' ' -f1 "$werk"/cli.* | mediaan)
+cliCpu=$(awk '{print $2 + $3}' "$werk"/cli.* | mediaan)
+venster=$(cat "$werk"/venster.* | waarde batch | mediaan)
+vensterCpu=$(cat "$werk"/venster.* | waarde batch_cpu | mediaan)
 
 for ronde in 1 2 3; do
   find "$werk/batch" -name '*.vtt' -delete
@@ -65,6 +67,8 @@ echo "| fill of $vul rows, messages processed after each row | $met s | $(awk -v
 echo "| fill of $vul rows, no messages processed | $zonder s | 1.00 |"
 echo "| window batch of $batch files (median of 3) | $venster s | $(awk -v a="$venster" -v b="$cli" 'BEGIN{printf "%.2f", a/b}') |"
 echo "| lumaro-convert, default jobs, same files (median of 3) | $cli s | 1.00 |"
+echo "| processor time of the window's batch, user + system (median of 3) | $vensterCpu s | $(awk -v a="$vensterCpu" -v b="$cliCpu" 'BEGIN{printf "%.2f", a/b}') |"
+echo "| processor time of lumaro-convert, user + system (median of 3) | $cliCpu s | 1.00 |"
 echo "| longest event-loop stall during the batch (worst of 3) | $(hoogste < "$werk/stil.batch") ms | |"
 echo "| conversion of one $grootMB MB file (median of 3) | $(waarde large_convert < "$werk/groot.txt" | mediaan) s | |"
 echo "| longest stall during that conversion (worst of 3) | $(waarde large_convert_stall_ms < "$werk/groot.txt" | hoogste) ms | |"

@@ -144,6 +144,15 @@ double nuMB()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// The processor time of the whole process so far, user and system, in seconds.
+double cpuSeconden()
+{
+    rusage gebruik {};
+    getrusage(RUSAGE_SELF, &gebruik);
+    const auto sec = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return sec(gebruik.ru_utime) + sec(gebruik.ru_stime);
+}
+
 double piekMB()
 {
     rusage gebruik {};
@@ -222,12 +231,13 @@ int main(int argc, char *argv[])
     const bool meetStilstand = std::strcmp(modus, "stall") == 0;
     if (meetStilstand)
         stilstand.begin();
+    const double cpuVoor = cpuSeconden();
     const double tijd
         = wachtOp(venster, &TformLumaro::batchKlaar, [&] { venster.miConvert->trigger(); });
     std::printf("batch_files %d\n", venster.deLeesFiles.count());
     if (meetStilstand)
         std::printf("batch_stall_ms %.1f\n", stilstand.eindeMs());
     else
-        std::printf("batch %.4f\n", tijd);
+        std::printf("batch %.4f\nbatch_cpu %.4f\n", tijd, cpuSeconden() - cpuVoor);
     return 0;
 }
