@@ -290,17 +290,24 @@ QString toonbaar(const QString &tekst)
     uit.reserve(tekst.size());
     for (const QChar c : tekst) {
         const char16_t u = c.unicode();
-        if (u == u'\n')
+        if (u == u'\n') {
             uit += QLatin1String("\\n");
-        else if (u == u'\t')
+        } else if (u == u'\t') {
             uit += QLatin1String("\\t");
-        else if (u == 0x1B)
+        } else if (u == u'\r') {
+            uit += QLatin1String("\\r");
+        } else if (u == 0x1B) {
             uit += QLatin1String("\\e");
-        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            uit += QLatin1String("\\x")
-                + QString::number(int(u), 16).rightJustified(2, QLatin1Char('0')).toUpper();
-        else
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+            // Each byte of the character's UTF-8 form, as the command line shows it.
+            for (const char b : QString(c).toUtf8())
+                uit += QLatin1String("\\x")
+                    + QString::number(static_cast<unsigned char>(b), 16)
+                          .rightJustified(2, QLatin1Char('0'))
+                          .toUpper();
+        } else {
             uit += c;
+        }
     }
     return uit;
 }

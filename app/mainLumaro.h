@@ -56,7 +56,8 @@ QString meldingTekst(const lumaro::TResultaat &resultaat);
 QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar);
 
 /// A name or message as a message box or label shows it: control characters are written as
-/// \n, \t, \e or \xHH, so that a file name cannot break or forge a line.
+/// \n, \t, \r, \e or \xHH (each byte of their UTF-8 form), so that a file name cannot
+/// break or forge a line.
 QString toonbaar(const QString &tekst);
 
 /// The most of a file that the preview reads: larger files show their beginning.

@@ -1487,7 +1487,7 @@ void TestMainLumaro::namesShownWithoutControlCharacters_data()
     QTest::newRow("escape") << "\x1B]0;title\x07.srt"
                             << "\\e]0;title\\x07.srt";
     QTest::newRow("carriage return, DEL, C1")
-        << QString("a\rb\x7F") + QChar(0x9B) << "a\\x0Db\\x7F\\x9B";
+        << QString("a\rb\x7F") + QChar(0x9B) << "a\\rb\\x7F\\xC2\\x9B";
 }
 
 void TestMainLumaro::namesShownWithoutControlCharacters()
