@@ -705,8 +705,9 @@ void TestMainLumaro::questionHoldsBackNewFiles()
 
     QVERIFY(zichtbaar);
     QCOMPARE(later, eerst);
-    // The two workers had at most the failing file and one more in hand.
-    QVERIFY2(eerst.size() <= 31, qPrintable(eerst.join(' ')));
+    // The files after the failing one waited for the answer (the other worker may have
+    // started one or two of them before the failure was known).
+    QVERIFY2(eerst.size() <= 33, qPrintable(eerst.join(' ')));
     QCOMPARE(uitvoer().size(), 39);
     QCOMPARE(
         w.laFooter1->text(), QStringLiteral("39 converted, 1 failed, 0 skipped, 0 without cues"));
