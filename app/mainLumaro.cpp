@@ -662,6 +662,10 @@ void TformLumaro::maakControls()
     Footer->addWidget(regels);
     kolom->addWidget(Footer);
 
+    toonKlok = new QTimer(this);
+    toonKlok->setSingleShot(true);
+    connect(toonKlok, &QTimer::timeout, this, [this] { voerUit([this] { toonUitslagen(); }); });
+
     connect(sgFiles, &QTableWidget::cellClicked, this, [this](int rij, int kolomNr) {
         voerUit([=, this] { sgFilesCellDblClick(kolomNr, rij); });
     });
@@ -1180,6 +1184,7 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     stand->klok.start();
     zetVoortgang(false);
     uitslagGemeld.store(false);
+    laatstGetoond.invalidate();
     // Workers report from their own threads; one queued call at a time takes whatever is
     // done by then.
     batch = std::make_unique<TBatchWerk>(std::move(paden),
@@ -1202,6 +1207,15 @@ void TformLumaro::toonUitslagen()
         nogEensTonen = true;
         return;
     }
+    // The rows are shown at most about 25 times a second: redrawing the grid and the bar for
+    // every file of a fast batch would take the window a fifth of the workers' time.
+    constexpr qint64 pauze = 40;
+    if (laatstGetoond.isValid() && laatstGetoond.elapsed() < pauze && !batch->isKlaar()) {
+        if (!toonKlok->isActive())
+            toonKlok->start(int(pauze - laatstGetoond.elapsed()));
+        return;
+    }
+    laatstGetoond.start();
     const QScopedValueRollback<bool> bezigMet(inToonUitslagen, true);
     // Rows are shown for at most about 20 ms at a time, so that the window stays responsive
     // when many files are done at once.

@@ -7,6 +7,7 @@
 #include "uBatch.h"
 #include "uLeesSRTVTTs.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
@@ -31,6 +32,7 @@ class QProgressBar;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class QToolBar;
 
 /// An error message as the error box shows it: a full stop is appended unless the message is
@@ -210,6 +212,9 @@ private:
     std::atomic<bool> uitslagGemeld { false };
     bool inToonUitslagen = false;
     bool nogEensTonen = false;
+    /// When the rows were last shown, and the call that shows the next ones meanwhile.
+    QElapsedTimer laatstGetoond;
+    QTimer *toonKlok = nullptr;
 
     /// The preview's reading runs here; a newer click makes older results void.
     QThreadPool voorbeeldWerk;
