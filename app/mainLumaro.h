@@ -106,7 +106,8 @@ public:
     QString fn;
     /// Full paths of the inputs; row r of the grid shows entry r.
     TInputList deLeesFiles;
-    /// The one cue list that every conversion uses; Exit destroys it.
+    /// The cue list of a conversion outside a batch; the workers of a batch each have their
+    /// own. Exit destroys it.
     std::unique_ptr<lumaro::TleesSRTs> deSRTs;
     /// The menu's pictures by name.
     QHash<QString, QIcon> ImageLijst;
