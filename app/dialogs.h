@@ -3,10 +3,30 @@
 // a scripted one, so that every command runs without a modal dialog.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+/// The answer to a file that failed during a batch.
+enum class TFoutKeuze {
+    /// Go on with the next file.
+    overslaan,
+    /// Go on, and collect further failures without asking.
+    allesOverslaan,
+    /// End the batch once the files in progress are done.
+    stoppen,
+};
+
+/// One line of a batch's summary: a file that did not simply convert.
+struct TOverzichtRegel {
+    QString bestand;
+    QString status;
+    QString melding;
+
+    bool operator==(const TOverzichtRegel &) const = default;
+};
 
 class TDialogs {
 public:
@@ -26,6 +46,14 @@ public:
 
     /// The modal box titled "Error", with the error icon and one OK button.
     virtual void toonFout(const QString &tekst) = 0;
+
+    /// The modal error box of a batch: the file above its message, and the buttons Skip,
+    /// Skip all and Stop.
+    virtual TFoutKeuze vraagFout(const QString &bestand, const QString &melding) = 0;
+
+    /// The modal summary of a batch: a heading and the files that did not simply convert,
+    /// which the user can select and copy.
+    virtual void toonOverzicht(const QString &kop, const QList<TOverzichtRegel> &regels) = 0;
 
     /// Processes the pending messages and returns.
     virtual void verwerkBerichten() = 0;

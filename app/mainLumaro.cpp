@@ -1,5 +1,6 @@
 #include "mainLumaro.h"
 
+#include "batchWerk.h"
 #include "uBatch.h"
 #include "uFouten.h"
 #include "uPaden.h"
@@ -17,18 +18,25 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QStyleOptionMenuItem>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -81,32 +89,52 @@ const TformLumaro::TRichting TformLumaro::vttNaarSrt {
     .batchTekst = " files from VTT to SRT",
 };
 
-// While a directory fill or a batch processes messages, the commands that would empty or
-// replace the list, the direction or the cue list under it are disabled. A close asked for
-// meanwhile waits until the work has stopped.
+// While a directory fill processes messages, the commands that would empty or replace the
+// list, the direction or the cue list under it are disabled. A close asked for meanwhile
+// waits until the work has stopped.
 class TformLumaro::TBezigWacht {
 public:
     explicit TBezigWacht(TformLumaro &v)
         : venster(v)
     {
-        ++venster.bezig;
-        venster.zetCommandos();
+        venster.beginWerk();
     }
-    ~TBezigWacht()
-    {
-        --venster.bezig;
-        venster.zetCommandos();
-        if (venster.bezig == 0 && venster.sluitNaWerk) {
-            TformLumaro *w = &venster;
-            QMetaObject::invokeMethod(
-                w, [w] { w->close(); }, Qt::QueuedConnection);
-        }
-    }
+    ~TBezigWacht() { venster.eindeWerk(); }
     TBezigWacht(const TBezigWacht &) = delete;
     TBezigWacht &operator=(const TBezigWacht &) = delete;
 
 private:
     TformLumaro &venster;
+};
+
+// What the window has shown of the running batch.
+struct TformLumaro::TBatchStand {
+    int aantal = 0;
+    /// The next row to show, in list order, and the number of rows shown.
+    int volgende = 0;
+    int getoond = 0;
+    int geconverteerd = 0;
+    int mislukt = 0;
+    int overgeslagen = 0;
+    int zonderCues = 0;
+    /// False after "Skip all": failures are collected without a question.
+    bool vragen = true;
+    bool gestopt = false;
+    QElapsedTimer klok;
+    QList<TOverzichtRegel> overzicht;
+};
+
+// The preview's texts on their way into the memos, a slice at a time, so that a large file
+// never holds up the window.
+struct TformLumaro::TVoorbeeldVulling {
+    struct TPaneel {
+        QPlainTextEdit *memo = nullptr;
+        QString tekst;
+        qsizetype plaats = 0;
+        bool klaar() const { return plaats >= tekst.size(); }
+    };
+    std::array<TPaneel, 2> panelen;
+    QTimer klok;
 };
 
 namespace {
@@ -179,30 +207,62 @@ public:
             QProxyStyle::drawControl(element, optie, painter, widget);
             return;
         }
-        // The style draws the background and the highlight; the picture and text go on it.
+        // The style itself decides whether an item is highlighted and in which colour its
+        // text goes on that (Fusion highlights only an open menu, the Windows style never):
+        // it draws the background over the whole item, and then the text once more, moved
+        // right to make room for the picture and clipped to the text's place, so that only
+        // its text is taken from that second drawing.
+        const int icoon = pixelMetric(PM_SmallIconSize, optie, widget);
+        const QSize tekst = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
+        const QRect vak = item->rect;
+        const int x = vak.x() + (vak.width() - (icoon + afstand + tekst.width())) / 2;
+
         QStyleOptionMenuItem achtergrond(*item);
         achtergrond.text.clear();
         achtergrond.icon = QIcon();
         QProxyStyle::drawControl(element, &achtergrond, painter, widget);
 
+        QStyleOptionMenuItem metTekst(*item);
+        metTekst.icon = QIcon();
+        painter->save();
+        // A pixel to spare on each side; the style's frame of the item lies further out.
+        painter->setClipRect(
+            QRect(x + icoon + afstand - 1, vak.y(), tekst.width() + 2, vak.height()),
+            Qt::IntersectClip);
+        painter->translate((icoon + afstand) / 2, 0);
+        QProxyStyle::drawControl(element, &metTekst, painter, widget);
+        painter->restore();
+
         const bool aan = item->state & State_Enabled;
-        const int icoon = pixelMetric(PM_SmallIconSize, optie, widget);
-        const QSize tekst = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
-        const QRect vak = item->rect;
-        const int x = vak.x() + (vak.width() - (icoon + afstand + tekst.width())) / 2;
         const QPixmap pixmap = item->icon.pixmap(QSize(icoon, icoon),
             painter->device()->devicePixelRatioF(), aan ? QIcon::Normal : QIcon::Disabled);
         painter->drawPixmap(x, vak.y() + (vak.height() - icoon) / 2, pixmap);
-        const QRect tekstVak(x + icoon + afstand, vak.y(), tekst.width(), vak.height());
-        const bool gekozen = (item->state & State_Selected) && (item->state & State_Enabled);
-        drawItemText(painter, tekstVak, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-            item->palette, aan, item->text,
-            gekozen ? QPalette::HighlightedText : QPalette::ButtonText);
     }
 
 private:
     static constexpr int afstand = 4;
 };
+
+// How a status cell looks, and the message of a row when the core gives none.
+struct TStatusBeeld {
+    const char *tekst;
+    const char *plaatje;
+    QRgb kleur;
+    const char *melding;
+};
+
+const TStatusBeeld &statusBeeld(TRijStatus status)
+{
+    static const TStatusBeeld beelden[] = {
+        { "", nullptr, 0, "" },
+        { "Ok", "status-ok", 0x1E7B34, "" },
+        { "Error", "status-error", 0xC0392B, "the conversion failed" },
+        { "Skipped", "status-skipped", 0x5F6368, "skipped" },
+        { "Not found", "status-not-found", 0xB35C00, "not found" },
+        { "No cues", "status-no-cues", 0x2763A8, "no cues found; the output is empty" },
+    };
+    return beelden[static_cast<int>(status)];
+}
 
 // Tool bars here are plain bands that hold one widget, without handle or gaps around it.
 void maakBand(QToolBar *band)
@@ -224,37 +284,182 @@ QString metPunt(const QString &melding)
     return melding + QLatin1Char('.');
 }
 
-QString leesVoorbeeld(const QString &pad)
+QString toonbaar(const QString &tekst)
+{
+    QString uit;
+    uit.reserve(tekst.size());
+    for (const QChar c : tekst) {
+        const char16_t u = c.unicode();
+        if (u == u'\n') {
+            uit += QLatin1String("\\n");
+        } else if (u == u'\t') {
+            uit += QLatin1String("\\t");
+        } else if (u == u'\r') {
+            uit += QLatin1String("\\r");
+        } else if (u == 0x1B) {
+            uit += QLatin1String("\\e");
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+            // Each byte of the character's UTF-8 form, as the command line shows it.
+            for (const char b : QString(c).toUtf8())
+                uit += QLatin1String("\\x")
+                    + QString::number(static_cast<unsigned char>(b), 16)
+                          .rightJustified(2, QLatin1Char('0'))
+                          .toUpper();
+        } else {
+            uit += c;
+        }
+    }
+    return uit;
+}
+
+TRijStatus statusVan(lumaro::TUitkomst uitkomst)
+{
+    switch (uitkomst) {
+    case lumaro::TUitkomst::geconverteerd:
+        return TRijStatus::ok;
+    case lumaro::TUitkomst::geenCues:
+        return TRijStatus::geenCues;
+    case lumaro::TUitkomst::overgeslagen:
+        return TRijStatus::overgeslagen;
+    case lumaro::TUitkomst::nietGevonden:
+        return TRijStatus::nietGevonden;
+    case lumaro::TUitkomst::mislukt:
+        break;
+    }
+    return TRijStatus::fout;
+}
+
+QString statusTekst(TRijStatus status)
+{
+    return QLatin1String(statusBeeld(status).tekst);
+}
+
+QString meldingTekst(const lumaro::TResultaat &resultaat)
+{
+    QString melding = QString::fromStdString(resultaat.melding);
+    // The core words a skip for the command line ("skipped: why"); the row already says
+    // "Skipped".
+    const QLatin1String overgeslagen("skipped: ");
+    if (resultaat.uitkomst == lumaro::TUitkomst::overgeslagen && melding.startsWith(overgeslagen))
+        melding.remove(0, overgeslagen.size());
+    if (melding.isEmpty())
+        melding = QLatin1String(statusBeeld(statusVan(resultaat.uitkomst)).melding);
+    if (!melding.isEmpty())
+        melding[0] = melding[0].toUpper();
+    melding = metPunt(toonbaar(melding));
+    if (resultaat.regel != 0)
+        melding += QStringLiteral(" Line %1.").arg(resultaat.regel);
+    return melding;
+}
+
+QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar)
+{
+    QString tekst = QStringLiteral("%1 of %2").arg(getoond).arg(aantal);
+    if (klaar || getoond <= 0 || getoond >= aantal || verstrekenMs < 500)
+        return tekst;
+    const qint64 seconden = (verstrekenMs * (aantal - getoond) / getoond + 999) / 1000;
+    QString rest;
+    if (seconden < 60)
+        rest = QStringLiteral("%1 s").arg(seconden);
+    else if (seconden < 3600)
+        rest = QStringLiteral("%1 min %2 s").arg(seconden / 60).arg(seconden % 60);
+    else
+        rest = QStringLiteral("%1 h %2 min").arg(seconden / 3600).arg(seconden / 60 % 60);
+    return tekst + QStringLiteral(", about %1 left").arg(rest);
+}
+
+QString ingekortTekst(qint64 getoond, qint64 grootte)
+{
+    const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); };
+    return QStringLiteral("[Only the first %1 MB of %2 MB are shown.]")
+        .arg(mb(getoond), mb(grootte));
+}
+
+TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet)
 {
     QFile bestand(pad);
     if (!bestand.open(QIODevice::ReadOnly))
         throw lumaro::EFOpenError("Cannot open file \"" + lumaro::volledigPad(u16(pad)) + "\". "
             + bestand.errorString().toStdString());
-    const QByteArray bytes = bestand.readAll();
+    TVoorbeeld voorbeeld;
+    voorbeeld.grootte = bestand.size();
+    QByteArray bytes = bestand.read(qMax<qint64>(limiet, 4));
+    const bool ingekort = !bestand.atEnd();
 
-    QString tekst;
+    enum class TCode { utf8, utf16le, utf16be, onbekend } code = TCode::onbekend;
+    int merk = 0;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        tekst = QString::fromUtf8(bytes.mid(3));
+        code = TCode::utf8;
+        merk = 3;
     } else if (bytes.startsWith("\xFF\xFE")) {
+        code = TCode::utf16le;
+        merk = 2;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        code = TCode::utf16be;
+        merk = 2;
+    }
+
+    if (ingekort) {
+        // Whole lines only, so that no character or line end is cut in two.
+        qsizetype eind = -1;
+        if (code == TCode::utf16le || code == TCode::utf16be) {
+            const int laag = code == TCode::utf16le ? 0 : 1;
+            for (qsizetype i = merk + ((bytes.size() - merk) & ~qsizetype(1)) - 2; i >= merk;
+                 i -= 2) {
+                const char c = bytes[i + laag];
+                if ((c == '\n' || c == '\r') && bytes[i + 1 - laag] == 0) {
+                    eind = i + 2;
+                    break;
+                }
+            }
+            if (eind < 0)
+                eind = merk + ((bytes.size() - merk) & ~qsizetype(1));
+        } else {
+            const qsizetype lf = bytes.lastIndexOf('\n');
+            const qsizetype cr = bytes.lastIndexOf('\r');
+            eind = qMax(lf, cr) + 1;
+            if (eind <= merk) {
+                // One line longer than the limit: cut it before the first byte of its last
+                // character, which may be incomplete.
+                eind = bytes.size() - 1;
+                while (eind > merk && (static_cast<unsigned char>(bytes[eind]) & 0xC0) == 0x80)
+                    --eind;
+            }
+        }
+        bytes.truncate(eind);
+    }
+    voorbeeld.getoond = bytes.size();
+
+    QString &tekst = voorbeeld.tekst;
+    switch (code) {
+    case TCode::utf8:
+        tekst = QString::fromUtf8(bytes.mid(3));
+        break;
+    case TCode::utf16le:
         tekst = QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)(
             bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
+        break;
+    case TCode::utf16be:
         tekst = QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless)(
             bytes.mid(2));
-    } else {
+        break;
+    case TCode::onbekend: {
         // The program's own inputs are UTF-8 without a mark; anything else is taken as the
         // 8-bit code page, for which Latin-1 stands on Linux.
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         tekst = utf8(bytes);
         if (utf8.hasError())
             tekst = QString::fromLatin1(bytes);
+        break;
     }
+    }
+    bytes.clear();
     tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     tekst.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // A final line break ends the last line; it opens no empty one.
     if (tekst.endsWith(QLatin1Char('\n')))
         tekst.chop(1);
-    return tekst;
+    return voorbeeld;
 }
 
 TformLumaro::TformLumaro(TDialogs &dialogen, QWidget *parent)
@@ -266,7 +471,12 @@ TformLumaro::TformLumaro(TDialogs &dialogen, QWidget *parent)
     FormCreate();
 }
 
-TformLumaro::~TformLumaro() = default;
+TformLumaro::~TformLumaro()
+{
+    // The workers and the preview's reading report to this window; they end first.
+    batch.reset();
+    voorbeeldWerk.waitForDone();
+}
 
 void TformLumaro::maakControls()
 {
@@ -340,16 +550,24 @@ void TformLumaro::maakControls()
     sgFiles->setHorizontalHeaderLabels({ QStringLiteral("#"), QStringLiteral("Status"),
         QStringLiteral("Input-file(s) ()"), QStringLiteral("Output-file(s) ()") });
     sgFiles->verticalHeader()->hide();
+    // Rows as high as a line of text and the status picture, with a little air.
+    const int rijHoogte = qMax(sgFiles->fontMetrics().height(),
+                              sgFiles->style()->pixelMetric(QStyle::PM_SmallIconSize))
+        + 4;
+    sgFiles->verticalHeader()->setMinimumSectionSize(rijHoogte);
+    sgFiles->verticalHeader()->setDefaultSectionSize(rijHoogte);
     sgFiles->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     sgFiles->horizontalHeader()->setSectionsMovable(true);
-    sgFiles->setColumnWidth(scCaption, 33);
-    sgFiles->setColumnWidth(scStatus, 47);
     sgFiles->setColumnWidth(scInput, 455);
     sgFiles->setColumnWidth(scOutput, 383);
+    // The grid shows what the batch does; what it converts comes from the list alone.
+    sgFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgFiles->setTabKeyNavigation(false);
     auto *prototype = new QTableWidgetItem;
     prototype->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     sgFiles->setItemPrototype(prototype);
     sgFiles->installEventFilter(this);
+    zetKolommen();
     convertKolom->addWidget(sgFiles);
     tcData->addTab(tiConvert, QStringLiteral("Convert"));
 
@@ -361,23 +579,46 @@ void TformLumaro::maakControls()
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(5);
     Splitter1->setChildrenCollapsible(false);
-    meVan = new QPlainTextEdit(Splitter1);
+    // Each memo has its file's name above it.
+    const auto maakNaam = [](const char *naam, QWidget *ouder) {
+        auto *label = new QLabel(ouder);
+        label->setObjectName(QLatin1String(naam));
+        label->setTextFormat(Qt::PlainText);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    };
+    auto *vanVak = new QWidget(Splitter1);
+    auto *vanKolom = new QVBoxLayout(vanVak);
+    vanKolom->setContentsMargins(0, 0, 0, 0);
+    vanKolom->setSpacing(2);
+    laVan = maakNaam("laVan", vanVak);
+    meVan = new QPlainTextEdit(vanVak);
     meVan->setObjectName(QStringLiteral("meVan"));
     meVan->setLineWrapMode(QPlainTextEdit::NoWrap);
-    meVan->setMinimumWidth(20);
+    vanVak->setMinimumWidth(20);
+    vanKolom->addWidget(laVan);
+    vanKolom->addWidget(meVan);
     auto *naarVak = new QWidget(Splitter1);
-    auto *naarRij = new QHBoxLayout(naarVak);
-    naarRij->setContentsMargins(10, 10, 10, 10);
+    auto *naarKolom = new QVBoxLayout(naarVak);
+    naarKolom->setContentsMargins(10, 10, 10, 10);
+    naarKolom->setSpacing(2);
+    laNaar = maakNaam("laNaar", naarVak);
     meNaar = new QPlainTextEdit(naarVak);
     meNaar->setObjectName(QStringLiteral("meNaar"));
     meNaar->setLineWrapMode(QPlainTextEdit::NoWrap);
     meNaar->document()->setDocumentMargin(100);
-    naarRij->addWidget(meNaar);
-    Splitter1->addWidget(meVan);
+    naarKolom->addWidget(laNaar);
+    naarKolom->addWidget(meNaar);
+    Splitter1->addWidget(vanVak);
     Splitter1->addWidget(naarVak);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({ 481, width() - 481 - 5 });
+    connect(meVan->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this] { scrollMee(meVan, meNaar); });
+    connect(meNaar->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this] { scrollMee(meNaar, meVan); });
     viewRij->addWidget(Splitter1);
     tcData->addTab(tiView, QStringLiteral("View"));
     tcData->setCurrentWidget(tiConvert);
@@ -421,6 +662,10 @@ void TformLumaro::maakControls()
     Footer->addWidget(regels);
     kolom->addWidget(Footer);
 
+    toonKlok = new QTimer(this);
+    toonKlok->setSingleShot(true);
+    connect(toonKlok, &QTimer::timeout, this, [this] { voerUit([this] { toonUitslagen(); }); });
+
     connect(sgFiles, &QTableWidget::cellClicked, this, [this](int rij, int kolomNr) {
         voerUit([=, this] { sgFilesCellDblClick(kolomNr, rij); });
     });
@@ -429,7 +674,8 @@ void TformLumaro::maakControls()
 void TformLumaro::maakMenu()
 {
     for (const char *naam : { "door-exit", "file-sketch-with-text-lines", "open-folder-outline",
-             "ic_import_export_black_48dp" })
+             "ic_import_export_black_48dp", "stop-sign", "status-ok", "status-error",
+             "status-skipped", "status-not-found", "status-no-cues" })
         ImageLijst.insert(QLatin1String(naam), maakIcoon(QLatin1String(naam)));
 
     mbFromTo = new QMenuBar(centralWidget());
@@ -458,11 +704,15 @@ void TformLumaro::maakMenu()
     miVTTdir = maakItem("miVTTdir", QStringLiteral("VTT (dir)"), nullptr);
     miOpen->addActions({ miSRTfiles, miSRTdir, miVTTfiles, miVTTdir });
     miConvert = maakItem("miConvert", QStringLiteral("Convert"), "ic_import_export_black_48dp");
+    miStop = maakItem("miStop", QStringLiteral("Stop"), "stop-sign");
+    miStop->setShortcut(QKeySequence(Qt::Key_Escape));
+    miStop->setEnabled(false);
 
     mbFromTo->addAction(miExit);
     mbFromTo->addAction(miClear);
     mbFromTo->addMenu(miOpen);
     mbFromTo->addAction(miConvert);
+    mbFromTo->addAction(miStop);
 
     verbind(miExit, &TformLumaro::miExitClick);
     verbind(miClear, &TformLumaro::miClearClick);
@@ -471,6 +721,7 @@ void TformLumaro::maakMenu()
     verbind(miVTTfiles, &TformLumaro::miVTTfilesClick);
     verbind(miVTTdir, &TformLumaro::miOpenVTTdirClick);
     verbind(miConvert, &TformLumaro::miConvertClick);
+    verbind(miStop, &TformLumaro::miStopClick);
 }
 
 void TformLumaro::verbind(QAction *actie, void (TformLumaro::*handler)())
@@ -488,12 +739,30 @@ void TformLumaro::voerUit(const std::function<void()> &opdracht)
     }
 }
 
+void TformLumaro::beginWerk()
+{
+    ++bezig;
+    zetCommandos();
+}
+
+void TformLumaro::eindeWerk()
+{
+    --bezig;
+    zetCommandos();
+    if (bezig == 0 && sluitNaWerk) {
+        TformLumaro *w = this;
+        QMetaObject::invokeMethod(
+            w, [w] { w->close(); }, Qt::QueuedConnection);
+    }
+}
+
 void TformLumaro::zetCommandos()
 {
     const bool vrij = bezig == 0;
     for (QAction *actie : { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir })
         actie->setEnabled(vrij);
     miConvert->setEnabled(vrij && convertAan);
+    miStop->setEnabled(batch && stand && !stand->gestopt);
 }
 
 void TformLumaro::zetConvert(bool aan)
@@ -508,6 +777,7 @@ void TformLumaro::zetBereik(int aantal)
     // work going on; one or no file shows an empty bar instead.
     pbVoortgang->setRange(0, qMax(aantal - 1, 1));
     pbVoortgang->setValue(0);
+    pbVoortgang->resetFormat();
 }
 
 void TformLumaro::zetCel(int rij, int kolom, const QString &tekst)
@@ -521,6 +791,54 @@ void TformLumaro::zetCel(int rij, int kolom, const QString &tekst)
     sgFiles->setItem(rij, kolom, cel);
 }
 
+void TformLumaro::zetStatus(int rij, TRijStatus status, const QStringList &voorbeeld)
+{
+    QTableWidgetItem *cel = sgFiles->item(rij, scStatus);
+    if (!cel) {
+        cel = sgFiles->itemPrototype()->clone();
+        // Level with its picture, which the grid centres.
+        cel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        sgFiles->setItem(rij, scStatus, cel);
+    }
+    const TStatusBeeld &beeld = statusBeeld(status);
+    cel->setText(QLatin1String(beeld.tekst));
+    cel->setIcon(beeld.plaatje ? ImageLijst.value(QLatin1String(beeld.plaatje)) : QIcon());
+    if (status == TRijStatus::leeg)
+        cel->setData(Qt::ForegroundRole, QVariant());
+    else
+        cel->setForeground(QColor(beeld.kleur));
+    cel->setData(Qt::UserRole, voorbeeld);
+}
+
+void TformLumaro::zetKolommen()
+{
+    // A hidden grid of the same style measures the cells as sgFiles would draw them.
+    const auto breedte = [this](int kolom, const QStringList &teksten, bool metPlaatje) {
+        QTableWidget proef(int(teksten.size()), 1);
+        const QAbstractItemView &meter = proef;
+        proef.setFont(sgFiles->font());
+        proef.setStyle(sgFiles->style());
+        for (int r = 0; r < teksten.size(); ++r) {
+            auto *cel = new QTableWidgetItem(teksten[r]);
+            if (metPlaatje)
+                cel->setIcon(ImageLijst.value(QStringLiteral("status-ok")));
+            proef.setItem(r, 0, cel);
+        }
+        return qMax(
+            meter.sizeHintForColumn(0), sgFiles->horizontalHeader()->sectionSizeHint(kolom));
+    };
+    QStringList statussen;
+    for (const TRijStatus status : { TRijStatus::ok, TRijStatus::fout, TRijStatus::overgeslagen,
+             TRijStatus::nietGevonden, TRijStatus::geenCues })
+        statussen.append(statusTekst(status));
+    // The widest number has the most digits; 8 is among the widest digits in most fonts.
+    const QString nummer
+        = QString(QString::number(qMax(sgFiles->rowCount(), 1)).size(), QLatin1Char('8'));
+    sgFiles->setColumnWidth(scCaption, qMax(33, breedte(scCaption, { nummer }, false)));
+    sgFiles->setColumnWidth(scStatus, qMax(47, breedte(scStatus, statussen, true)));
+    sgFilesResize();
+}
+
 bool TformLumaro::eventFilter(QObject *object, QEvent *event)
 {
     if (object == sgFiles && event->type() == QEvent::Resize)
@@ -530,8 +848,11 @@ bool TformLumaro::eventFilter(QObject *object, QEvent *event)
 
 void TformLumaro::closeEvent(QCloseEvent *event)
 {
+    // Closing during a batch stops it; the window closes once the files in progress are done.
     if (bezig > 0) {
         sluitNaWerk = true;
+        if (batch)
+            miStopClick();
         event->ignore();
         return;
     }
@@ -560,36 +881,147 @@ void TformLumaro::miClearClick()
 {
     deLeesFiles.clear();
     sgFiles->setRowCount(0);
+    zetKolommen();
     teDoen.clear();
 }
 
 void TformLumaro::sgFilesResize()
 {
+    // The file names share what the number and status columns leave, less 25 for the
+    // scroll bar and the lines; with columns of 33 and 47 that is (w - 105) / 2.
     const double w = sgFiles->width();
-    sgFiles->setColumnWidth(scInput, static_cast<int>(lumaro::afgerond((w - 105.0) / 2.0)));
+    const double rest = sgFiles->columnWidth(scCaption) + sgFiles->columnWidth(scStatus) + 25.0;
+    sgFiles->setColumnWidth(scInput, static_cast<int>(lumaro::afgerond((w - rest) / 2.0)));
     sgFiles->setColumnWidth(scOutput, sgFiles->columnWidth(scInput));
 }
 
 void TformLumaro::sgFilesCellDblClick(int aCol, int aRow)
 {
     Q_UNUSED(aCol);
-    const QTableWidgetItem *invoerCel = sgFiles->item(aRow, scInput);
-    if (!invoerCel || invoerCel->text().isEmpty())
+    if (aRow < 0 || aRow >= sgFiles->rowCount())
         return;
-    if (aRow < 0 || aRow >= deLeesFiles.count())
+    // Only a row converted "Ok" in this window has an output that belongs to its input; an
+    // older file at the output path may be anything.
+    const QTableWidgetItem *statusCel = sgFiles->item(aRow, scStatus);
+    const QStringList paden
+        = statusCel ? statusCel->data(Qt::UserRole).toStringList() : QStringList();
+    if (paden.size() != 2)
         return;
-    // The names come from the grid, so a name the user has edited there is the one shown.
-    const QString map = qs(lumaro::metScheiding(lumaro::mapDeel(u16(deLeesFiles[aRow]))));
-    const QTableWidgetItem *uitvoerCel = sgFiles->item(aRow, scOutput);
-    const QString invoer = map + invoerCel->text();
-    const QString uitvoer = map + (uitvoerCel ? uitvoerCel->text() : QString());
-    if (!lumaro::bestandBestaat(u16(invoer)) || !lumaro::bestandBestaat(u16(uitvoer)))
+    if (!lumaro::bestandBestaat(u16(paden[0])) || !lumaro::bestandBestaat(u16(paden[1])))
         return;
-    meVan->clear();
-    meNaar->clear();
-    meVan->setPlainText(leesVoorbeeld(invoer));
-    meNaar->setPlainText(leesVoorbeeld(uitvoer));
-    tcData->setCurrentWidget(tiView);
+    laadVoorbeeld(paden[0], paden[1]);
+}
+
+void TformLumaro::laadVoorbeeld(const QString &invoer, const QString &uitvoer)
+{
+    struct TGelezen {
+        TVoorbeeld van;
+        TVoorbeeld naar;
+        QString fout;
+    };
+    const int generatie = ++voorbeeldGeneratie;
+    if (vulling)
+        vulling->klok.stop();
+    voorbeeldBezig = true;
+    voorbeeldWerk.start([this, generatie, invoer, uitvoer] {
+        auto gelezen = std::make_shared<TGelezen>();
+        try {
+            gelezen->van = leesVoorbeeld(invoer);
+            gelezen->naar = leesVoorbeeld(uitvoer);
+        } catch (const std::exception &fout) {
+            gelezen->fout = QString::fromUtf8(fout.what());
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, generatie, invoer, uitvoer, gelezen] {
+                if (generatie != voorbeeldGeneratie)
+                    return;
+                meVan->clear();
+                meNaar->clear();
+                if (!gelezen->fout.isEmpty()) {
+                    meVan->document()->setUndoRedoEnabled(true);
+                    meNaar->document()->setUndoRedoEnabled(true);
+                    voorbeeldBezig = false;
+                    dialogs.toonFout(metPunt(toonbaar(gelezen->fout)));
+                    return;
+                }
+                laVan->setText(toonbaar(invoer));
+                laNaar->setText(toonbaar(uitvoer));
+                vulling = std::make_unique<TVoorbeeldVulling>();
+                const std::pair<QPlainTextEdit *, TVoorbeeld *> delen[]
+                    = { { meVan, &gelezen->van }, { meNaar, &gelezen->naar } };
+                for (size_t i = 0; i < 2; ++i) {
+                    auto &[memo, voorbeeld] = delen[i];
+                    TVoorbeeldVulling::TPaneel &paneel = vulling->panelen[i];
+                    paneel.memo = memo;
+                    paneel.tekst = std::move(voorbeeld->tekst);
+                    if (voorbeeld->getoond < voorbeeld->grootte)
+                        paneel.tekst += QLatin1Char('\n')
+                            + ingekortTekst(voorbeeld->getoond, voorbeeld->grootte);
+                    // Filled a slice at a time, the memo would keep every slice to undo.
+                    memo->document()->setUndoRedoEnabled(false);
+                }
+                tcData->setCurrentWidget(tiView);
+                connect(&vulling->klok, &QTimer::timeout, this, &TformLumaro::vulVoorbeeld);
+                vulling->klok.start(0);
+                vulVoorbeeld();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TformLumaro::vulVoorbeeld()
+{
+    // About 8 ms of the window's time at a time: a memo lays out each slice as it comes.
+    constexpr qsizetype stukGrootte = 8000;
+    QElapsedTimer klok;
+    klok.start();
+    bool klaar = true;
+    do {
+        klaar = true;
+        for (TVoorbeeldVulling::TPaneel &paneel : vulling->panelen) {
+            if (paneel.klaar())
+                continue;
+            qsizetype lengte = qMin(stukGrootte, paneel.tekst.size() - paneel.plaats);
+            // Whole lines where there are any, so that no character is cut in two.
+            if (paneel.plaats + lengte < paneel.tekst.size()) {
+                const qsizetype regelEind
+                    = paneel.tekst.lastIndexOf(QLatin1Char('\n'), paneel.plaats + lengte - 1);
+                if (regelEind >= paneel.plaats)
+                    lengte = regelEind + 1 - paneel.plaats;
+                else if (paneel.tekst[paneel.plaats + lengte - 1].isHighSurrogate())
+                    ++lengte;
+            }
+            QTextCursor cursor(paneel.memo->document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(paneel.tekst.mid(paneel.plaats, lengte));
+            paneel.plaats += lengte;
+            klaar = klaar && paneel.klaar();
+        }
+    } while (!klaar && klok.elapsed() < 8);
+    if (!klaar)
+        return;
+    vulling->klok.stop();
+    for (TVoorbeeldVulling::TPaneel &paneel : vulling->panelen) {
+        paneel.tekst.clear();
+        paneel.memo->document()->setUndoRedoEnabled(true);
+    }
+    voorbeeldBezig = false;
+    emit voorbeeldGeladen();
+}
+
+void TformLumaro::scrollMee(QPlainTextEdit *van, QPlainTextEdit *naar)
+{
+    if (scrollSamen)
+        return;
+    const QScopedValueRollback<bool> bezigMet(scrollSamen, true);
+    // The same share of each text: a converted file has about as many lines as its input,
+    // but rarely exactly as many.
+    const QScrollBar *bron = van->verticalScrollBar();
+    QScrollBar *doel = naar->verticalScrollBar();
+    doel->setValue(bron->maximum() > 0
+            ? int(std::lround(double(bron->value()) * doel->maximum() / bron->maximum()))
+            : 0);
 }
 
 // ---- Choosing the inputs ----
@@ -646,6 +1078,7 @@ void TformLumaro::kiesBestanden(const TRichting &richting)
     for (const QString &pad : *gekozen)
         deLeesFiles.add(pad);
     sgFiles->setRowCount(deLeesFiles.count());
+    zetKolommen();
     for (int rij = 0; rij < deLeesFiles.count(); ++rij)
         vulRij(rij, richting);
     leesDir = qs(lumaro::metScheiding(lumaro::mapDeel(u16(dialoogBestand))));
@@ -670,6 +1103,7 @@ void TformLumaro::openMap(const TRichting &richting)
             leesVTTDir();
         const int aantal = deLeesFiles.count();
         sgFiles->setRowCount(aantal);
+        zetKolommen();
         for (int rij = 0; rij < aantal && !sluitNaWerk; ++rij) {
             vulRij(rij, richting);
             dialogs.verwerkBerichten();
@@ -705,7 +1139,7 @@ void TformLumaro::vulRij(int rij, const TRichting &richting)
 {
     const std::u16string naam = lumaro::naamDeel(u16(deLeesFiles[rij]));
     zetCel(rij, scCaption, QString::number(rij + 1));
-    zetCel(rij, scStatus, QString());
+    zetStatus(rij, TRijStatus::leeg);
     zetCel(rij, scInput, qs(naam));
     zetCel(rij, scOutput, qs(lumaro::veranderExtensie(naam, richting.uitvoerExtensie)));
 }
@@ -725,38 +1159,181 @@ void TformLumaro::miConvertClick()
         dialogs.toonInformatie(QStringLiteral("teDoen heeft geen goede waarde! "));
 }
 
+void TformLumaro::miStopClick()
+{
+    if (!batch || stand->gestopt)
+        return;
+    stand->gestopt = true;
+    batch->stop();
+    zetCommandos();
+}
+
 void TformLumaro::converteerAlles(const TRichting &richting)
 {
-    TBezigWacht wacht(*this);
+    if (batch)
+        return;
     const int aantal = deLeesFiles.count();
     laFooter1->setText(QString::number(aantal) + QLatin1String(richting.batchTekst));
     std::vector<std::u16string> paden;
     paden.reserve(size_t(aantal));
     for (const QString &pad : deLeesFiles.paden())
         paden.push_back(u16(pad));
-    batchPlan = lumaro::maakPlan(
-        paden, lumaro::TBatchKeuzes{richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt});
-    TBijEinde planWeg([this] {
-        batchPlan.clear();
-        batchRij = -1;
-    });
-    for (int rij = 0; rij < aantal && !sluitNaWerk; ++rij) {
-        fn = deLeesFiles[rij];
-        batchRij = rij;
-        // A file whose conversion fails shows "Error" in its row; the exception goes on to
-        // the default handler and ends the batch.
-        bool klaar = false;
-        TBijEinde fout([&] {
-            if (!klaar)
-                zetCel(rij, scStatus, QStringLiteral("Error"));
+
+    stand = std::make_unique<TBatchStand>();
+    stand->aantal = aantal;
+    stand->klok.start();
+    zetVoortgang(false);
+    uitslagGemeld.store(false);
+    laatstGetoond.invalidate();
+    // Workers report from their own threads; one queued call at a time takes whatever is
+    // done by then.
+    batch = std::make_unique<TBatchWerk>(std::move(paden),
+        lumaro::TBatchKeuzes { richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt },
+        aantalTaken > 0 ? aantalTaken : TBatchWerk::standaardTaken(), [this] {
+            if (!uitslagGemeld.exchange(true))
+                QMetaObject::invokeMethod(
+                    this, [this] { voerUit([this] { toonUitslagen(); }); }, Qt::QueuedConnection);
         });
-        const QString status = richting.vanSRT ? converteerSRT(fn) : converteerVTT(fn);
-        klaar = true;
-        laFooter2->setText(fn);
-        pbVoortgang->setValue(rij);
-        zetCel(rij, scStatus, status);
-        dialogs.verwerkBerichten();
+    beginWerk();
+}
+
+void TformLumaro::toonUitslagen()
+{
+    if (!batch)
+        return;
+    // The question about a failure waits in a dialog of its own, where further reports
+    // arrive; the call that asked takes them when the answer is in.
+    if (inToonUitslagen) {
+        nogEensTonen = true;
+        return;
     }
+    // The rows are shown at most about 25 times a second: redrawing the grid and the bar for
+    // every file of a fast batch would take the window a fifth of the workers' time.
+    constexpr qint64 pauze = 40;
+    if (laatstGetoond.isValid() && laatstGetoond.elapsed() < pauze && !batch->isKlaar()) {
+        if (!toonKlok->isActive())
+            toonKlok->start(int(pauze - laatstGetoond.elapsed()));
+        return;
+    }
+    laatstGetoond.start();
+    const QScopedValueRollback<bool> bezigMet(inToonUitslagen, true);
+    // Rows are shown for at most about 20 ms at a time, so that the window stays responsive
+    // when many files are done at once.
+    QElapsedTimer klok;
+    klok.start();
+    bool later = false;
+    do {
+        nogEensTonen = false;
+        uitslagGemeld.store(false);
+        while (!later && stand->volgende < stand->aantal) {
+            std::optional<TBatchUitslag> uitslag = batch->neem(size_t(stand->volgende));
+            if (!uitslag)
+                break;
+            toonRij(stand->volgende++, *uitslag);
+            later = klok.elapsed() >= 20;
+        }
+    } while (nogEensTonen && !later);
+
+    if (later) {
+        QMetaObject::invokeMethod(
+            this, [this] { voerUit([this] { toonUitslagen(); }); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!batch->isKlaar())
+        return;
+    // After Stop some rows were never started; the files done after them are shown still.
+    for (; stand->volgende < stand->aantal; ++stand->volgende)
+        if (std::optional<TBatchUitslag> uitslag = batch->neem(size_t(stand->volgende)))
+            toonRij(stand->volgende, *uitslag);
+    eindeBatch();
+}
+
+void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
+{
+    const lumaro::TResultaat &resultaat = uitslag.resultaat;
+    const TRijStatus status = statusVan(resultaat.uitkomst);
+    const QString invoer = qs(uitslag.stap.invoer);
+    const QString uitvoer = qs(uitslag.stap.uitvoer);
+    fn = invoer;
+    laFooter2->setText(toonbaar(invoer));
+    if (status == TRijStatus::ok || status == TRijStatus::geenCues)
+        laFooter3->setText(toonbaar(uitvoer));
+    zetStatus(
+        rij, status, status == TRijStatus::ok ? QStringList { invoer, uitvoer } : QStringList());
+    ++stand->getoond;
+    zetVoortgang(false);
+
+    switch (status) {
+    case TRijStatus::ok:
+        ++stand->geconverteerd;
+        break;
+    case TRijStatus::geenCues:
+        ++stand->zonderCues;
+        break;
+    case TRijStatus::overgeslagen:
+        ++stand->overgeslagen;
+        break;
+    case TRijStatus::leeg:
+    case TRijStatus::fout:
+    case TRijStatus::nietGevonden:
+        ++stand->mislukt;
+        break;
+    }
+    if (status != TRijStatus::ok)
+        stand->overzicht.append({ toonbaar(invoer), statusTekst(status), meldingTekst(resultaat) });
+
+    if (isFout(resultaat.uitkomst)) {
+        if (stand->vragen && !stand->gestopt) {
+            sgFiles->scrollToItem(sgFiles->item(rij, scStatus));
+            switch (dialogs.vraagFout(toonbaar(invoer), meldingTekst(resultaat))) {
+            case TFoutKeuze::overslaan:
+                break;
+            case TFoutKeuze::allesOverslaan:
+                stand->vragen = false;
+                batch->vraagNietMeer();
+                break;
+            case TFoutKeuze::stoppen:
+                miStopClick();
+                break;
+            }
+        }
+        if (uitslag.houdtOp)
+            batch->laatLos();
+    }
+    emit rijGetoond(rij);
+}
+
+void TformLumaro::zetVoortgang(bool klaar)
+{
+    const int aantal = stand->aantal;
+    // A range of zero width would turn the bar into a busy indicator.
+    pbVoortgang->setRange(0, qMax(aantal, 1));
+    pbVoortgang->setValue(aantal == 0 ? 1 : stand->getoond);
+    pbVoortgang->setFormat(voortgangTekst(stand->getoond, aantal, stand->klok.elapsed(), klaar));
+}
+
+void TformLumaro::eindeBatch()
+{
+    batch.reset();
+    const QString telling = QStringLiteral("%1 converted, %2 failed, %3 skipped, %4 without cues")
+                                .arg(stand->geconverteerd)
+                                .arg(stand->mislukt)
+                                .arg(stand->overgeslagen)
+                                .arg(stand->zonderCues);
+    laFooter1->setText(telling);
+    zetVoortgang(true);
+    const std::unique_ptr<TBatchStand> gedaan = std::move(stand);
+    eindeWerk();
+    if (!sluitNaWerk && !gedaan->overzicht.isEmpty()) {
+        QString kop = telling;
+        const int over = gedaan->aantal - gedaan->getoond;
+        if (over > 0)
+            kop += QStringLiteral("\nStopped: %1 of %2 files were not converted.")
+                       .arg(over)
+                       .arg(gedaan->aantal);
+        dialogs.toonOverzicht(kop, gedaan->overzicht);
+    }
+    emit batchKlaar();
 }
 
 QString TformLumaro::converteerSRT(const QString &pad)
@@ -771,26 +1348,13 @@ QString TformLumaro::converteerVTT(const QString &pad)
 
 QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
 {
-    const lumaro::TBatchKeuzes keuzes{richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt};
-    const std::u16string invoer = u16(pad);
-    // The batch plans its whole list once, so that an output that is another input of the
-    // list is caught; a call outside a batch plans the one file.
-    const bool inPlan = batchRij >= 0 && size_t(batchRij) < batchPlan.size()
-                        && batchPlan[size_t(batchRij)].invoer == invoer;
-    const lumaro::TBatchStap stap = inPlan ? batchPlan[size_t(batchRij)]
-                                           : lumaro::maakPlan({invoer}, keuzes).front();
+    const lumaro::TBatchKeuzes keuzes { richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt };
+    const lumaro::TBatchStap stap = lumaro::maakPlan({ u16(pad) }, keuzes).front();
     const lumaro::TResultaat resultaat = lumaro::voerStapUit(*deSRTs, stap, keuzes);
-    switch (resultaat.uitkomst) {
-    case lumaro::TUitkomst::nietGevonden:
-        return QStringLiteral("Not found");
-    case lumaro::TUitkomst::overgeslagen:
-        return QStringLiteral("Skipped");
-    case lumaro::TUitkomst::mislukt:
-        throw std::runtime_error(resultaat.melding);
-    case lumaro::TUitkomst::geconverteerd:
-    case lumaro::TUitkomst::geenCues:
-        break;
-    }
-    laFooter3->setText(qs(deSRTs->fileNaam));
-    return QStringLiteral("Ok");
+    const TRijStatus status = statusVan(resultaat.uitkomst);
+    if (isFout(resultaat.uitkomst))
+        throw std::runtime_error(meldingTekst(resultaat).toStdString());
+    if (status == TRijStatus::ok || status == TRijStatus::geenCues)
+        laFooter3->setText(toonbaar(qs(stap.uitvoer)));
+    return statusTekst(status);
 }

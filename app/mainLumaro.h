@@ -7,14 +7,20 @@
 #include "uBatch.h"
 #include "uLeesSRTVTTs.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <QString>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class TBatchWerk;
+struct TBatchUitslag;
 
 class QAction;
 class QLabel;
@@ -26,16 +32,56 @@ class QProgressBar;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class QToolBar;
 
 /// An error message as the error box shows it: a full stop is appended unless the message is
 /// empty or ends in "." or a character with a lower code (a space, "!", ",").
 QString metPunt(const QString &melding);
 
-/// The text of a file for the preview, its lines joined by "\n". A byte-order mark decides
-/// the encoding (UTF-8, UTF-16 LE or BE) and is dropped; without one the bytes are read as
-/// UTF-8 when they are well-formed UTF-8, and as Latin-1 otherwise. Throws EFOpenError.
-QString leesVoorbeeld(const QString &pad);
+/// What the status cell of a grid row shows.
+enum class TRijStatus { leeg, ok, fout, overgeslagen, nietGevonden, geenCues };
+
+/// The status of a row for an outcome of the batch; an outcome this window does not know is
+/// an error.
+TRijStatus statusVan(lumaro::TUitkomst uitkomst);
+
+/// The text of a status cell: "", "Ok", "Error", "Skipped", "Not found" or "No cues".
+QString statusTekst(TRijStatus status);
+
+/// The message of a failed or passed-over file as the window shows it: with a full stop, and
+/// " Line N." after it when the message is about line N of the input.
+QString meldingTekst(const lumaro::TResultaat &resultaat);
+
+/// The progress bar's text during a batch: "n of N", with the time left once the batch has
+/// run for half a second, estimated from the rows done so far.
+QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar);
+
+/// A name or message as a message box or label shows it: control characters are written as
+/// \n, \t, \r, \e or \xHH (each byte of their UTF-8 form), so that a file name cannot
+/// break or forge a line.
+QString toonbaar(const QString &tekst);
+
+/// The most of a file that the preview reads: larger files show their beginning.
+inline constexpr qint64 voorbeeldLimiet = 2'000'000;
+
+/// What the preview shows of a file.
+struct TVoorbeeld {
+    /// The text, its lines joined by "\n".
+    QString tekst;
+    /// The bytes of the file that the text holds, and the file's size.
+    qint64 getoond = 0;
+    qint64 grootte = 0;
+};
+
+/// The text of a file for the preview. A byte-order mark decides the encoding (UTF-8,
+/// UTF-16 LE or BE) and is dropped; without one the bytes are read as UTF-8 when they are
+/// well-formed UTF-8, and as Latin-1 otherwise. A file larger than `limiet` bytes gives its
+/// whole lines within the first `limiet` bytes. Throws EFOpenError.
+TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet = voorbeeldLimiet);
+
+/// The line under a preview that shows only the beginning of its file.
+QString ingekortTekst(qint64 getoond, qint64 grootte);
 
 class TformLumaro : public QMainWindow {
     Q_OBJECT
@@ -60,7 +106,8 @@ public:
     QString fn;
     /// Full paths of the inputs; row r of the grid shows entry r.
     TInputList deLeesFiles;
-    /// The one cue list that every conversion uses; Exit destroys it.
+    /// The cue list of a conversion outside a batch; the workers of a batch each have their
+    /// own. Exit destroys it.
     std::unique_ptr<lumaro::TleesSRTs> deSRTs;
     /// The menu's pictures by name.
     QHash<QString, QIcon> ImageLijst;
@@ -79,12 +126,15 @@ public:
     QAction *miVTTfiles = nullptr;
     QAction *miVTTdir = nullptr;
     QAction *miConvert = nullptr;
+    QAction *miStop = nullptr;
     QTabWidget *tcData = nullptr;
     QWidget *tiConvert = nullptr;
     QWidget *tiView = nullptr;
     QTableWidget *sgFiles = nullptr;
+    QLabel *laVan = nullptr;
     QPlainTextEdit *meVan = nullptr;
     QSplitter *Splitter1 = nullptr;
+    QLabel *laNaar = nullptr;
     QPlainTextEdit *meNaar = nullptr;
     QProgressBar *pbVoortgang = nullptr;
     QLineEdit *edLeesDir = nullptr;
@@ -95,6 +145,12 @@ public:
 
     /// True while a directory fill or a batch is running.
     bool isBezig() const { return bezig > 0; }
+    /// True while a batch is running.
+    bool isBatchBezig() const { return batch != nullptr; }
+    /// True while the preview is still reading or showing its files.
+    bool isVoorbeeldBezig() const { return voorbeeldBezig; }
+    /// How many files a batch converts at once; 0 for one for each processor core.
+    int aantalTaken = 0;
 
     void FormCreate();
     void miExitClick();
@@ -112,11 +168,22 @@ public:
     void zoekSRTs(const QString &patroon);
     void zoekVTTs(const QString &patroon);
 
+    /// Starts the batch; it runs on worker threads and ends with batchKlaar.
     void miConvertClick();
-    /// Converts one file and returns the text of its status cell: "Ok", "Not found" when
-    /// the file is missing, "Skipped" when the output would be the input itself.
+    /// Ends the running batch once the files in progress are done.
+    void miStopClick();
+    /// Converts one file at once, outside a batch, and returns the text of its status cell:
+    /// "Ok", "No cues", "Not found", "Skipped"; a failure throws its message.
     QString converteerSRT(const QString &pad);
     QString converteerVTT(const QString &pad);
+
+signals:
+    /// A row of the running batch shows its status; rows come in list order.
+    void rijGetoond(int rij);
+    /// The batch has ended: its status lines, and its summary where it has one, are shown.
+    void batchKlaar();
+    /// The preview shows the whole of what it reads of both files.
+    void voorbeeldGeladen();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -125,6 +192,8 @@ protected:
 private:
     struct TRichting;
     class TBezigWacht;
+    struct TBatchStand;
+    struct TVoorbeeldVulling;
 
     static const TRichting srtNaarVtt;
     static const TRichting vttNaarSrt;
@@ -136,9 +205,29 @@ private:
     bool convertAan = true;
     int bezig = 0;
     bool sluitNaWerk = false;
-    /// The plan of the running batch and the row being converted; -1 outside a batch.
-    std::vector<lumaro::TBatchStap> batchPlan;
-    int batchRij = -1;
+
+    /// The running batch, and what the window has shown of it so far.
+    std::unique_ptr<TBatchWerk> batch;
+    std::unique_ptr<TBatchStand> stand;
+    /// A worker has reported since the window last took the results.
+    std::atomic<bool> uitslagGemeld { false };
+    bool inToonUitslagen = false;
+    bool nogEensTonen = false;
+    /// When the rows were last shown, and the call that shows the next ones meanwhile.
+    QElapsedTimer laatstGetoond;
+    QTimer *toonKlok = nullptr;
+
+    /// The preview's reading runs here; a newer click makes older results void.
+    QThreadPool voorbeeldWerk;
+    int voorbeeldGeneratie = 0;
+    bool voorbeeldBezig = false;
+    std::unique_ptr<TVoorbeeldVulling> vulling;
+    bool scrollSamen = false;
+
+    /// A fill or a batch begins or ends: the commands that would disturb it are disabled
+    /// meanwhile, and a close asked for during it happens once all work has stopped.
+    void beginWerk();
+    void eindeWerk();
 
     void maakControls();
     void maakMenu();
@@ -150,6 +239,12 @@ private:
     void zetConvert(bool aan);
     void zetBereik(int aantal);
     void zetCel(int rij, int kolom, const QString &tekst);
+    /// Sizes the number and status columns to their contents; the file-name columns share
+    /// the rest.
+    void zetKolommen();
+    /// The status cell of a row: its text, picture and colour; `voorbeeld` holds the input
+    /// and output paths of a row converted "Ok" in this window, which a click then shows.
+    void zetStatus(int rij, TRijStatus status, const QStringList &voorbeeld = {});
 
     void kiesBestanden(const TRichting &richting);
     void openMap(const TRichting &richting);
@@ -157,6 +252,15 @@ private:
     void vulRij(int rij, const TRichting &richting);
     void converteerAlles(const TRichting &richting);
     QString converteer(const QString &pad, const TRichting &richting);
+
+    void toonUitslagen();
+    void toonRij(int rij, const TBatchUitslag &uitslag);
+    void eindeBatch();
+    void zetVoortgang(bool klaar);
+
+    void laadVoorbeeld(const QString &invoer, const QString &uitvoer);
+    void vulVoorbeeld();
+    void scrollMee(QPlainTextEdit *van, QPlainTextEdit *naar);
 };
 
 /// The program's window, set by the program's start.

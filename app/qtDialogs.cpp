@@ -1,8 +1,19 @@
 #include "qtDialogs.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 std::optional<QStringList> TQtDialogs::kiesBestanden(int filterIndex, const QString &titel)
 {
@@ -38,7 +49,122 @@ void TQtDialogs::toonFout(const QString &tekst)
     QMessageBox::critical(venster, QStringLiteral("Error"), tekst);
 }
 
+TFoutKeuze TQtDialogs::vraagFout(const QString &bestand, const QString &melding)
+{
+    QMessageBox box(
+        QMessageBox::Critical, QStringLiteral("Error"), bestand, QMessageBox::NoButton, venster);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(melding);
+    QPushButton *overslaan = box.addButton(QStringLiteral("Skip"), QMessageBox::AcceptRole);
+    QPushButton *alles = box.addButton(QStringLiteral("Skip all"), QMessageBox::AcceptRole);
+    QPushButton *stoppen = box.addButton(QStringLiteral("Stop"), QMessageBox::RejectRole);
+    box.setDefaultButton(overslaan);
+    // Escape, and closing the box, stop the batch: the answer that does the least.
+    box.setEscapeButton(stoppen);
+    box.exec();
+    if (box.clickedButton() == overslaan)
+        return TFoutKeuze::overslaan;
+    if (box.clickedButton() == alles)
+        return TFoutKeuze::allesOverslaan;
+    return TFoutKeuze::stoppen;
+}
+
+void TQtDialogs::toonOverzicht(const QString &kop, const QList<TOverzichtRegel> &regels)
+{
+    TOverzichtDialoog dialoog(kop, regels, venster);
+    dialoog.exec();
+}
+
 void TQtDialogs::verwerkBerichten()
 {
     QCoreApplication::processEvents();
+}
+
+TOverzichtDialoog::TOverzichtDialoog(
+    const QString &kop, const QList<TOverzichtRegel> &regels, QWidget *ouder)
+    : QDialog(ouder)
+{
+    setObjectName(QStringLiteral("dlgOverzicht"));
+    setWindowTitle(QStringLiteral("Summary"));
+    auto *kolom = new QVBoxLayout(this);
+
+    auto *laKop = new QLabel(kop, this);
+    laKop->setObjectName(QStringLiteral("laKop"));
+    laKop->setTextFormat(Qt::PlainText);
+    laKop->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    kolom->addWidget(laKop);
+
+    sgOverzicht = new QTableWidget(int(regels.size()), 3, this);
+    sgOverzicht->setObjectName(QStringLiteral("sgOverzicht"));
+    sgOverzicht->setHorizontalHeaderLabels(
+        { QStringLiteral("File"), QStringLiteral("Status"), QStringLiteral("Message") });
+    sgOverzicht->verticalHeader()->hide();
+    sgOverzicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgOverzicht->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgOverzicht->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    sgOverzicht->setTabKeyNavigation(false);
+    sgOverzicht->setWordWrap(false);
+    for (int r = 0; r < regels.size(); ++r) {
+        const TOverzichtRegel &regel = regels[r];
+        int k = 0;
+        for (const QString &tekst : { regel.bestand, regel.status, regel.melding }) {
+            auto *cel = new QTableWidgetItem(tekst);
+            cel->setToolTip(tekst);
+            sgOverzicht->setItem(r, k++, cel);
+        }
+    }
+    sgOverzicht->resizeColumnsToContents();
+    sgOverzicht->horizontalHeader()->setStretchLastSection(true);
+    kolom->addWidget(sgOverzicht, 1);
+
+    auto *kopieer = new QAction(sgOverzicht);
+    kopieer->setShortcut(QKeySequence::Copy);
+    kopieer->setShortcutContext(Qt::WidgetShortcut);
+    sgOverzicht->addAction(kopieer);
+    connect(kopieer, &QAction::triggered, this,
+        [this] { QApplication::clipboard()->setText(selectieAlsTekst()); });
+
+    auto *knoppen = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton *btKopieer
+        = knoppen->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
+    btKopieer->setObjectName(QStringLiteral("btKopieer"));
+    btKopieer->setAutoDefault(false);
+    knoppen->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btOk"));
+    connect(btKopieer, &QPushButton::clicked, this,
+        [this] { QApplication::clipboard()->setText(allesAlsTekst()); });
+    connect(knoppen, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    kolom->addWidget(knoppen);
+
+    resize(860, 360);
+}
+
+QString TOverzichtDialoog::selectieAlsTekst() const
+{
+    QList<int> rijen;
+    for (const QModelIndex &index : sgOverzicht->selectionModel()->selectedRows())
+        rijen.append(index.row());
+    if (rijen.isEmpty())
+        return allesAlsTekst();
+    std::sort(rijen.begin(), rijen.end());
+    return rijenAlsTekst(rijen);
+}
+
+QString TOverzichtDialoog::allesAlsTekst() const
+{
+    QList<int> rijen;
+    for (int r = 0; r < sgOverzicht->rowCount(); ++r)
+        rijen.append(r);
+    return rijenAlsTekst(rijen);
+}
+
+QString TOverzichtDialoog::rijenAlsTekst(const QList<int> &rijen) const
+{
+    QString tekst;
+    for (const int r : rijen) {
+        QStringList velden;
+        for (int k = 0; k < sgOverzicht->columnCount(); ++k)
+            velden.append(sgOverzicht->item(r, k)->text());
+        tekst += velden.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return tekst;
 }

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot: the window after a sample batch, on a virtual X screen.
-#   scripts/screenshot.sh [BUILD_DIR] [OUT.png]    (defaults: build, docs/screenshot.png)
+# Takes a picture of the window in a scene of a sample batch, on a virtual X screen with a
+# window manager, as a user would see it:
+#   scripts/screenshot.sh [BUILD_DIR] [OUT.png] [--style NAME] [--scene SCENE]
+# (defaults: build, docs/screenshot.png, the platform's style, the window after the batch;
+# the scenes are listed in tests/app/screenshot.cpp).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="${1:-$root/build}"
 out="${2:-$root/docs/screenshot.png}"
+shift $(( $# < 2 ? $# : 2 ))
 
-"$root/scripts/install-deps.sh"
+# The window manager draws the frames and places the dialogs.
+"$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-screenshot.txt"
 "$root/scripts/build.sh" "$dir" -- lumaro_screenshot
 mkdir -p "$(dirname "$out")"
 
 # The window is drawn by a real X server, so the picture is what a user would see.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
-  "$dir/tests/app/lumaro_screenshot" "$out"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    sleep 1
+  fi
+  "$@"' lumaro_screenshot "$dir/tests/app/lumaro_screenshot" "$@" "$out"

@@ -1,24 +1,39 @@
 // The window driven through its menu with scripted dialogs: start state, choosing files and
-// directories, batches with their statuses, the preview, the column widths and the guard
-// that keeps a running fill or batch from being disturbed.
+// directories, batches with their statuses, questions and summaries, stopping a batch, the
+// preview, the grid's columns and the guard that keeps a running fill or batch from being
+// disturbed.
+#include "batchWerk.h"
 #include "mainLumaro.h"
 #include "scriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +42,24 @@ const QByteArray goedeSRT = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r
 const QByteArray goedeVTT = "WEBVTT\n\n00:00:01.000 --> 00:00:02.500\nHello there\n\n"
                             "00:00:03.000 --> 00:00:04.000\nCaf\xC3\xA9 au lait\n";
 const QByteArray fouteSRT = "1\r\n00:00:xx,000 --> 00:00:02,500\r\nBroken\r\n";
+const QByteArray zonderCues = "just a line of text\r\nand no timing line\r\n";
+
+// A SubRip file that takes a noticeable time to convert, so that a test can act while it is
+// in progress.
+QByteArray groteSRT(int cues)
+{
+    QByteArray uit;
+    for (int i = 0; i < cues; ++i) {
+        const int s = i % 3600;
+        uit += QByteArray::number(i + 1)
+            + "\r\n00:" + QByteArray::number(s / 60).rightJustified(2, '0') + ":"
+            + QByteArray::number(s % 60).rightJustified(2, '0')
+            + ",000 --> 00:" + QByteArray::number(s / 60).rightJustified(2, '0') + ":"
+            + QByteArray::number(s % 60).rightJustified(2, '0')
+            + ",500\r\nA line of some length, [noise] for the tidying\r\n\r\n";
+    }
+    return uit;
+}
 
 QByteArray lees(const QString &pad)
 {
@@ -53,20 +86,47 @@ private slots:
     void directoryEdgeCases();
     void batch_data();
     void batch();
-    void failingFileStopsBatch();
+    void oneFileBatchEndsFull();
+    void failingFileAsks_data();
+    void failingFileAsks();
+    void errorBoxNamesTheLine();
+    void questionHoldsBackNewFiles();
+    void fileWithoutCues();
+    void statusOfOutcomes_data();
+    void statusOfOutcomes();
+    void messageTexts_data();
+    void messageTexts();
+    void progressText_data();
+    void progressText();
     void missingLinkedAndSkippedInputs();
+    void linkAtOutputKeepsTarget_data();
+    void linkAtOutputKeepsTarget();
+    void outputLinkedToOtherInput();
     void clearThenConvert();
+    void stopEndsBatchAfterFilesInProgress_data();
+    void stopEndsBatchAfterFilesInProgress();
     void preview();
+    void previewOnlyOfRowsConvertedHere();
+    void previewOfLargeFile();
+    void previewPanesScrollTogether();
     void previewEncodings_data();
     void previewEncodings();
+    void previewCutsWholeLines_data();
+    void previewCutsWholeLines();
     void columnWidths_data();
     void columnWidths();
+    void columnsFitTheirContents();
+    void gridIsNotEditedAndTabLeavesIt();
+    void highlightedMenuItemReadable_data();
+    void highlightedMenuItemReadable();
     void busyGuardDuringBatch();
     void busyGuardDuringFill();
     void closeWhileBusyStopsAfterCurrentFile();
     void exitDestroysCueList();
     void errorMessageFullStop_data();
     void errorMessageFullStop();
+    void namesShownWithoutControlCharacters_data();
+    void namesShownWithoutControlCharacters();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -78,6 +138,10 @@ private:
     void maakMap(const QString &relatief) const { QVERIFY(QDir(tmp->path()).mkpath(relatief)); }
     QAction *actie(const char *naam) const;
     void kies(const char *naam) const;
+    /// Chooses Convert and waits until the batch has ended.
+    void converteer() const;
+    /// Lists the files (relative names) with the SubRip file command.
+    void kiesSRTs(const QStringList &namen) const;
     QString cel(int rij, int kolom) const;
     QStringList kolom(int kolomNr) const;
 };
@@ -120,6 +184,21 @@ void TestMainLumaro::kies(const char *naam) const
     actie(naam)->trigger();
 }
 
+void TestMainLumaro::converteer() const
+{
+    kies("miConvert");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isBatchBezig(), 60000);
+}
+
+void TestMainLumaro::kiesSRTs(const QStringList &namen) const
+{
+    QStringList paden;
+    for (const QString &naam : namen)
+        paden << pad(naam);
+    dialogs->bestanden.push_back(paden);
+    kies("miSRTfiles");
+}
+
 QString TestMainLumaro::cel(int rij, int kolomNr) const
 {
     const QTableWidgetItem *item = window->sgFiles->item(rij, kolomNr);
@@ -149,12 +228,11 @@ void TestMainLumaro::startState()
     QCOMPARE(w.sgFiles->rowCount(), 100);
     QCOMPARE(w.sgFiles->columnCount(), 4);
     const QStringList koppen { "#", "Status", "Input-file(s) ()", "Output-file(s) ()" };
-    const QList<int> breedtes { 33, 47, 455, 383 };
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4; ++k)
         QCOMPARE(w.sgFiles->horizontalHeaderItem(k)->text(), koppen[k]);
-        QCOMPARE(w.sgFiles->columnWidth(k), breedtes[k]);
-    }
-    QVERIFY(w.sgFiles->editTriggers() != QAbstractItemView::NoEditTriggers);
+    QVERIFY(w.sgFiles->columnWidth(TformLumaro::scCaption) >= 33);
+    QVERIFY(w.sgFiles->columnWidth(TformLumaro::scStatus) >= 47);
+    QCOMPARE(w.sgFiles->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     const QList<std::pair<const char *, QString>> menu { { "miExit", "Exit" },
         { "miClear", "Clear" }, { "miSRTfiles", "SRT (files)" }, { "miSRTdir", "SRT (dir)" },
@@ -163,8 +241,13 @@ void TestMainLumaro::startState()
         QCOMPARE(actie(naam)->text(), tekst);
         QVERIFY(actie(naam)->isEnabled());
     }
+    // Stop serves a running batch only; Escape chooses it.
+    QCOMPARE(actie("miStop")->text(), QStringLiteral("Stop"));
+    QVERIFY(!actie("miStop")->isEnabled());
+    QCOMPARE(actie("miStop")->shortcut(), QKeySequence(Qt::Key_Escape));
+    QCOMPARE(w.mbFromTo->actions().last(), actie("miStop"));
     QCOMPARE(w.miOpen->title(), QStringLiteral("Open"));
-    for (const char *naam : { "miExit", "miClear", "miConvert" })
+    for (const char *naam : { "miExit", "miClear", "miConvert", "miStop" })
         QVERIFY(!actie(naam)->icon().isNull());
     QVERIFY(!w.miOpen->icon().isNull());
     QVERIFY(actie("miSRTfiles")->icon().isNull());
@@ -449,17 +532,24 @@ void TestMainLumaro::batch()
     const QString laatsteIn = pad("twee" + ext);
     const QString laatsteUit = pad("twee" + uitExt);
 
+    // The rows come in list order, whichever worker finishes first.
     QStringList statusTijdens;
-    dialogs->bijBerichten = [&](int) { statusTijdens << kolom(TformLumaro::scStatus).join('|'); };
-    kies("miConvert");
+    QStringList regel1Tijdens;
+    connect(&w, &TformLumaro::rijGetoond, this, [&](int) {
+        statusTijdens << kolom(TformLumaro::scStatus).join('|');
+        regel1Tijdens << w.laFooter1->text();
+    });
+    converteer();
 
     QCOMPARE(statusTijdens, QStringList({ "Ok||", "Ok|Ok|", "Ok|Ok|Ok" }));
-    QCOMPARE(w.laFooter1->text(), telling);
+    QCOMPARE(regel1Tijdens, QStringList(3, telling));
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("3 converted, 0 failed, 0 skipped, 0 without cues"));
     QCOMPARE(w.laFooter2->text(), laatsteIn);
     QCOMPARE(w.laFooter3->text(), laatsteUit);
     QCOMPARE(w.fn, laatsteIn);
-    QCOMPARE(w.pbVoortgang->value(), 2);
-    QCOMPARE(w.pbVoortgang->maximum(), 2);
+    QCOMPARE(w.pbVoortgang->value(), w.pbVoortgang->maximum());
+    QCOMPARE(w.pbVoortgang->text(), QStringLiteral("3 of 3"));
     for (const QString &naam : namen) {
         const QByteArray uit = lees(pad(naam + uitExt));
         QVERIFY2(uit.startsWith("\xEF\xBB\xBF"), qPrintable(naam));
@@ -467,45 +557,275 @@ void TestMainLumaro::batch()
         QVERIFY(uit.contains("Caf\xC3\xA9 au lait"));
         QCOMPARE(lees(pad(naam + ext)), invoer);
     }
+    // Nothing to report: no question, no summary.
+    QVERIFY(dialogs->foutVragen.isEmpty());
+    QVERIFY(dialogs->overzichten.isEmpty());
     QVERIFY(!w.isBezig());
     QVERIFY(w.miConvert->isEnabled());
     QCOMPARE(w.teDoen, ext.mid(1));
 
     // The same list converts again, replacing the earlier outputs.
     QFile::remove(pad("een" + uitExt));
-    kies("miConvert");
+    converteer();
     QVERIFY(QFile::exists(pad("een" + uitExt)));
     QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "Ok" }));
 }
 
-void TestMainLumaro::failingFileStopsBatch()
+void TestMainLumaro::oneFileBatchEndsFull()
 {
     TformLumaro &w = *window;
-    for (const char *naam : { "a.srt", "b.srt", "c.srt" })
+    schrijf("een.srt", goedeSRT);
+    kiesSRTs({ "een.srt" });
+    converteer();
+    QCOMPARE(w.pbVoortgang->value(), w.pbVoortgang->maximum());
+    QCOMPARE(w.pbVoortgang->text(), QStringLiteral("1 of 1"));
+}
+
+void TestMainLumaro::failingFileAsks_data()
+{
+    QTest::addColumn<TFoutKeuze>("antwoord");
+    QTest::addColumn<int>("vragen");
+    QTest::addColumn<QStringList>("statussen");
+    QTest::addColumn<QString>("telling");
+    QTest::addColumn<QString>("kop");
+
+    const QString fout = QStringLiteral("Error");
+    QTest::newRow("Skip") << TFoutKeuze::overslaan << 2
+                          << QStringList { "Ok", fout, "Ok", fout, "Ok" }
+                          << "3 converted, 2 failed, 0 skipped, 0 without cues"
+                          << "3 converted, 2 failed, 0 skipped, 0 without cues";
+    QTest::newRow("Skip all") << TFoutKeuze::allesOverslaan << 1
+                              << QStringList { "Ok", fout, "Ok", fout, "Ok" }
+                              << "3 converted, 2 failed, 0 skipped, 0 without cues"
+                              << "3 converted, 2 failed, 0 skipped, 0 without cues";
+    // One worker: nothing after the failing file had started when it failed.
+    QTest::newRow("Stop") << TFoutKeuze::stoppen << 1 << QStringList { "Ok", fout, "", "", "" }
+                          << "1 converted, 1 failed, 0 skipped, 0 without cues"
+                          << "1 converted, 1 failed, 0 skipped, 0 without cues\n"
+                             "Stopped: 3 of 5 files were not converted.";
+}
+
+void TestMainLumaro::failingFileAsks()
+{
+    QFETCH(TFoutKeuze, antwoord);
+    QFETCH(int, vragen);
+    QFETCH(QStringList, statussen);
+    QFETCH(QString, telling);
+    QFETCH(QString, kop);
+    TformLumaro &w = *window;
+    w.aantalTaken = 1;
+    for (const char *naam : { "a.srt", "c.srt", "e.srt" })
         schrijf(naam, goedeSRT);
-    dialogs->bestanden.push_back(QStringList { pad("a.srt"), pad("b.srt"), pad("c.srt") });
-    kies("miSRTfiles");
-    kies("miConvert");
-    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "Ok" }));
-
     schrijf("b.srt", fouteSRT);
-    QFile::remove(pad("b.vtt"));
-    QFile::remove(pad("c.vtt"));
-    kies("miConvert");
+    schrijf("d.srt", fouteSRT);
+    kiesSRTs({ "a.srt", "b.srt", "c.srt", "d.srt", "e.srt" });
 
-    QCOMPARE(dialogs->fouten, QStringList({ "'xx' is not a valid integer value." }));
-    dialogs->fouten.clear();
-    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Error", "Ok" }));
-    QVERIFY(QFile::exists(pad("a.vtt")));
-    QVERIFY(!QFile::exists(pad("b.vtt")));
-    QVERIFY(!QFile::exists(pad("c.vtt")));
-    QCOMPARE(w.laFooter2->text(), pad("a.srt"));
-    QCOMPARE(w.laFooter3->text(), pad("a.vtt"));
-    QCOMPARE(w.pbVoortgang->value(), 0);
-    QCOMPARE(dialogs->berichtenRondes, 4);
-    // The window goes on: its commands are back and it is still shown as before.
+    // While the question is open its row already shows "Error".
+    QStringList statusBijVraag;
+    dialogs->bijFoutVraag = [&](const TScriptedDialogs::TFoutVraag &) {
+        statusBijVraag << kolom(TformLumaro::scStatus).join('|');
+    };
+    dialogs->foutAntwoorden = { antwoord, antwoord };
+    converteer();
+
+    QCOMPARE(dialogs->foutVragen.size(), vragen);
+    QCOMPARE(dialogs->foutVragen[0].bestand, pad("b.srt"));
+    const QString melding = dialogs->foutVragen[0].melding;
+    QVERIFY2(melding.startsWith("'xx' is not a valid integer value."), qPrintable(melding));
+    QCOMPARE(statusBijVraag[0], QStringLiteral("Ok|Error|||"));
+    QCOMPARE(kolom(TformLumaro::scStatus), statussen);
+    for (int r = 0; r < 5; ++r) {
+        const QString uit = pad(QString(QChar('a' + r)) + ".vtt");
+        QCOMPARE(QFile::exists(uit), statussen[r] == "Ok");
+    }
+    QCOMPARE(w.laFooter1->text(), telling);
+
+    // The summary lists every failure, whether it was asked about or not.
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QCOMPARE(dialogs->overzichten[0].kop, kop);
+    QList<TOverzichtRegel> regels { { pad("b.srt"), "Error", melding } };
+    if (antwoord != TFoutKeuze::stoppen)
+        regels.append({ pad("d.srt"), "Error", melding });
+    QCOMPARE(dialogs->overzichten[0].regels, regels);
+
     QVERIFY(!w.isBezig());
     QVERIFY(w.miConvert->isEnabled() && w.miClear->isEnabled() && w.miExit->isEnabled());
+    QVERIFY(!w.miStop->isEnabled());
+}
+
+void TestMainLumaro::errorBoxNamesTheLine()
+{
+    schrijf("a.srt", QByteArray("\r\n\n\r") + goedeSRT + "\r\n" + fouteSRT);
+    kiesSRTs({ "a.srt" });
+    dialogs->foutAntwoorden = { TFoutKeuze::overslaan };
+    converteer();
+    // CR LF, LF and CR each end a line: the broken timing line is line 13.
+    QCOMPARE(dialogs->foutVragen.size(), 1);
+    QCOMPARE(dialogs->foutVragen[0].melding,
+        QStringLiteral("'xx' is not a valid integer value. Line 13."));
+    QCOMPARE(dialogs->overzichten[0].regels[0].melding, dialogs->foutVragen[0].melding);
+}
+
+void TestMainLumaro::questionHoldsBackNewFiles()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.aantalTaken = 2;
+    QStringList namen;
+    for (int i = 0; i < 40; ++i) {
+        const QString naam = QStringLiteral("f%1.srt").arg(i, 2, 10, QLatin1Char('0'));
+        schrijf(naam, i == 30 ? fouteSRT : goedeSRT);
+        namen << naam;
+    }
+    kiesSRTs(namen);
+
+    const auto uitvoer = [&] {
+        QStringList gevonden;
+        for (int i = 0; i < 40; ++i)
+            if (QFile::exists(pad(QStringLiteral("f%1.vtt").arg(i, 2, 10, QLatin1Char('0')))))
+                gevonden << QString::number(i);
+        return gevonden;
+    };
+    QStringList eerst;
+    QStringList later;
+    bool zichtbaar = false;
+    dialogs->bijFoutVraag = [&](const TScriptedDialogs::TFoutVraag &) {
+        // The failing row is scrolled into view.
+        const QRect rij = w.sgFiles->visualItemRect(w.sgFiles->item(30, TformLumaro::scStatus));
+        zichtbaar = w.sgFiles->viewport()->rect().contains(rij);
+        // A file in progress may still finish; after that nothing new starts.
+        QThread::msleep(200);
+        eerst = uitvoer();
+        QThread::msleep(300);
+        later = uitvoer();
+    };
+    dialogs->foutAntwoorden = { TFoutKeuze::overslaan };
+    converteer();
+
+    QVERIFY(zichtbaar);
+    QCOMPARE(later, eerst);
+    // The files after the failing one waited for the answer (the other worker may have
+    // started one or two of them before the failure was known).
+    QVERIFY2(eerst.size() <= 33, qPrintable(eerst.join(' ')));
+    QCOMPARE(uitvoer().size(), 39);
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("39 converted, 1 failed, 0 skipped, 0 without cues"));
+}
+
+void TestMainLumaro::fileWithoutCues()
+{
+    TformLumaro &w = *window;
+    schrijf("a.srt", goedeSRT);
+    schrijf("leeg.srt", zonderCues);
+    kiesSRTs({ "a.srt", "leeg.srt" });
+    converteer();
+
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "No cues" }));
+    // An empty output is written all the same, and nothing is asked.
+    QVERIFY(QFile::exists(pad("leeg.vtt")));
+    QVERIFY(dialogs->foutVragen.isEmpty());
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("1 converted, 0 failed, 0 skipped, 1 without cues"));
+    QCOMPARE(w.laFooter3->text(), pad("leeg.vtt"));
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QCOMPARE(dialogs->overzichten[0].regels.size(), 1);
+    QCOMPARE(dialogs->overzichten[0].regels[0].bestand, pad("leeg.srt"));
+    QCOMPARE(dialogs->overzichten[0].regels[0].status, QStringLiteral("No cues"));
+    // Only a row converted "Ok" opens the preview.
+    emit w.sgFiles->cellClicked(1, 2);
+    QCOMPARE(w.tcData->currentWidget(), w.tiConvert);
+}
+
+void TestMainLumaro::statusOfOutcomes_data()
+{
+    QTest::addColumn<int>("uitkomst");
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<bool>("fout");
+
+    QTest::newRow("converted") << int(lumaro::TUitkomst::geconverteerd) << "Ok" << false;
+    QTest::newRow("no cues") << int(lumaro::TUitkomst::geenCues) << "No cues" << false;
+    QTest::newRow("skipped") << int(lumaro::TUitkomst::overgeslagen) << "Skipped" << false;
+    QTest::newRow("not found") << int(lumaro::TUitkomst::nietGevonden) << "Not found" << false;
+    QTest::newRow("failed") << int(lumaro::TUitkomst::mislukt) << "Error" << true;
+    // An outcome that a newer core may add is shown as an error, and asked about.
+    QTest::newRow("unknown") << 99 << "Error" << true;
+}
+
+void TestMainLumaro::statusOfOutcomes()
+{
+    QFETCH(int, uitkomst);
+    QFETCH(QString, tekst);
+    QFETCH(bool, fout);
+    const auto u = static_cast<lumaro::TUitkomst>(uitkomst);
+    QCOMPARE(statusTekst(statusVan(u)), tekst);
+    QCOMPARE(isFout(u), fout);
+}
+
+void TestMainLumaro::messageTexts_data()
+{
+    QTest::addColumn<int>("uitkomst");
+    QTest::addColumn<QString>("melding");
+    QTest::addColumn<int>("regel");
+    QTest::addColumn<QString>("getoond");
+
+    QTest::newRow("time with its line")
+        << int(lumaro::TUitkomst::mislukt) << "'0:' is not a valid integer value" << 12
+        << "'0:' is not a valid integer value. Line 12.";
+    QTest::newRow("no line") << int(lumaro::TUitkomst::mislukt)
+                             << "Cannot create file \"/x/a.vtt\"." << 0
+                             << "Cannot create file \"/x/a.vtt\".";
+    QTest::newRow("skip said once")
+        << int(lumaro::TUitkomst::overgeslagen) << "skipped: the output would replace the input"
+        << 0 << "The output would replace the input.";
+    QTest::newRow("not found") << int(lumaro::TUitkomst::nietGevonden) << "not found" << 0
+                               << "Not found.";
+    QTest::newRow("no cues, no message")
+        << int(lumaro::TUitkomst::geenCues) << "" << 0 << "No cues found; the output is empty.";
+    QTest::newRow("failure without a message")
+        << int(lumaro::TUitkomst::mislukt) << "" << 0 << "The conversion failed.";
+}
+
+void TestMainLumaro::messageTexts()
+{
+    QFETCH(int, uitkomst);
+    QFETCH(QString, melding);
+    QFETCH(int, regel);
+    QFETCH(QString, getoond);
+    const lumaro::TResultaat resultaat { static_cast<lumaro::TUitkomst>(uitkomst),
+        melding.toStdString(), regel };
+    QCOMPARE(meldingTekst(resultaat), getoond);
+}
+
+void TestMainLumaro::progressText_data()
+{
+    QTest::addColumn<int>("getoond");
+    QTest::addColumn<int>("aantal");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<bool>("klaar");
+    QTest::addColumn<QString>("tekst");
+
+    QTest::newRow("start") << 0 << 2000 << qint64(3000) << false << "0 of 2000";
+    QTest::newRow("too early to tell") << 10 << 2000 << qint64(400) << false << "10 of 2000";
+    QTest::newRow("seconds") << 100 << 200 << qint64(12000) << false
+                             << "100 of 200, about 12 s left";
+    QTest::newRow("rounded up") << 3 << 4 << qint64(1000) << false << "3 of 4, about 1 s left";
+    QTest::newRow("minutes") << 10 << 2000 << qint64(1000) << false
+                             << "10 of 2000, about 3 min 19 s left";
+    QTest::newRow("hours") << 1 << 10000 << qint64(2000) << false
+                           << "1 of 10000, about 5 h 33 min left";
+    QTest::newRow("all done") << 2000 << 2000 << qint64(9000) << false << "2000 of 2000";
+    QTest::newRow("stopped") << 5 << 2000 << qint64(9000) << true << "5 of 2000";
+}
+
+void TestMainLumaro::progressText()
+{
+    QFETCH(int, getoond);
+    QFETCH(int, aantal);
+    QFETCH(qint64, ms);
+    QFETCH(bool, klaar);
+    QFETCH(QString, tekst);
+    QCOMPARE(voortgangTekst(getoond, aantal, ms, klaar), tekst);
 }
 
 void TestMainLumaro::missingLinkedAndSkippedInputs()
@@ -518,22 +838,93 @@ void TestMainLumaro::missingLinkedAndSkippedInputs()
     schrijf("gone.srt", goedeSRT);
     // e.vtt is e.srt under another name: writing it would change the input.
     QVERIFY(QFile::link(pad("e.srt"), pad("e.vtt")));
-    dialogs->bestanden.push_back(
-        QStringList { pad("a.srt"), pad("c.vtt"), pad("d.srt"), pad("e.srt"), pad("gone.srt") });
-    kies("miSRTfiles");
+    kiesSRTs({ "a.srt", "c.vtt", "d.srt", "e.srt", "gone.srt" });
     QCOMPARE(cel(1, TformLumaro::scOutput), QStringLiteral("c.vtt"));
     QVERIFY(QFile::remove(pad("gone.srt")));
 
-    kies("miConvert");
+    converteer();
 
     QCOMPARE(kolom(TformLumaro::scStatus),
         QStringList({ "Ok", "Skipped", "Ok", "Skipped", "Not found" }));
     QCOMPARE(lees(pad("c.vtt")), goedeVTT);
     QCOMPARE(lees(pad("e.srt")), goedeSRT);
     QVERIFY(!QFile::exists(pad("gone.vtt")));
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("2 converted, 1 failed, 2 skipped, 0 without cues"));
     QCOMPARE(w.laFooter2->text(), pad("gone.srt"));
     QCOMPARE(w.laFooter3->text(), pad("d.vtt"));
-    QCOMPARE(w.pbVoortgang->value(), 4);
+    // Neither a skip nor a missing file is a question; the summary names all three.
+    QVERIFY(dialogs->foutVragen.isEmpty());
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QStringList samenvatting;
+    for (const TOverzichtRegel &regel : dialogs->overzichten[0].regels)
+        samenvatting << QFileInfo(regel.bestand).fileName() + ' ' + regel.status;
+    QCOMPARE(samenvatting, QStringList({ "c.vtt Skipped", "e.srt Skipped", "gone.srt Not found" }));
+}
+
+void TestMainLumaro::linkAtOutputKeepsTarget_data()
+{
+    QTest::addColumn<QString>("soort");
+    QTest::newRow("symbolic link") << "symbolic";
+    QTest::newRow("dangling symbolic link") << "dangling";
+    QTest::newRow("hard link") << "hard";
+}
+
+void TestMainLumaro::linkAtOutputKeepsTarget()
+{
+    QFETCH(QString, soort);
+    TformLumaro &w = *window;
+    maakMap("films");
+    maakMap("elders");
+    schrijf("films/a.srt", goedeSRT);
+    const QByteArray vreemd = "a file of someone else\n";
+    const QString doel = pad("elders/doel.txt");
+    if (soort == "symbolic") {
+        schrijf("elders/doel.txt", vreemd);
+        QVERIFY(QFile::link(doel, pad("films/a.vtt")));
+    } else if (soort == "dangling") {
+        QVERIFY(QFile::link(doel, pad("films/a.vtt")));
+    } else {
+        schrijf("elders/doel.txt", vreemd);
+        QCOMPARE(::link(QFile::encodeName(doel).constData(),
+                     QFile::encodeName(pad("films/a.vtt")).constData()),
+            0);
+    }
+    kiesSRTs({ "films/a.srt" });
+    converteer();
+
+    // The output name now holds a file of its own; what the link led to is as it was.
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok" }));
+    QCOMPARE(lees(doel), soort == "dangling" ? QByteArray("<missing>") : vreemd);
+    const QFileInfo uit(pad("films/a.vtt"));
+    QVERIFY(!uit.isSymLink());
+    QVERIFY(lees(pad("films/a.vtt")).startsWith("\xEF\xBB\xBFWEBVTT"));
+    QCOMPARE(lees(pad("films/a.srt")), goedeSRT);
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("1 converted, 0 failed, 0 skipped, 0 without cues"));
+}
+
+void TestMainLumaro::outputLinkedToOtherInput()
+{
+    TformLumaro &w = *window;
+    const QByteArray andereSRT = "1\r\n00:00:05,000 --> 00:00:06,000\r\nOther\r\n";
+    schrijf("a.srt", goedeSRT);
+    schrijf("b.srt", andereSRT);
+    // a's output is b.srt under another name.
+    QVERIFY(QFile::link(pad("b.srt"), pad("a.vtt")));
+    kiesSRTs({ "a.srt", "b.srt" });
+    converteer();
+
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Skipped", "Ok" }));
+    QCOMPARE(lees(pad("b.srt")), andereSRT);
+    QCOMPARE(lees(pad("a.srt")), goedeSRT);
+    QVERIFY(lees(pad("b.vtt")).contains("Other"));
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("1 converted, 0 failed, 1 skipped, 0 without cues"));
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QCOMPARE(dialogs->overzichten[0].regels.size(), 1);
+    QCOMPARE(dialogs->overzichten[0].regels[0].bestand, pad("a.srt"));
+    QCOMPARE(dialogs->overzichten[0].regels[0].status, QStringLiteral("Skipped"));
 }
 
 void TestMainLumaro::clearThenConvert()
@@ -541,8 +932,7 @@ void TestMainLumaro::clearThenConvert()
     TformLumaro &w = *window;
     schrijf("a.srt", goedeSRT);
     schrijf("b.srt", goedeSRT);
-    dialogs->bestanden.push_back(QStringList { pad("a.srt"), pad("b.srt") });
-    kies("miSRTfiles");
+    kiesSRTs({ "a.srt", "b.srt" });
     w.laFooter1->setText("one");
     w.laFooter2->setText("two");
     w.laFooter3->setText("three");
@@ -557,11 +947,60 @@ void TestMainLumaro::clearThenConvert()
     QCOMPARE(w.pbVoortgang->maximum(), 1);
 
     kies("miConvert");
+    QVERIFY(!w.isBatchBezig());
     QCOMPARE(dialogs->informaties, QStringList({ "teDoen heeft geen goede waarde! " }));
     for (const QLabel *regel : { w.laFooter1, w.laFooter2, w.laFooter3 })
         QCOMPARE(regel->text(), QString());
     QVERIFY(!QFile::exists(pad("a.vtt")));
     QVERIFY(!QFile::exists(pad("b.vtt")));
+}
+
+void TestMainLumaro::stopEndsBatchAfterFilesInProgress_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop command") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestMainLumaro::stopEndsBatchAfterFilesInProgress()
+{
+    QFETCH(bool, escape);
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.aantalTaken = 1;
+    // b takes long enough to be in progress when a's row is shown.
+    schrijf("a.srt", goedeSRT);
+    schrijf("b.srt", groteSRT(300000));
+    for (const char *naam : { "c.srt", "d.srt", "e.srt" })
+        schrijf(naam, goedeSRT);
+    kiesSRTs({ "a.srt", "b.srt", "c.srt", "d.srt", "e.srt" });
+
+    bool stopAan = false;
+    connect(&w, &TformLumaro::rijGetoond, this, [&](int rij) {
+        if (rij != 0)
+            return;
+        stopAan = w.miStop->isEnabled();
+        if (escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            kies("miStop");
+        QVERIFY(!w.miStop->isEnabled());
+    });
+    converteer();
+
+    QVERIFY(stopAan);
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "", "", "" }));
+    QVERIFY(QFile::exists(pad("b.vtt")));
+    for (const char *naam : { "c.vtt", "d.vtt", "e.vtt" })
+        QVERIFY2(!QFile::exists(pad(naam)), naam);
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("2 converted, 0 failed, 0 skipped, 0 without cues"));
+    QCOMPARE(w.pbVoortgang->text(), QStringLiteral("2 of 5"));
+    // Nothing failed: no summary, and the window is ready for the next batch.
+    QVERIFY(dialogs->overzichten.isEmpty());
+    QVERIFY(w.miConvert->isEnabled());
+    QVERIFY(!w.miStop->isEnabled());
 }
 
 void TestMainLumaro::preview()
@@ -571,33 +1010,131 @@ void TestMainLumaro::preview()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     schrijf("film.srt", goedeSRT);
     schrijf("later.srt", goedeSRT);
-    dialogs->bestanden.push_back(QStringList { pad("film.srt"), pad("later.srt") });
-    kies("miSRTfiles");
+    kiesSRTs({ "film.srt", "later.srt" });
 
     // No output yet: a click shows nothing.
     emit w.sgFiles->cellClicked(0, 0);
     QCOMPARE(w.tcData->currentWidget(), w.tiConvert);
 
-    kies("miConvert");
+    converteer();
     QFile::remove(pad("later.vtt"));
     emit w.sgFiles->cellClicked(1, 1);
     QCOMPARE(w.tcData->currentWidget(), w.tiConvert);
+    QVERIFY(!w.isVoorbeeldBezig());
 
     // A real click on the "#" cell of the converted row.
+    QSignalSpy geladen(&w, &TformLumaro::voorbeeldGeladen);
     const QRect vak = w.sgFiles->visualItemRect(w.sgFiles->item(0, TformLumaro::scCaption));
     QTest::mouseClick(w.sgFiles->viewport(), Qt::LeftButton, {}, vak.center());
+    QVERIFY(geladen.wait(10000));
     QCOMPARE(w.tcData->currentWidget(), w.tiView);
     QCOMPARE(w.meVan->toPlainText(), QString::fromUtf8(goedeSRT).replace("\r\n", "\n").chopped(1));
     const QString uit = w.meNaar->toPlainText();
     QVERIFY2(uit.startsWith("WEBVTT"), qPrintable(uit));
     QVERIFY(uit.contains(QString::fromUtf8("Caf\xC3\xA9 au lait")));
     QVERIFY(!uit.contains('\r'));
+    // Each pane names its file.
+    QCOMPARE(w.laVan->text(), pad("film.srt"));
+    QCOMPARE(w.laNaar->text(), pad("film.vtt"));
+    // The memos can still be edited, and undo works again once they are filled.
+    QVERIFY(!w.meVan->isReadOnly());
+    QVERIFY(w.meVan->document()->isUndoRedoEnabled());
+}
 
-    // A name edited in the grid is the one shown; a missing one shows nothing.
-    w.tcData->setCurrentWidget(w.tiConvert);
-    w.sgFiles->item(0, TformLumaro::scInput)->setText("elsewhere.srt");
-    emit w.sgFiles->cellClicked(0, 2);
+void TestMainLumaro::previewOnlyOfRowsConvertedHere()
+{
+    TformLumaro &w = *window;
+    schrijf("a.srt", goedeSRT);
+    schrijf("b.srt", fouteSRT);
+    schrijf("c.srt", goedeSRT);
+    // Older files at every output path.
+    for (const char *naam : { "a.vtt", "b.vtt", "c.vtt" })
+        schrijf(naam, "WEBVTT\n\nold\n");
+    kiesSRTs({ "a.srt", "b.srt", "c.srt" });
+    for (int r = 0; r < 3; ++r) {
+        emit w.sgFiles->cellClicked(r, 2);
+        QCOMPARE(w.tcData->currentWidget(), w.tiConvert);
+    }
+    QVERIFY(!w.isVoorbeeldBezig());
+
+    dialogs->foutAntwoorden = { TFoutKeuze::overslaan };
+    converteer();
+    // The failed row keeps its old output, which is not this input's.
+    emit w.sgFiles->cellClicked(1, 2);
     QCOMPARE(w.tcData->currentWidget(), w.tiConvert);
+    QVERIFY(!w.isVoorbeeldBezig());
+    emit w.sgFiles->cellClicked(2, 2);
+    QTRY_VERIFY(!w.isVoorbeeldBezig());
+    QCOMPARE(w.tcData->currentWidget(), w.tiView);
+    QCOMPARE(w.laVan->text(), pad("c.srt"));
+
+    // A new selection forgets what was converted.
+    w.tcData->setCurrentWidget(w.tiConvert);
+    kiesSRTs({ "a.srt", "c.srt" });
+    emit w.sgFiles->cellClicked(1, 2);
+    QCOMPARE(w.tcData->currentWidget(), w.tiConvert);
+}
+
+void TestMainLumaro::previewOfLargeFile()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QByteArray groot = groteSRT(60000);
+    QVERIFY(groot.size() > voorbeeldLimiet);
+    schrijf("groot.srt", groot);
+    kiesSRTs({ "groot.srt" });
+    converteer();
+    const qint64 uitGrootte = QFileInfo(pad("groot.vtt")).size();
+    QVERIFY(uitGrootte > voorbeeldLimiet);
+
+    QSignalSpy geladen(&w, &TformLumaro::voorbeeldGeladen);
+    emit w.sgFiles->cellClicked(0, 2);
+    QVERIFY(geladen.wait(30000));
+    QCOMPARE(w.tcData->currentWidget(), w.tiView);
+
+    // The beginning of each file, in whole lines, and a last line that says how much.
+    const QString van = w.meVan->toPlainText();
+    const QString eersteLijn = QString::fromUtf8(groot.left(groot.indexOf('\r')));
+    QVERIFY(van.startsWith(eersteLijn + "\n00:00:00,000 --> 00:00:00,500\n"));
+    const QStringList vanRegels = van.split('\n');
+    QVERIFY(vanRegels.last().startsWith("[Only the first 2.0 MB of "));
+    QVERIFY(vanRegels.last().endsWith(
+        QStringLiteral("of %1 MB are shown.]").arg(groot.size() / 1e6, 0, 'f', 1)));
+    static const QRegularExpression heleRegel(
+        QStringLiteral("^(\\d+|\\d\\d:\\d\\d:\\d\\d,\\d{3} --> \\d\\d:\\d\\d:\\d\\d,\\d{3}|"
+                       "A line of some length, \\[noise\\] for the tidying|)$"));
+    QVERIFY2(heleRegel.match(vanRegels[vanRegels.size() - 2]).hasMatch(),
+        qPrintable(vanRegels[vanRegels.size() - 2]));
+    QVERIFY(van.size() < voorbeeldLimiet + 200);
+    const QStringList naarRegels = w.meNaar->toPlainText().split('\n');
+    QCOMPARE(naarRegels.first(), QStringLiteral("WEBVTT"));
+    QVERIFY(naarRegels.last().startsWith("[Only the first "));
+    QVERIFY(naarRegels.last().endsWith(
+        QStringLiteral("of %1 MB are shown.]").arg(uitGrootte / 1e6, 0, 'f', 1)));
+}
+
+void TestMainLumaro::previewPanesScrollTogether()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    schrijf("lang.srt", groteSRT(2000));
+    kiesSRTs({ "lang.srt" });
+    converteer();
+    QSignalSpy geladen(&w, &TformLumaro::voorbeeldGeladen);
+    emit w.sgFiles->cellClicked(0, 2);
+    QVERIFY(geladen.wait(10000));
+
+    QScrollBar *links = w.meVan->verticalScrollBar();
+    QScrollBar *rechts = w.meNaar->verticalScrollBar();
+    QVERIFY(links->maximum() > 100 && rechts->maximum() > 100);
+    links->setValue(links->maximum());
+    QCOMPARE(rechts->value(), rechts->maximum());
+    links->setValue(links->maximum() / 2);
+    QVERIFY(qAbs(rechts->value() - rechts->maximum() / 2) <= 1);
+    rechts->setValue(0);
+    QCOMPARE(links->value(), 0);
 }
 
 void TestMainLumaro::previewEncodings_data()
@@ -626,30 +1163,180 @@ void TestMainLumaro::previewEncodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, tekst);
     schrijf("voorbeeld.txt", bytes);
-    QCOMPARE(leesVoorbeeld(pad("voorbeeld.txt")), tekst);
+    const TVoorbeeld voorbeeld = leesVoorbeeld(pad("voorbeeld.txt"));
+    QCOMPARE(voorbeeld.tekst, tekst);
+    QCOMPARE(voorbeeld.getoond, qint64(bytes.size()));
+    QCOMPARE(voorbeeld.grootte, qint64(bytes.size()));
+}
+
+void TestMainLumaro::previewCutsWholeLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("limiet");
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<int>("getoond");
+
+    QTest::newRow("LF") << QByteArray("een\ntwee\ndrie\n") << 10 << "een\ntwee" << 9;
+    // A CR at the limit ends its line; the LF after it is left unread.
+    QTest::newRow("CR LF at the limit")
+        << QByteArray("een\r\ntwee\r\ndrie") << 10 << "een\ntwee" << 10;
+    QTest::newRow("CR LF before the limit") << QByteArray("een\r\ntwee\r\ndrie") << 9 << "een" << 5;
+    QTest::newRow("CR") << QByteArray("een\rtwee\rdrie") << 9 << "een\ntwee" << 9;
+    QTest::newRow("UTF-8 mark counts") << QByteArray("\xEF\xBB\xBF"
+                                                     "ab\ncd\nef")
+                                       << 8 << "ab" << 6;
+    QTest::newRow("one long line, no character cut")
+        << QByteArray("caf\xC3\xA9 caf\xC3\xA9") << 5 << "caf" << 3;
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE"
+                                             "a\0\n\0b\0\n\0c\0",
+        12) << 10 << "a\nb" << 10;
+    QTest::newRow("UTF-16 LE, half a line end") << QByteArray("\xFF\xFE"
+                                                              "a\0\n\0b\0\n\0c\0",
+        12) << 9 << "a" << 6;
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF"
+                                             "\0a\0\n\0b\0\n\0c",
+        12) << 10 << "a\nb" << 10;
+    QTest::newRow("UTF-16 LE without a line end") << QByteArray("\xFF\xFE"
+                                                                "a\0b\0c\0d\0",
+        10) << 7 << "ab" << 6;
+    QTest::newRow("exactly the limit") << QByteArray("een\ntwee") << 8 << "een\ntwee" << 8;
+}
+
+void TestMainLumaro::previewCutsWholeLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, limiet);
+    QFETCH(QString, tekst);
+    QFETCH(int, getoond);
+    schrijf("voorbeeld.txt", bytes);
+    const TVoorbeeld voorbeeld = leesVoorbeeld(pad("voorbeeld.txt"), limiet);
+    QCOMPARE(voorbeeld.tekst, tekst);
+    QCOMPARE(voorbeeld.getoond, qint64(getoond));
+    QCOMPARE(voorbeeld.grootte, qint64(bytes.size()));
 }
 
 void TestMainLumaro::columnWidths_data()
 {
     QTest::addColumn<int>("breedte");
-    QTest::addColumn<int>("kolomBreedte");
-    QTest::newRow("1155") << 1155 << 525;
-    QTest::newRow("1130 halfway down to even") << 1130 << 512;
-    QTest::newRow("1132 halfway up to even") << 1132 << 514;
+    QTest::newRow("1155") << 1155;
+    QTest::newRow("1130") << 1130;
+    QTest::newRow("1131") << 1131;
+    QTest::newRow("1132") << 1132;
 }
 
 void TestMainLumaro::columnWidths()
 {
     QFETCH(int, breedte);
-    QFETCH(int, kolomBreedte);
     TformLumaro &w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.sgFiles->resize(breedte, w.sgFiles->height());
-    QCOMPARE(w.sgFiles->columnWidth(TformLumaro::scInput), kolomBreedte);
-    QCOMPARE(w.sgFiles->columnWidth(TformLumaro::scOutput), kolomBreedte);
-    QCOMPARE(w.sgFiles->columnWidth(TformLumaro::scCaption), 33);
-    QCOMPARE(w.sgFiles->columnWidth(TformLumaro::scStatus), 47);
+    // The file names share what the number and status columns leave, less 25; halfway
+    // goes to the even neighbour.
+    const int rest = breedte - w.sgFiles->columnWidth(TformLumaro::scCaption)
+        - w.sgFiles->columnWidth(TformLumaro::scStatus) - 25;
+    const int helft = rest % 2 == 0 ? rest / 2 : (rest / 2) % 2 == 0 ? rest / 2 : rest / 2 + 1;
+    QCOMPARE(w.sgFiles->columnWidth(TformLumaro::scInput), helft);
+    QCOMPARE(w.sgFiles->columnWidth(TformLumaro::scOutput), helft);
+}
+
+void TestMainLumaro::columnsFitTheirContents()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList veel;
+    for (int i = 0; i < 10000; ++i)
+        veel << pad(QStringLiteral("f%1.srt").arg(i));
+    dialogs->bestanden.push_back(veel);
+    kies("miSRTfiles");
+
+    // The widest number and the widest status fit their cells beside the cell's margins
+    // (and the status picture).
+    const QFontMetrics maat = w.sgFiles->fontMetrics();
+    const int marge = 2 * (w.sgFiles->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    QVERIFY(w.sgFiles->columnWidth(TformLumaro::scCaption)
+        >= maat.horizontalAdvance(QStringLiteral("10000")) + marge);
+    int status = 0;
+    for (const char *tekst : { "Ok", "Error", "Skipped", "Not found", "No cues" })
+        status = qMax(status, maat.horizontalAdvance(QLatin1String(tekst)));
+    const int plaatje = w.sgFiles->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    QVERIFY(w.sgFiles->columnWidth(TformLumaro::scStatus) >= status + plaatje + 2 * marge);
+    // The file columns still fill the grid.
+    const int samen = w.sgFiles->columnWidth(TformLumaro::scCaption)
+        + w.sgFiles->columnWidth(TformLumaro::scStatus)
+        + w.sgFiles->columnWidth(TformLumaro::scInput)
+        + w.sgFiles->columnWidth(TformLumaro::scOutput);
+    QVERIFY(qAbs(samen + 25 - w.sgFiles->width()) <= 1);
+
+    // Clear narrows the number column again.
+    const int breed = w.sgFiles->columnWidth(TformLumaro::scCaption);
+    kies("miClear");
+    QVERIFY(w.sgFiles->columnWidth(TformLumaro::scCaption) < breed);
+}
+
+void TestMainLumaro::gridIsNotEditedAndTabLeavesIt()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    schrijf("a.srt", goedeSRT);
+    kiesSRTs({ "a.srt" });
+
+    const QRect vak = w.sgFiles->visualItemRect(w.sgFiles->item(0, TformLumaro::scInput));
+    QTest::mouseDClick(w.sgFiles->viewport(), Qt::LeftButton, {}, vak.center());
+    w.sgFiles->setFocus();
+    QTest::keyClick(w.sgFiles, Qt::Key_F2);
+    QTest::keyClick(w.sgFiles, Qt::Key_X);
+    const QLineEdit *editor = w.sgFiles->viewport()->findChild<QLineEdit *>();
+    QVERIFY(!editor || !editor->isVisible());
+    QCOMPARE(cel(0, TformLumaro::scInput), QStringLiteral("a.srt"));
+
+    QVERIFY(w.sgFiles->hasFocus());
+    QTest::keyClick(w.sgFiles, Qt::Key_Tab);
+    QVERIFY(!w.sgFiles->hasFocus());
+}
+
+void TestMainLumaro::highlightedMenuItemReadable_data()
+{
+    QTest::addColumn<QString>("stijl");
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+}
+
+// The text of a hovered menu item must stand out from what lies under it, whether the style
+// highlights the item or not.
+void TestMainLumaro::highlightedMenuItemReadable()
+{
+    QFETCH(QString, stijl);
+    QStyle *vorige = QApplication::style();
+    const QString vorigeNaam = vorige->name();
+    QApplication::setStyle(QStyleFactory::create(stijl));
+    window = std::make_unique<TformLumaro>(*dialogs);
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    for (QAction *item : { w.miConvert, w.miOpen->menuAction() }) {
+        const QRect vak = w.mbFromTo->actionGeometry(item);
+        QMouseEvent beweging(QEvent::MouseMove, vak.center(), w.mbFromTo->mapToGlobal(vak.center()),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.mbFromTo, &beweging);
+        QCOMPARE(w.mbFromTo->activeAction(), item);
+        const QImage beeld = w.mbFromTo->grab(vak).toImage();
+        // The text lies right of the picture; its left margin shows the background.
+        const int tekstBegin = beeld.width() / 2 - 4;
+        const QColor achtergrond = beeld.pixelColor(2, beeld.height() / 2);
+        int verschil = 0;
+        for (int y = 2; y < beeld.height() - 4; ++y)
+            for (int x = tekstBegin; x < beeld.width() - 2; ++x)
+                verschil
+                    = qMax(verschil, qAbs(qGray(beeld.pixel(x, y)) - qGray(achtergrond.rgb())));
+        QVERIFY2(verschil > 100,
+            qPrintable(QStringLiteral("%1: contrast %2").arg(item->text()).arg(verschil)));
+    }
+    window.reset();
+    QApplication::setStyle(QStyleFactory::create(vorigeNaam));
 }
 
 void TestMainLumaro::busyGuardDuringBatch()
@@ -664,26 +1351,29 @@ void TestMainLumaro::busyGuardDuringBatch()
     const QList<const char *> commandos { "miExit", "miClear", "miSRTfiles", "miSRTdir",
         "miVTTfiles", "miVTTdir", "miConvert" };
     QList<bool> aanTijdens;
-    dialogs->bijBerichten = [&](int ronde) {
-        if (ronde != 1)
+    bool stopAan = false;
+    connect(&w, &TformLumaro::rijGetoond, this, [&](int rij) {
+        if (rij != 0)
             return;
         for (const char *naam : commandos)
             aanTijdens << actie(naam)->isEnabled();
+        stopAan = w.miStop->isEnabled();
         for (const char *naam : commandos)
             kies(naam);
-    };
-    kies("miConvert");
+    });
+    converteer();
 
     QCOMPARE(aanTijdens, QList<bool>(commandos.size(), false));
+    QVERIFY(stopAan);
     QCOMPARE(dialogs->bestandVragen.size(), 1);
     QCOMPARE(dialogs->mapVragen.size(), 0);
-    QCOMPARE(dialogs->berichtenRondes, 3);
     QCOMPARE(w.deLeesFiles.paden(), lijst);
     QCOMPARE(w.teDoen, QStringLiteral("srt"));
     QVERIFY(w.deSRTs);
     QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "Ok" }));
     for (const char *naam : commandos)
         QVERIFY2(actie(naam)->isEnabled(), naam);
+    QVERIFY(!w.miStop->isEnabled());
 }
 
 void TestMainLumaro::busyGuardDuringFill()
@@ -719,21 +1409,32 @@ void TestMainLumaro::closeWhileBusyStopsAfterCurrentFile()
     TformLumaro &w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    for (const char *naam : { "a.srt", "b.srt", "c.srt" })
+    w.aantalTaken = 1;
+    schrijf("a.srt", fouteSRT);
+    schrijf("b.srt", goedeSRT);
+    schrijf("c.srt", groteSRT(300000));
+    for (const char *naam : { "d.srt", "e.srt" })
         schrijf(naam, goedeSRT);
-    dialogs->bestanden.push_back(QStringList { pad("a.srt"), pad("b.srt"), pad("c.srt") });
-    kies("miSRTfiles");
+    kiesSRTs({ "a.srt", "b.srt", "c.srt", "d.srt", "e.srt" });
 
-    dialogs->bijBerichten = [&](int ronde) {
-        if (ronde == 2)
-            w.close();
-        QVERIFY(w.isVisible());
-    };
+    // The window is closed while c is in progress.
+    bool zichtbaarNaSluiten = false;
+    connect(&w, &TformLumaro::rijGetoond, this, [&](int rij) {
+        if (rij != 1)
+            return;
+        w.close();
+        zichtbaarNaSluiten = w.isVisible();
+    });
     kies("miConvert");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isBatchBezig(), 60000);
 
-    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "" }));
-    QVERIFY(QFile::exists(pad("b.vtt")));
-    QVERIFY(!QFile::exists(pad("c.vtt")));
+    QVERIFY(zichtbaarNaSluiten);
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Error", "Ok", "Ok", "", "" }));
+    QVERIFY(QFile::exists(pad("c.vtt")));
+    QVERIFY(!QFile::exists(pad("d.vtt")));
+    // Closing is no time for a summary.
+    QCOMPARE(dialogs->foutVragen.size(), 1);
+    QVERIFY(dialogs->overzichten.isEmpty());
     QTRY_VERIFY(!w.isVisible());
 }
 
@@ -774,6 +1475,27 @@ void TestMainLumaro::errorMessageFullStop()
     QFETCH(QString, melding);
     QFETCH(QString, getoond);
     QCOMPARE(metPunt(melding), getoond);
+}
+
+void TestMainLumaro::namesShownWithoutControlCharacters_data()
+{
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<QString>("getoond");
+    QTest::newRow("plain") << QString::fromUtf8("caf\xC3\xA9 \\ 1.srt")
+                           << QString::fromUtf8("caf\xC3\xA9 \\ 1.srt");
+    QTest::newRow("line feed and tab") << "a\nb\tc"
+                                       << "a\\nb\\tc";
+    QTest::newRow("escape") << "\x1B]0;title\x07.srt"
+                            << "\\e]0;title\\x07.srt";
+    QTest::newRow("carriage return, DEL, C1")
+        << QString("a\rb\x7F") + QChar(0x9B) << "a\\rb\\x7F\\xC2\\x9B";
+}
+
+void TestMainLumaro::namesShownWithoutControlCharacters()
+{
+    QFETCH(QString, naam);
+    QFETCH(QString, getoond);
+    QCOMPARE(toonbaar(naam), getoond);
 }
 
 QTEST_MAIN(TestMainLumaro)

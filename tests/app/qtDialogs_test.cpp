@@ -1,11 +1,17 @@
 // The program's own dialogs, answered from a timer while they wait modally: the file dialog's
-// title, filters, chosen filter and cancel, the directory chooser's cancel, and the error box.
+// title, filters, chosen filter and cancel, the directory chooser's cancel, the error box, the
+// question about a failing file and the batch's summary.
 #include "qtDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +26,9 @@ private slots:
     void fileDialog();
     void directoryChooserCancel();
     void errorBox();
+    void failureQuestion_data();
+    void failureQuestion();
+    void summary();
 
 private:
     // Answers the modal dialog of type T each time the timer finds one open, until the timer goes.
@@ -110,6 +119,102 @@ void TestQtDialogs::errorBox()
     QCOMPARE(icoon, QMessageBox::Critical);
     QCOMPARE(knoppen.size(), 1);
     QCOMPARE(knop, QMessageBox::Ok);
+}
+
+void TestQtDialogs::failureQuestion_data()
+{
+    QTest::addColumn<QString>("knop");
+    QTest::addColumn<TFoutKeuze>("keuze");
+    QTest::newRow("Skip") << "Skip" << TFoutKeuze::overslaan;
+    QTest::newRow("Skip all") << "Skip all" << TFoutKeuze::allesOverslaan;
+    QTest::newRow("Stop") << "Stop" << TFoutKeuze::stoppen;
+    // Escape gives the answer that does the least.
+    QTest::newRow("Escape") << "" << TFoutKeuze::stoppen;
+}
+
+void TestQtDialogs::failureQuestion()
+{
+    QFETCH(QString, knop);
+    QFETCH(TFoutKeuze, keuze);
+    QString titel;
+    QString tekst;
+    QString uitleg;
+    QMessageBox::Icon icoon = QMessageBox::NoIcon;
+    QStringList knoppen;
+    QString standaard;
+    const auto klok = beantwoord<QMessageBox>([&](QMessageBox *box) {
+        titel = box->windowTitle();
+        tekst = box->text();
+        uitleg = box->informativeText();
+        icoon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            knoppen << b->text();
+        standaard = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (knop.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == knop)
+                b->click();
+    });
+    TQtDialogs dialogs;
+    QCOMPARE(dialogs.vraagFout(QStringLiteral("/films/b.srt"),
+                 QStringLiteral("'xx' is not a valid integer value. Line 2.")),
+        keuze);
+    QCOMPARE(titel, QStringLiteral("Error"));
+    QCOMPARE(tekst, QStringLiteral("/films/b.srt"));
+    QCOMPARE(uitleg, QStringLiteral("'xx' is not a valid integer value. Line 2."));
+    QCOMPARE(icoon, QMessageBox::Critical);
+    knoppen.sort();
+    QCOMPARE(knoppen, QStringList({ "Skip", "Skip all", "Stop" }));
+    QCOMPARE(standaard, QStringLiteral("Skip"));
+}
+
+void TestQtDialogs::summary()
+{
+    const QList<TOverzichtRegel> regels {
+        { "/films/b.srt", "Error", "'xx' is not a valid integer value. Line 2." },
+        { "/films/c.srt", "Skipped", "The output would replace the input." },
+        { "/films/d.srt", "No cues", "No cues found; the output is empty." },
+    };
+    QString titel;
+    QString kop;
+    int rijen = 0;
+    QString alles;
+    QString gekozen;
+    const auto klok = beantwoord<TOverzichtDialoog>([&](TOverzichtDialoog *dialoog) {
+        titel = dialoog->windowTitle();
+        kop = dialoog->findChild<QLabel *>(QStringLiteral("laKop"))->text();
+        auto *tabel = dialoog->findChild<QTableWidget *>(QStringLiteral("sgOverzicht"));
+        rijen = tabel->rowCount();
+        QApplication::clipboard()->clear();
+        dialoog->findChild<QPushButton *>(QStringLiteral("btKopieer"))->click();
+        alles = QApplication::clipboard()->text();
+        // Ctrl+C copies the selected rows.
+        tabel->setFocus();
+        tabel->selectionModel()->select(tabel->model()->index(2, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tabel->selectionModel()->select(
+            tabel->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keySequence(tabel, QKeySequence::Copy);
+        gekozen = QApplication::clipboard()->text();
+        dialoog->findChild<QPushButton *>(QStringLiteral("btOk"))->click();
+    });
+    TQtDialogs dialogs;
+    dialogs.toonOverzicht(
+        QStringLiteral("1 converted, 1 failed, 1 skipped, 1 without cues"), regels);
+
+    QCOMPARE(titel, QStringLiteral("Summary"));
+    QCOMPARE(kop, QStringLiteral("1 converted, 1 failed, 1 skipped, 1 without cues"));
+    QCOMPARE(rijen, 3);
+    QCOMPARE(alles,
+        QStringLiteral("/films/b.srt\tError\t'xx' is not a valid integer value. Line 2.\n"
+                       "/films/c.srt\tSkipped\tThe output would replace the input.\n"
+                       "/films/d.srt\tNo cues\tNo cues found; the output is empty.\n"));
+    QCOMPARE(gekozen,
+        QStringLiteral("/films/b.srt\tError\t'xx' is not a valid integer value. Line 2.\n"
+                       "/films/d.srt\tNo cues\tNo cues found; the output is empty.\n"));
 }
 
 QTEST_MAIN(TestQtDialogs)

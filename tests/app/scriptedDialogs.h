@@ -21,6 +21,14 @@ public:
         QString titel;
         QString startMap;
     };
+    struct TFoutVraag {
+        QString bestand;
+        QString melding;
+    };
+    struct TOverzicht {
+        QString kop;
+        QList<TOverzichtRegel> regels;
+    };
 
     /// Answers of the file-open dialog; std::nullopt is a cancel.
     std::deque<std::optional<QStringList>> bestanden;
@@ -31,6 +39,12 @@ public:
     QList<TVraag> mapVragen;
     QStringList informaties;
     QStringList fouten;
+    /// Answers to the failures of a batch; "Skip" when none is left.
+    std::deque<TFoutKeuze> foutAntwoorden;
+    QList<TFoutVraag> foutVragen;
+    /// Runs while the question about a failure is open, before it is answered.
+    std::function<void(const TFoutVraag &)> bijFoutVraag;
+    QList<TOverzicht> overzichten;
     int berichtenRondes = 0;
     /// Runs inside verwerkBerichten with the number of that round, counted from 1.
     std::function<void(int)> bijBerichten;
@@ -57,6 +71,23 @@ public:
 
     void toonInformatie(const QString &tekst) override { informaties.append(tekst); }
     void toonFout(const QString &tekst) override { fouten.append(tekst); }
+
+    TFoutKeuze vraagFout(const QString &bestand, const QString &melding) override
+    {
+        foutVragen.append({ bestand, melding });
+        if (bijFoutVraag)
+            bijFoutVraag(foutVragen.last());
+        if (foutAntwoorden.empty())
+            return TFoutKeuze::overslaan;
+        const TFoutKeuze antwoord = foutAntwoorden.front();
+        foutAntwoorden.pop_front();
+        return antwoord;
+    }
+
+    void toonOverzicht(const QString &kop, const QList<TOverzichtRegel> &regels) override
+    {
+        overzichten.append({ kop, regels });
+    }
 
     void verwerkBerichten() override
     {

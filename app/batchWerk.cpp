@@ -1,0 +1,178 @@
+#include "batchWerk.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+#include <utility>
+
+bool isFout(lumaro::TUitkomst uitkomst)
+{
+    switch (uitkomst) {
+    case lumaro::TUitkomst::geconverteerd:
+    case lumaro::TUitkomst::geenCues:
+    case lumaro::TUitkomst::overgeslagen:
+    case lumaro::TUitkomst::nietGevonden:
+        return false;
+    case lumaro::TUitkomst::mislukt:
+        return true;
+    }
+    return true;
+}
+
+TBatchWerk::TBatchWerk(std::vector<std::u16string> paden, lumaro::TBatchKeuzes batchKeuzes,
+    int aantalTaken, std::function<void()> melder)
+    : invoer(std::move(paden))
+    , keuzes(batchKeuzes)
+    , taken(aantalTaken > 0 ? aantalTaken : 1)
+    , gemeld(std::move(melder))
+    , uitslagen(invoer.size())
+{
+    // The plan looks at every input on the disk, which for a long list takes longer than the
+    // window may wait; it is made on the batch's own thread.
+    leider = std::thread([this] { leid(); });
+}
+
+TBatchWerk::~TBatchWerk()
+{
+    stop();
+    leider.join();
+}
+
+int TBatchWerk::standaardTaken()
+{
+    const unsigned kernen = std::thread::hardware_concurrency();
+    return kernen > 0 ? static_cast<int>(kernen) : 1;
+}
+
+std::optional<TBatchUitslag> TBatchWerk::neem(size_t r)
+{
+    const std::lock_guard<std::mutex> vergrendeld(slot);
+    if (r >= uitslagen.size() || !uitslagen[r])
+        return std::nullopt;
+    std::optional<TBatchUitslag> uitslag = std::move(uitslagen[r]);
+    uitslagen[r].reset();
+    return uitslag;
+}
+
+bool TBatchWerk::isKlaar() const
+{
+    const std::lock_guard<std::mutex> vergrendeld(slot);
+    return klaar;
+}
+
+void TBatchWerk::stop()
+{
+    {
+        const std::lock_guard<std::mutex> vergrendeld(slot);
+        gestopt = true;
+    }
+    wacht.notify_all();
+}
+
+void TBatchWerk::vraagNietMeer()
+{
+    const std::lock_guard<std::mutex> vergrendeld(slot);
+    vragen = false;
+}
+
+void TBatchWerk::laatLos()
+{
+    {
+        const std::lock_guard<std::mutex> vergrendeld(slot);
+        if (onbeantwoord > 0)
+            --onbeantwoord;
+    }
+    wacht.notify_all();
+}
+
+bool TBatchWerk::magVerder()
+{
+    std::unique_lock<std::mutex> vergrendeld(slot);
+    wacht.wait(vergrendeld, [this] { return gestopt || onbeantwoord == 0; });
+    return !gestopt;
+}
+
+void TBatchWerk::leid()
+{
+    bool gepland = false;
+    try {
+        std::vector<lumaro::TBatchStap> stappen = lumaro::maakPlan(invoer, keuzes);
+        // Inputs that share an output path stay in one chain, converted in list order by one
+        // worker, so that the last of them wins as it would one by one.
+        std::vector<std::vector<size_t>> groepen;
+        std::map<std::u16string, size_t> groepVan;
+        for (size_t r = 0; r < stappen.size(); ++r) {
+            const auto [plaats, nieuw] = groepVan.emplace(stappen[r].uitvoer, groepen.size());
+            if (nieuw)
+                groepen.emplace_back();
+            groepen[plaats->second].push_back(r);
+        }
+        const std::lock_guard<std::mutex> vergrendeld(slot);
+        plan = std::move(stappen);
+        ketens = std::move(groepen);
+        gepland = true;
+    } catch (const std::exception &fout) {
+        // Without a plan no input can be converted safely; each reports why.
+        const std::lock_guard<std::mutex> vergrendeld(slot);
+        const std::string melding
+            = dynamic_cast<const std::bad_alloc *>(&fout) ? "out of memory" : fout.what();
+        for (size_t r = 0; r < invoer.size(); ++r)
+            uitslagen[r] = TBatchUitslag { { invoer[r], {}, {} },
+                { lumaro::TUitkomst::mislukt, melding, 0 }, false };
+    }
+
+    if (gepland) {
+        // This thread is one of the workers.
+        const size_t tegelijk = std::min(ketens.size(), size_t(taken));
+        std::vector<std::thread> werkers;
+        for (size_t t = 1; t < tegelijk; ++t)
+            werkers.emplace_back([this] { werk(); });
+        werk();
+        for (std::thread &werker : werkers)
+            werker.join();
+    }
+    {
+        const std::lock_guard<std::mutex> vergrendeld(slot);
+        klaar = true;
+    }
+    gemeld();
+}
+
+void TBatchWerk::werk()
+{
+    // Each worker has its own cue list: tidying keeps its state per list and per thread.
+    lumaro::TleesSRTs deSRTs;
+    for (;;) {
+        if (!magVerder())
+            return;
+        size_t keten;
+        {
+            const std::lock_guard<std::mutex> vergrendeld(slot);
+            if (volgendeKeten >= ketens.size())
+                return;
+            keten = volgendeKeten++;
+        }
+        for (size_t i = 0; i < ketens[keten].size(); ++i) {
+            if (i > 0 && !magVerder())
+                return;
+            const size_t r = ketens[keten][i];
+            TBatchUitslag uitslag { plan[r], {}, false };
+            try {
+                uitslag.resultaat = lumaro::voerStapUit(deSRTs, plan[r], keuzes);
+            } catch (const std::bad_alloc &) {
+                uitslag.resultaat = { lumaro::TUitkomst::mislukt, "out of memory", 0 };
+            } catch (const std::exception &fout) {
+                uitslag.resultaat = { lumaro::TUitkomst::mislukt, fout.what(), 0 };
+            }
+            {
+                const std::lock_guard<std::mutex> vergrendeld(slot);
+                if (isFout(uitslag.resultaat.uitkomst) && vragen && !gestopt) {
+                    ++onbeantwoord;
+                    uitslag.houdtOp = true;
+                }
+                uitslagen[r] = std::move(uitslag);
+            }
+            gemeld();
+        }
+    }
+}
