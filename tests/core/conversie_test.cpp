@@ -1,5 +1,6 @@
 // Whole files through the road of a conversion: read, tidy, write in the other format, save.
 // Each output is compared byte for byte with a file of the expected bytes.
+#include "uConversie.h"
 #include "uLeesSRTVTTs.h"
 #include "uPaden.h"
 #include "uTekst.h"
@@ -34,21 +35,14 @@ std::u16string padTekst(const fs::path &pad)
     return lumaro::vanUtf8(pad.string());
 }
 
-// Converts one file as the window does: the direction follows the input's extension, the
+// Converts one file as both programs do: the direction follows the input's extension, the
 // output gets the other one.
 void converteer(TleesSRTs &lijst, const fs::path &invoer, const fs::path &uitMap)
 {
-    lijst.fileNaam = padTekst(invoer);
-    lijst.leesBestand();
-    lijst.maakMooi();
     const bool vanSrt = invoer.extension() == ".srt";
-    if (vanSrt)
-        lijst.schrijfVTTResultaat();
-    else
-        lijst.schrijfSRTResultaat();
-    lijst.fileNaam
-        = padTekst(uitMap / invoer.filename().replace_extension(vanSrt ? ".vtt" : ".srt"));
-    lijst.schrijfBestand();
+    lumaro::converteerBestand(lijst, padTekst(invoer),
+        padTekst(uitMap / invoer.filename().replace_extension(vanSrt ? ".vtt" : ".srt")),
+        vanSrt ? lumaro::TDoel::vtt : lumaro::TDoel::srt);
 }
 
 // The expected output of an input x.srt is x.verwacht.vtt, of x.vtt it is x.verwacht.srt.
