@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include <utf8.h>
@@ -56,6 +57,30 @@ size_t verzameldeTekst(const lumaro::TRegels &regels)
 
 constexpr size_t maximaalVerzameld = size_t(1) << 20;
 
+// Outside the timing lines, a WebVTT output holds "<" and ">" only in the kept tags and "&"
+// only in the references that escape them.
+bool isVttTekstRegel(std::string_view regel)
+{
+    if (regel.find("-->") != std::string_view::npos)
+        return true; // a timing line: every arrow in a text line is escaped
+    static constexpr std::string_view toegestaan[] = { "<i>", "<b>", "<u>", "</i>", "</b>", "</u>",
+        "&amp;", "&lt;", "&gt;" };
+    for (size_t i = 0; i < regel.size();) {
+        if (regel[i] != '<' && regel[i] != '>' && regel[i] != '&') {
+            ++i;
+            continue;
+        }
+        size_t lengte = 0;
+        for (const std::string_view deel : toegestaan)
+            if (regel.substr(i).starts_with(deel))
+                lengte = deel.size();
+        if (lengte == 0)
+            return false;
+        i += lengte;
+    }
+    return true;
+}
+
 } // namespace
 
 int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
@@ -77,6 +102,7 @@ int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
     }
     if (verzameldeTekst(srts.deRegels) > maximaalVerzameld)
         return 0;
+    srts.reduceerOpmaak(richting == Richting::naarVtt ? lumaro::TDoel::vtt : lumaro::TDoel::srt);
     srts.maakMooi();
     if (richting == Richting::naarVtt)
         srts.schrijfVTTResultaat();
@@ -91,5 +117,9 @@ int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
     // Ill-formed UTF-8, including an encoded lone surrogate, is found here.
     if (!utf8::is_valid(bytes.begin() + 3, bytes.end()))
         fout("output", "not well-formed UTF-8");
+    if (richting == Richting::naarVtt)
+        for (size_t i = 0; i < srts.deRegels.size(); ++i)
+            if (!isVttTekstRegel(srts.deRegels.utf8(i)))
+                fout("WebVTT text line with bare markup characters", std::string(srts.deRegels.utf8(i)));
     return 0;
 }

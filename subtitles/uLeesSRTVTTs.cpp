@@ -160,7 +160,7 @@ std::u16string schoonTekst(const std::u16string &origineel)
 }
 
 // Where the one line break goes in a visible text longer than maxRG.
-bool vindBreuk(std::u16string_view text, double maxRG, TSnede &breuk)
+inline bool vindBreuk(std::u16string_view text, double maxRG, TSnede &breuk)
 {
     const int64_t lengte = static_cast<int64_t>(text.size());
     if (!(static_cast<double>(lengte) > maxRG))
@@ -179,19 +179,26 @@ bool vindBreuk(std::u16string_view text, double maxRG, TSnede &breuk)
     return true;
 }
 
-// Puts the one line break into a text whose visible text is longer than maxRG.
-void breekIn(std::u16string &text, double maxRG)
+[[gnu::noinline]] void breekInMetTags(std::u16string &text, double maxRG)
+{
+    const TOpgemaakteTekst opgemaakt(text);
+    TSnede breuk;
+    if (vindBreuk(opgemaakt.zichtbaar(), maxRG, breuk))
+        text = opgemaakt.metRegelbreuk(breuk);
+}
+
+// Puts the one line break into a text whose visible text is longer than maxRG; `metTags`
+// tells whether the text holds kept tags.
+void breekIn(std::u16string &text, double maxRG, bool metTags)
 {
     // Tags only make the visible text shorter.
     if (!(static_cast<double>(text.size()) > maxRG))
         return;
-    TSnede breuk;
-    if (heeftTags(text)) {
-        const TOpgemaakteTekst opgemaakt(text);
-        if (vindBreuk(opgemaakt.zichtbaar(), maxRG, breuk))
-            text = opgemaakt.metRegelbreuk(breuk);
+    if (metTags) {
+        breekInMetTags(text, maxRG);
         return;
     }
+    TSnede breuk;
     if (!vindBreuk(text, maxRG, breuk))
         return;
     if (breuk.valtWeg)
@@ -209,10 +216,10 @@ double zichtbareLengteVoor(const std::u16string &text, double limiet)
     return static_cast<double>(zichtbareLengte(text));
 }
 
-std::u16string breekTekst(std::u16string_view text, double maxRG)
+std::u16string breekTekst(std::u16string_view text, double maxRG, bool metTags)
 {
     std::u16string uit(text);
-    breekIn(uit, maxRG);
+    breekIn(uit, maxRG, metTags);
     return uit;
 }
 
@@ -386,7 +393,7 @@ int32_t TleesSRTs::zoekSpatie(const std::u16string &text, int32_t p) const
 
 std::u16string TleesSRTs::breekRegel(const std::u16string &text) const
 {
-    return breekTekst(text, static_cast<double>(maxRGlengte));
+    return breekTekst(text, static_cast<double>(maxRGlengte), heeftTags(text));
 }
 
 namespace {
@@ -422,11 +429,11 @@ void snijPlaatsen(std::u16string_view s, int64_t count, std::vector<TSnede> &sne
 
 // Splits one cue whose visible text is longer than maxST into its pieces, appended to
 // `stukjes` in order; the cue itself becomes the last piece.
-void splitsCue(TCue &&cue, double maxST, double maxRG, std::vector<TCue> &stukjes)
+void splitsCue(TCue &&cue, double maxST, double maxRG, bool metTags, std::vector<TCue> &stukjes)
 {
     const std::u16string s = std::move(cue.T);
     std::optional<TOpgemaakteTekst> opgemaakt;
-    if (heeftTags(s))
+    if (metTags)
         opgemaakt.emplace(s);
     const std::u16string_view zichtbaar = opgemaakt ? opgemaakt->zichtbaar() : s;
     const int64_t count = afgekapt(static_cast<double>(zichtbaar.size()) / maxST);
@@ -451,12 +458,14 @@ void splitsCue(TCue &&cue, double maxST, double maxRG, std::vector<TCue> &stukje
         tempCue.pos = cue.pos;
         tempCue.st = plus(st0, maal(k - 1, e));
         tempCue.et = plus(st0, maal(k, e));
-        tempCue.T = breekTekst(stuk(size_t(k - 1)), maxRG);
+        const std::u16string_view tekst = stuk(size_t(k - 1));
+        tempCue.T = breekTekst(tekst, maxRG, metTags && heeftTags(tekst));
         tempCue.sp = cue.sp;
         stukjes.push_back(tempCue);
     }
     cue.st = minus(et0, e);
-    cue.T = breekTekst(stuk(size_t(count)), maxRG);
+    const std::u16string_view laatste = stuk(size_t(count));
+    cue.T = breekTekst(laatste, maxRG, metTags && heeftTags(laatste));
     stukjes.push_back(std::move(cue));
 }
 
@@ -491,15 +500,19 @@ void TleesSRTs::maakMooi()
         Cues.voegIn(n, stukken);
     std::vector<TCue> stukjes;
     size_t doel = n + stukken;
+    // Only a text longer than a limit is broken or split, and tags only make it shorter.
+    const double kortsteGrens = std::min(maxST, maxRG);
     for (size_t a = n; a-- > 0;) {
         TCue cue = std::move(Cues[a]);
-        if (!(zichtbareLengteVoor(cue.T, maxST) > maxST)) {
-            breekIn(cue.T, maxRG);
+        const bool metTags = static_cast<double>(cue.T.size()) > kortsteGrens && heeftTags(cue.T);
+        const double lengte = static_cast<double>(metTags ? zichtbareLengte(cue.T) : cue.T.size());
+        if (!(lengte > maxST)) {
+            breekIn(cue.T, maxRG, metTags);
             Cues[--doel] = std::move(cue);
             continue;
         }
         stukjes.clear();
-        splitsCue(std::move(cue), maxST, maxRG, stukjes);
+        splitsCue(std::move(cue), maxST, maxRG, metTags, stukjes);
         doel -= stukjes.size();
         for (size_t k = 0; k < stukjes.size(); ++k)
             Cues[doel + k] = std::move(stukjes[k]);
@@ -536,7 +549,8 @@ void TleesSRTs::schrijfSRTResultaat()
             regels.voegTekst(cue.T);
         else
             regels.voegTekst(trim(cue.sp.tekst() + u"|" + cue.T));
-        regels.zetVoor(eersteTekstRegel, codeVoor(cue.pos));
+        if (cue.pos != 0)
+            regels.zetVoor(eersteTekstRegel, codeVoor(cue.pos));
         regels.leeg();
     }
 }
@@ -551,7 +565,8 @@ void TleesSRTs::schrijfVTTResultaat()
     for (int32_t i = 0; i < aantalCues; ++i) {
         const TCue &cue = Cues[size_t(i)];
         regels.voegTijden(cue, '.');
-        regels.verlengLaatste(instellingenVoor(cue.pos));
+        if (cue.pos != 0)
+            regels.verlengLaatste(instellingenVoor(cue.pos));
         // A bare "&", "<" or ">" would start markup for a WebVTT reader.
         std::u16string_view T = cue.T;
         if (heeftVttTekens(T)) {

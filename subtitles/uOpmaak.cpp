@@ -6,11 +6,115 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumaro {
 
 namespace {
 
 constexpr size_t geen = std::u16string_view::npos;
+
+// Nearly every cue text is scanned for markup characters that it does not hold, three times
+// on its way through a conversion. With SSE2 sixteen code units at a time, packed into bytes
+// (a unit above U+00FF becomes 0x00 or 0xFF, never a character looked for); elsewhere four
+// at a time in a 64-bit word.
+#if defined(__SSE2__)
+__m128i laadPakket(const char16_t *p)
+{
+    return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 8)));
+}
+
+// One bit for each of the sixteen units that is one of `tekens`.
+template <char16_t... tekens> int masker(__m128i pakket)
+{
+    __m128i gelijk = _mm_setzero_si128();
+    ((gelijk
+         = _mm_or_si128(gelijk, _mm_cmpeq_epi8(pakket, _mm_set1_epi8(static_cast<char>(tekens))))),
+        ...);
+    return _mm_movemask_epi8(gelijk);
+}
+#endif
+
+template <char16_t... tekens> uint64_t woordMasker(std::u16string_view s, size_t i)
+{
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    return (gelijkeEenheden(w, tekens) | ...);
+}
+
+template <char16_t... tekens> bool isEenVan(char16_t c)
+{
+    return ((c == tekens) || ...);
+}
+
+// The first position from i on that holds one of `tekens`, or the end: for copying the
+// text between markup characters in one go.
+template <char16_t... tekens> size_t volgendeVan(std::u16string_view s, size_t i)
+{
+    while (i < s.size() && !isEenVan<tekens...>(s[i]))
+        ++i;
+    return i;
+}
+
+// Whether s holds one of the code units `tekens`.
+template <char16_t... tekens> bool bevatEen(std::u16string_view s)
+{
+    const size_t n = s.size();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (size_t i = 0; i + 16 <= n; i += 16)
+            if (masker<tekens...>(laadPakket(s.data() + i)) != 0)
+                return true;
+        // The last units as one more pack, overlapping the one before.
+        return masker<tekens...>(laadPakket(s.data() + n - 16)) != 0;
+    }
+#endif
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        if (woordMasker<tekens...>(s, i) != 0)
+            return true;
+    for (; i < n; ++i)
+        if (isEenVan<tekens...>(s[i]))
+            return true;
+    return false;
+}
+
+// Whether s holds one of the code units `tekens`, or two spaces in a row.
+template <char16_t... tekens> bool bevatEenOfTweeSpaties(std::u16string_view s)
+{
+    const size_t n = s.size();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        auto pakket = [&](size_t i, int &spaties) {
+            const __m128i p = laadPakket(s.data() + i);
+            spaties = masker<u' '>(p);
+            return masker<tekens...>(p) != 0 || (spaties & (spaties >> 1)) != 0;
+        };
+        int spaties = 0;
+        int vorigeSpatie = 0; // the last unit of the previous pack
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            if (pakket(i, spaties) || (spaties & vorigeSpatie) != 0)
+                return true;
+            vorigeSpatie = spaties >> 15;
+        }
+        // Every pair that starts before i has been seen; the rest lie in the last sixteen.
+        return i < n && pakket(n - 16, spaties);
+    }
+#endif
+    size_t i = 0;
+    for (; i + 5 <= n; i += 4)
+        if ((woordMasker<tekens...>(s, i) | (woordMasker<u' '>(s, i) & woordMasker<u' '>(s, i + 1)))
+            != 0)
+            return true;
+    for (; i < n; ++i)
+        if (isEenVan<tekens...>(s[i]) || (s[i] == u' ' && i + 1 < n && s[i + 1] == u' '))
+            return true;
+    return false;
+}
 
 bool isAsciiLetter(char16_t c)
 {
@@ -256,6 +360,12 @@ public:
         TVolgende rubyEind(s, zoekRubyEind);
         size_t i = 0;
         while (i < s.size()) {
+            const size_t tekst = doel == TDoel::srt ? volgendeVan<u'<', u'{', u'&'>(s, i)
+                                                    : volgendeVan<u'<', u'{'>(s, i);
+            uit.append(s.substr(i, tekst - i));
+            i = tekst;
+            if (i == s.size())
+                break;
             const char16_t c = s[i];
             if (c == u'<') {
                 i = naKleinerDan(s, i, uit, groter, rubyEind);
@@ -344,26 +454,50 @@ private:
 // the end is closed there.
 void balanceer(std::u16string &s)
 {
-    if (s.find(u'<') == geen)
-        return;
-    std::u16string uit;
-    uit.reserve(s.size() + 8);
+    // Most texts are balanced already, or only left open at the end.
     std::vector<char16_t> open;
-    for (size_t i = 0; i < s.size();) {
+    bool netjes = true;
+    for (size_t i = s.find(u'<'); i != geen && netjes; i = s.find(u'<', i + 1)) {
         char16_t soort;
         bool eind;
-        if (const size_t n = houdTagOp(s, i, soort, eind)) {
-            if (!eind) {
-                open.push_back(soort);
-                uit.append(s, i, n);
-            } else if (!open.empty() && open.back() == soort) {
-                open.pop_back();
-                uit.append(s, i, n);
-            }
-            i += n;
+        if (!houdTagOp(s, i, soort, eind))
+            continue;
+        if (!eind)
+            open.push_back(soort);
+        else if (!open.empty() && open.back() == soort)
+            open.pop_back();
+        else
+            netjes = false;
+    }
+    if (netjes) {
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            voegTagToe(s, *it, true);
+        return;
+    }
+    std::u16string uit;
+    uit.reserve(s.size() + 8);
+    open.clear();
+    for (size_t i = 0; i < s.size();) {
+        const size_t tekst = volgendeVan<u'<'>(s, i);
+        uit.append(s, i, tekst - i);
+        i = tekst;
+        if (i == s.size())
+            break;
+        char16_t soort;
+        bool eind;
+        const size_t n = houdTagOp(s, i, soort, eind);
+        if (n == 0) {
+            uit.push_back(s[i++]);
             continue;
         }
-        uit.push_back(s[i++]);
+        if (!eind) {
+            open.push_back(soort);
+            uit.append(s, i, n);
+        } else if (!open.empty() && open.back() == soort) {
+            open.pop_back();
+            uit.append(s, i, n);
+        }
+        i += n;
     }
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         voegTagToe(uit, *it, true);
@@ -383,40 +517,27 @@ void ruimOp(std::u16string &s)
         s = std::u16string(getrimd);
 }
 
-// Four code units at a time: whether any is one of the markup characters, or a space
-// followed by a space. A text without them is reduced to itself once it is trimmed.
+// Whether a text holds a markup character, or would change in the trim and collapse that end
+// the reduction. A text without them is reduced to itself.
 bool heeftReductieWerk(std::u16string_view s, TDoel doel)
 {
     if (s.empty())
         return false;
     if (isWit(s.front()) || isWit(s.back()))
         return true;
-    const char16_t ampersand = doel == TDoel::srt ? u'&' : u'<';
-    size_t i = 0;
-    for (; i + 5 <= s.size(); i += 4) {
-        uint64_t w, volgende;
-        std::memcpy(&w, s.data() + i, 8);
-        std::memcpy(&volgende, s.data() + i + 1, 8);
-        if ((gelijkeEenheden(w, u'<') | gelijkeEenheden(w, u'{') | gelijkeEenheden(w, ampersand)
-                | (gelijkeEenheden(w, u' ') & gelijkeEenheden(volgende, u' ')))
-            != 0)
-            return true;
-    }
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c == u'<' || c == u'{' || c == ampersand
-            || (c == u' ' && i + 1 < s.size() && s[i + 1] == u' '))
-            return true;
-    }
-    return false;
+    // "&" is text in SubRip, so it is markup only on the way to SubRip.
+    if (doel == TDoel::srt)
+        return bevatEenOfTweeSpaties<u'<', u'{', u'&'>(s);
+    return bevatEenOfTweeSpaties<u'<', u'{'>(s);
 }
 
 } // namespace
 
-int8_t reduceerTekst(std::u16string &tekst, TDoel doel)
+namespace {
+
+// Kept out of line: the few texts with markup pay for its frame, not every text.
+[[gnu::noinline]] int8_t reduceerVolledig(std::u16string &tekst, TDoel doel)
 {
-    if (!heeftReductieWerk(tekst, doel))
-        return 0;
     TReductie reductie(doel);
     std::u16string uit;
     uit.reserve(tekst.size());
@@ -425,6 +546,13 @@ int8_t reduceerTekst(std::u16string &tekst, TDoel doel)
     ruimOp(uit);
     tekst = std::move(uit);
     return reductie.positie == 2 ? 0 : reductie.positie;
+}
+
+} // namespace
+
+int8_t reduceerTekst(std::u16string &tekst, TDoel doel)
+{
+    return heeftReductieWerk(tekst, doel) ? reduceerVolledig(tekst, doel) : 0;
 }
 
 namespace {
@@ -468,16 +596,35 @@ TRij rijVan(std::string_view waarde)
     return TRij::onder;
 }
 
-} // namespace
+// Whether a text holds a space or a tab. Nearly every end text is a bare time without
+// settings, and holds no byte up to U+0020 at all: eight bytes at a time tell that.
+bool heeftBlanco(std::string_view s)
+{
+    auto totSpatie = [](uint64_t w) {
+        return ((w - 0x2121212121212121ull) & ~w & 0x8080808080808080ull) != 0;
+    };
+    bool misschien;
+    if (s.size() >= 8) {
+        uint64_t w, laatste;
+        misschien = false;
+        for (size_t i = 0; i + 8 <= s.size(); i += 8) {
+            std::memcpy(&w, s.data() + i, 8);
+            misschien |= totSpatie(w);
+        }
+        std::memcpy(&laatste, s.data() + s.size() - 8, 8);
+        misschien |= totSpatie(laatste);
+    } else {
+        misschien = true;
+    }
+    return misschien && s.find_first_of(" \t") != std::string_view::npos;
+}
 
-int8_t positieUitInstellingen(std::string_view eindTekst)
+[[gnu::noinline]] int8_t leesInstellingen(std::string_view eindTekst)
 {
     auto isBlancoByte = [](char c) { return c == ' ' || c == '\t'; };
     size_t i = 0;
     while (i < eindTekst.size() && !isBlancoByte(eindTekst[i]))
         ++i; // the end time
-    if (i == eindTekst.size())
-        return 0;
     std::string_view line, align;
     bool heeftLine = false;
     while (i < eindTekst.size()) {
@@ -507,6 +654,13 @@ int8_t positieUitInstellingen(std::string_view eindTekst)
     return static_cast<int8_t>(pos == 2 ? 0 : pos);
 }
 
+} // namespace
+
+int8_t positieUitInstellingen(std::string_view eindTekst)
+{
+    return heeftBlanco(eindTekst) ? leesInstellingen(eindTekst) : 0;
+}
+
 std::string_view instellingenVoor(int8_t pos)
 {
     static constexpr std::array<std::string_view, 10> instellingen
@@ -524,17 +678,7 @@ std::string_view codeVoor(int8_t pos)
 
 bool heeftVttTekens(std::u16string_view tekst)
 {
-    size_t i = 0;
-    for (; i + 4 <= tekst.size(); i += 4) {
-        uint64_t w;
-        std::memcpy(&w, tekst.data() + i, 8);
-        if ((gelijkeEenheden(w, u'&') | gelijkeEenheden(w, u'<') | gelijkeEenheden(w, u'>')) != 0)
-            return true;
-    }
-    for (; i < tekst.size(); ++i)
-        if (tekst[i] == u'&' || tekst[i] == u'<' || tekst[i] == u'>')
-            return true;
-    return false;
+    return bevatEen<u'&', u'<', u'>'>(tekst);
 }
 
 std::u16string ontsnapVoorVtt(std::u16string_view tekst)
@@ -542,6 +686,11 @@ std::u16string ontsnapVoorVtt(std::u16string_view tekst)
     std::u16string uit;
     uit.reserve(tekst.size() + 16);
     for (size_t i = 0; i < tekst.size();) {
+        const size_t gewoon = volgendeVan<u'&', u'<', u'>'>(tekst, i);
+        uit.append(tekst.substr(i, gewoon - i));
+        i = gewoon;
+        if (i == tekst.size())
+            break;
         const char16_t c = tekst[i];
         char16_t soort;
         bool eind;
@@ -565,6 +714,8 @@ std::u16string ontsnapVoorVtt(std::u16string_view tekst)
 
 bool heeftTags(std::u16string_view tekst)
 {
+    if (!bevatEen<u'<'>(tekst))
+        return false;
     char16_t soort;
     bool eind;
     for (size_t i = tekst.find(u'<'); i != geen; i = tekst.find(u'<', i + 1))
@@ -575,6 +726,8 @@ bool heeftTags(std::u16string_view tekst)
 
 size_t zichtbareLengte(std::u16string_view tekst)
 {
+    if (!bevatEen<u'<'>(tekst))
+        return tekst.size();
     size_t lengte = tekst.size();
     char16_t soort;
     bool eind;
@@ -604,6 +757,11 @@ TOpgemaakteTekst::TOpgemaakteTekst(std::u16string_view tekst)
 {
     V.reserve(tekst.size());
     for (size_t i = 0; i < tekst.size();) {
+        const size_t gewoon = volgendeVan<u'<'>(tekst, i);
+        V.append(tekst.substr(i, gewoon - i));
+        i = gewoon;
+        if (i == tekst.size())
+            break;
         char16_t soort;
         bool eind;
         if (const size_t n = houdTagOp(tekst, i, soort, eind)) {
