@@ -101,7 +101,7 @@ template <char16_t... tekens> bool bevatEenOfTweeSpaties(std::u16string_view s)
                 return true;
             vorigeSpatie = spaties >> 15;
         }
-        // Every pair that starts before i has been seen; the rest lie in the last sixteen.
+        // Every pair within the first i units has been seen; the last sixteen hold the rest.
         return i < n && pakket(n - 16, spaties);
     }
 #endif

@@ -98,7 +98,7 @@ TEST_P(Conversie, OutputMatchesExpectedBytesAndInputStays)
 
 INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
     testing::Values("werkvoorbeeld.srt", "werkvoorbeeld.vtt", "gemengd.srt", "schrift.vtt",
-        "leeg.srt", "alleenkop.vtt"),
+        "leeg.srt", "alleenkop.vtt", "opmaak.srt", "opmaak.vtt"),
     [](const auto &rij) {
         std::string naam = rij.param;
         for (char &c : naam)
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Bestanden, Conversie,
 // the next, also when the next has fewer cues or none.
 TEST_F(Conversie, OneCueListServesABatch)
 {
-    const char *batch[] = { "gemengd.srt", "werkvoorbeeld.vtt", "schrift.vtt", "leeg.srt",
-        "werkvoorbeeld.srt", "alleenkop.vtt", "gemengd.srt" };
+    const char *batch[] = { "gemengd.srt", "opmaak.vtt", "werkvoorbeeld.vtt", "schrift.vtt",
+        "leeg.srt", "werkvoorbeeld.srt", "opmaak.srt", "alleenkop.vtt", "gemengd.srt" };
     TleesSRTs lijst;
     for (const char *naam : batch) {
         const fs::path invoer = testData / naam;
