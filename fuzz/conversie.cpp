@@ -57,6 +57,25 @@ size_t verzameldeTekst(const lumaro::TRegels &regels)
 
 constexpr size_t maximaalVerzameld = size_t(1) << 20;
 
+// The bytes that reopening tags across the pieces of split cues can add: every tag still open
+// where a cue is split is closed at the end of one piece and opened again at the start of the
+// next, so thousands of nested <i> in one long cue make every piece thousands of tags long.
+// Like the gathering above that is the rule, at the same time per output byte.
+size_t heropendeTags(const lumaro::TleesSRTs &srts)
+{
+    size_t totaal = 0;
+    for (int32_t i = 0; i < srts.aantalCues; ++i) {
+        const std::u16string &t = srts.Cues[size_t(i)].T;
+        size_t starttags = 0;
+        for (size_t k = 0; k + 1 < t.size(); ++k)
+            if (t[k] == u'<'
+                && std::u16string_view(u"ibuIBU").find(t[k + 1]) != std::u16string_view::npos)
+                ++starttags;
+        totaal += starttags * 8 * (t.size() / 95);
+    }
+    return totaal;
+}
+
 // Outside the timing lines, a WebVTT output holds "<" and ">" only in the kept tags and "&"
 // only in the references that escape them.
 bool isVttTekstRegel(std::string_view regel)
@@ -100,7 +119,8 @@ int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
             fout("unknown read failure", e.what());
         return 0;
     }
-    if (verzameldeTekst(srts.deRegels) > maximaalVerzameld)
+    if (verzameldeTekst(srts.deRegels) > maximaalVerzameld
+        || heropendeTags(srts) > maximaalVerzameld)
         return 0;
     srts.reduceerOpmaak(richting == Richting::naarVtt ? lumaro::TDoel::vtt : lumaro::TDoel::srt);
     srts.maakMooi();

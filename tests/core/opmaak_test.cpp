@@ -537,6 +537,8 @@ TEST_F(OpmaakConversie, SubRipToWebVtt)
         "00:00:05.000 --> 00:00:06.000 line:50% align:left\r\n2&lt;3,5&gt;1 <b>ok</b>\r\n\r\n");
 }
 
+// The first cue is 48 characters with its voice tag, which used to get a line break; what
+// the viewer sees is 14.
 TEST_F(OpmaakConversie, WebVttToSubRip)
 {
     const std::string uit = converteer("in.vtt",
