@@ -108,9 +108,10 @@ public:
     void miOpenVTTdirClick();
     void leesSRTDir();
     void leesVTTDir();
-    /// Adds the SubRip files of the directory part of `patroon` and of its sub-directories.
-    void zoekSRTs(const QString &patroon);
-    void zoekVTTs(const QString &patroon);
+    /// Adds the SubRip files of the directory part of `patroon` and of its sub-directories;
+    /// returns what the search met and could not take (zoekBestanden).
+    QList<TZoekFout> zoekSRTs(const QString &patroon);
+    QList<TZoekFout> zoekVTTs(const QString &patroon);
 
     void miConvertClick();
     /// Converts one file and returns the text of its status cell: "Ok", "Not found" when
