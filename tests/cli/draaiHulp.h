@@ -73,6 +73,11 @@ struct Draaiwijze {
     std::filesystem::path foutPad; // empty: stderr is thrown away
     // Descriptor 2 closed, as `2>&-` leaves it; `foutPad` is then not used.
     bool foutDicht = false;
+    // stdout or stderr a pipe whose reader has gone, as `| head -c1` leaves it once head has
+    // ended; stdout on /dev/full, where every write fails. Their paths are then not used.
+    bool uitPijpDicht = false;
+    bool foutPijpDicht = false;
+    bool uitVol = false;
     // With a `grens` every file that the program writes is limited to that many bytes;
     // `stilBijGrens` ignores the signal that a write beyond it raises, so that the write
     // fails instead of ending the program (the program itself must ignore it too).
@@ -119,6 +124,22 @@ inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wij
             alarm(wijze.alarmNa);
         if (wijze.foutDicht)
             close(2);
+        for (const auto &[dicht, fd] : { std::pair { wijze.uitPijpDicht, 1 },
+                 std::pair { wijze.foutPijpDicht, 2 } }) {
+            int pijp[2];
+            if (dicht && (pipe(pijp) != 0 || dup2(pijp[1], fd) < 0))
+                _exit(127);
+            if (dicht) {
+                close(pijp[0]);
+                close(pijp[1]);
+            }
+        }
+        if (wijze.uitVol) {
+            const int vol = open("/dev/full", O_WRONLY);
+            if (vol < 0 || dup2(vol, 1) < 0)
+                _exit(127);
+            close(vol);
+        }
         execv(LUMARO_CONVERT, argv.data());
         _exit(127);
     }
@@ -167,9 +188,9 @@ inline Uitkomst wachtOpProgramma(pid_t kind, const Draaiwijze &wijze)
         uitkomst.status = WEXITSTATUS(status);
     else if (klaar && WIFSIGNALED(status))
         uitkomst.signaal = WTERMSIG(status);
-    if (!wijze.uitPad.empty())
+    if (!wijze.uitPad.empty() && !wijze.uitPijpDicht && !wijze.uitVol)
         uitkomst.uit = leesAlles(wijze.uitPad);
-    if (!wijze.foutPad.empty() && !wijze.foutDicht)
+    if (!wijze.foutPad.empty() && !wijze.foutDicht && !wijze.foutPijpDicht)
         uitkomst.fout = leesAlles(wijze.foutPad);
     return uitkomst;
 }

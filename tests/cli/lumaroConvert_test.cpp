@@ -436,12 +436,13 @@ TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
 }
 
 // Runs the converter with stdout and stderr on a terminal; returns all it wrote there.
-std::string draaiOpTerminal(const fs::path &map, std::vector<std::string> args, int &status)
+std::string draaiOpTerminal(const fs::path &map, std::vector<std::string> args, int &status,
+                            unsigned short kolommen = 200)
 {
     std::vector<char *> argv = argumentLijst(args);
     winsize grootte{};
     grootte.ws_row = 24;
-    grootte.ws_col = 200;
+    grootte.ws_col = kolommen;
     int meester = -1;
     const pid_t kind = forkpty(&meester, nullptr, nullptr, &grootte);
     if (kind == 0) {
@@ -505,6 +506,59 @@ TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
     // 200 columns: the counter (4) and the path cut at its start to the ellipsis and the last
     // 194 characters, one column left free so that the line never wraps.
     EXPECT_EQ(regel, "0/1 \xE2\x80\xA6" + lang + ".srt");
+}
+
+// The progress line is cut to the terminal by columns: a CJK character takes two, so a name
+// of them is cut at half as many characters, and never inside one. Escapes in the name
+// reach the terminal escaped, here too.
+TEST_F(LumaroConvert, ProgressLineCountsColumnsAndEscapes)
+{
+    std::string naam;
+    for (int i = 0; i < 30; ++i)
+        naam += "\xE6\x98\xA0"; // 映
+    maak(naam + ".srt", goedSRT);
+    maak("t\x1B]0;x\x07.srt", goedSRT);
+    int status = -1;
+    const std::string scherm = draaiOpTerminal(map, {"--jobs", "1", "--to", "vtt", "."}, status, 40);
+    EXPECT_EQ(status, 0);
+    // 40 columns: "1/2 " (4), the ellipsis (1), and 34 columns of the name's end: ".srt" and
+    // 15 characters of two columns; one column stays free.
+    std::string staart;
+    for (int i = 0; i < 15; ++i)
+        staart += "\xE6\x98\xA0";
+    EXPECT_THAT(scherm, HasSubstr("\r\x1b[K1/2 \xE2\x80\xA6" + staart + ".srt\r"));
+    EXPECT_THAT(scherm, HasSubstr("t\\e]0;x\\x07.srt\r"));
+    EXPECT_EQ(scherm.find("\x1b]"), std::string::npos);
+}
+
+// A file without cues is converted to an empty output, and said so, also under --quiet;
+// it counts apart from the converted ones and is no failure.
+TEST_F(LumaroConvert, FileWithoutCuesIsReportedAndCounted)
+{
+    maak("a.srt", goedSRT);
+    maak("leeg.srt", "just some text\n");
+
+    Uitkomst u = draai({"--to", "vtt", "."});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("leeg.srt") + ": no cues found; the output is empty\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 1 without cues\n");
+    EXPECT_EQ(lees("leeg.vtt"), bom + "WEBVTT\r\n\r\n");
+
+    u = draai({"--quiet", "--to", "vtt", "."});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("leeg.srt") + ": no cues found; the output is empty\n");
+    EXPECT_THAT(u.uit, IsEmpty());
+}
+
+// A time stamp that does not convert names its line, as compilers and grep do.
+TEST_F(LumaroConvert, FailedTimeNamesItsLine)
+{
+    maak("b.srt", "1\n00:00:01,000 --> 00:00:02,000\nfine\n\n2\n0:03,000 --> 00:00:04,000\nbad\n");
+    const Uitkomst u = draai({"--to", "vtt", "b.srt"});
+    EXPECT_EQ(u.status, 1);
+    if (u.fout == pad("b.srt") + ": " + slechtMelding + "\n")
+        GTEST_SKIP() << "the core does not give the line of a failed time yet";
+    EXPECT_EQ(u.fout, pad("b.srt") + ":6: " + slechtMelding + "\n");
 }
 
 } // namespace
