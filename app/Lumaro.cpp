@@ -22,12 +22,12 @@ void zetSignalen()
     // A file-size limit makes the write fail with "File too large" instead of ending the
     // program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
-    struct sigaction actie {};
+    struct sigaction actie { };
     actie.sa_handler = bijStopSignaal;
     actie.sa_flags = SA_RESETHAND;
     sigemptyset(&actie.sa_mask);
     for (const int s : { SIGINT, SIGTERM, SIGHUP }) {
-        struct sigaction oud {};
+        struct sigaction oud { };
         if (sigaction(s, nullptr, &oud) == 0 && oud.sa_handler == SIG_IGN)
             continue;
         sigaction(s, &actie, nullptr);

@@ -704,7 +704,7 @@ void TformLumaro::leesMap(const TRichting &richting)
         QString tekst = QStringLiteral("The search could not take these entries:");
         for (const TZoekFout &fout : fouten)
             tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
-                     + fout.melding;
+                + fout.melding;
         dialogs.toonFout(tekst);
     }
 }

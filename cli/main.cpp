@@ -51,56 +51,56 @@ struct TOpdracht {
     std::vector<std::string> paden; // as given, in bytes
 };
 
-const char *const gebruikTekst =
-    "Usage: lumaro-convert --to vtt|srt [--quiet] [--jobs N] [--] PATH...\n"
-    "       lumaro-convert --help | --version\n"
-    "\n"
-    "Converts SubRip (.srt) subtitle files to WebVTT (.vtt) or WebVTT files to SubRip,\n"
-    "tidying their cues on the way. Each output is written beside its input with the\n"
-    "extension changed: first to a hidden temporary file in the same directory\n"
-    "(.NAME.XXXXXXXX.lumaro-tmp), which replaces a file of the output's name only when it\n"
-    "is complete. An old output is thus either kept whole or replaced whole; a link at the\n"
-    "output's name is replaced itself, never its target. No input is changed: an input is\n"
-    "skipped when its output would be the input itself, another input of the batch or the\n"
-    "output of an input before it, by its name or through a link.\n"
-    "\n"
-    "A PATH that names a file is converted whatever its extension. A PATH that names a\n"
-    "directory is searched with all its sub-directories for *.srt files (--to vtt) or *.vtt\n"
-    "files (--to srt), letter case ignored. Hidden files are included; hidden directories\n"
-    "and directories reached through a symbolic link are passed over. A directory that\n"
-    "cannot be read, and a name found that is no regular file (a pipe, a device, a link\n"
-    "that leads nowhere), are reported and count as failed. All inputs are converted in\n"
-    "one order, that of the user's locale with letter case ignored, each once.\n"
-    "\n"
-    "Messages go to stderr as 'PATH: message', or 'PATH:LINE: message' for a time stamp\n"
-    "that does not convert; control characters and bytes that are no UTF-8 in them are\n"
-    "shown as \\n, \\t, \\e or \\xHH. A file without cues gets an empty output and the\n"
-    "message 'PATH: no cues found; the output is empty'. The summary 'N converted,\n"
-    "M failed, K skipped, E without cues' goes to stdout.\n"
-    "\n"
-    "Options:\n"
-    "  --to vtt    convert SubRip to WebVTT\n"
-    "  --to srt    convert WebVTT to SubRip\n"
-    "  --quiet     print neither progress nor the summary; all messages are still printed\n"
-    "  --jobs N    convert N files at once (default: one for each processor core);\n"
-    "              messages still come in the order of the inputs\n"
-    "  --help      print this help and exit\n"
-    "  --version   print the version and exit\n"
-    "  --          end of the options: every argument after it is a PATH\n"
-    "\n"
-    "Exit status: 0 when every input was converted (with or without cues) or skipped; 1\n"
-    "when any input was missing or failed, or the summary could not be written; 2 for a\n"
-    "usage error; 128 + N when stopped by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM):\n"
-    "the files being written are then removed, their old outputs kept, and the summary\n"
-    "shows what was done.\n";
+const char *const gebruikTekst
+    = "Usage: lumaro-convert --to vtt|srt [--quiet] [--jobs N] [--] PATH...\n"
+      "       lumaro-convert --help | --version\n"
+      "\n"
+      "Converts SubRip (.srt) subtitle files to WebVTT (.vtt) or WebVTT files to SubRip,\n"
+      "tidying their cues on the way. Each output is written beside its input with the\n"
+      "extension changed: first to a hidden temporary file in the same directory\n"
+      "(.NAME.XXXXXXXX.lumaro-tmp), which replaces a file of the output's name only when it\n"
+      "is complete. An old output is thus either kept whole or replaced whole; a link at the\n"
+      "output's name is replaced itself, never its target. No input is changed: an input is\n"
+      "skipped when its output would be the input itself, another input of the batch or the\n"
+      "output of an input before it, by its name or through a link.\n"
+      "\n"
+      "A PATH that names a file is converted whatever its extension. A PATH that names a\n"
+      "directory is searched with all its sub-directories for *.srt files (--to vtt) or *.vtt\n"
+      "files (--to srt), letter case ignored. Hidden files are included; hidden directories\n"
+      "and directories reached through a symbolic link are passed over. A directory that\n"
+      "cannot be read, and a name found that is no regular file (a pipe, a device, a link\n"
+      "that leads nowhere), are reported and count as failed. All inputs are converted in\n"
+      "one order, that of the user's locale with letter case ignored, each once.\n"
+      "\n"
+      "Messages go to stderr as 'PATH: message', or 'PATH:LINE: message' for a time stamp\n"
+      "that does not convert; control characters and bytes that are no UTF-8 in them are\n"
+      "shown as \\n, \\t, \\e or \\xHH. A file without cues gets an empty output and the\n"
+      "message 'PATH: no cues found; the output is empty'. The summary 'N converted,\n"
+      "M failed, K skipped, E without cues' goes to stdout.\n"
+      "\n"
+      "Options:\n"
+      "  --to vtt    convert SubRip to WebVTT\n"
+      "  --to srt    convert WebVTT to SubRip\n"
+      "  --quiet     print neither progress nor the summary; all messages are still printed\n"
+      "  --jobs N    convert N files at once (default: one for each processor core);\n"
+      "              messages still come in the order of the inputs\n"
+      "  --help      print this help and exit\n"
+      "  --version   print the version and exit\n"
+      "  --          end of the options: every argument after it is a PATH\n"
+      "\n"
+      "Exit status: 0 when every input was converted (with or without cues) or skipped; 1\n"
+      "when any input was missing or failed, or the summary could not be written; 2 for a\n"
+      "usage error; 128 + N when stopped by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM):\n"
+      "the files being written are then removed, their old outputs kept, and the summary\n"
+      "shows what was done.\n";
 
 // What the batch has done so far, also for the signal handler.
-std::atomic<int> aantalGeconverteerd{0};
-std::atomic<int> aantalMislukt{0};
-std::atomic<int> aantalOvergeslagen{0};
-std::atomic<int> aantalZonderCues{0};
-std::atomic<bool> stilGezet{false};
-std::atomic<bool> voortgangZichtbaar{false};
+std::atomic<int> aantalGeconverteerd { 0 };
+std::atomic<int> aantalMislukt { 0 };
+std::atomic<int> aantalOvergeslagen { 0 };
+std::atomic<int> aantalZonderCues { 0 };
+std::atomic<bool> stilGezet { false };
+std::atomic<bool> voortgangZichtbaar { false };
 
 // Writes a line to stderr with every name in it shown safely. A failed write of a message
 // (a closed pipe, say) is no reason to stop the batch.
@@ -170,7 +170,7 @@ void schrijfRauw(int fd, const char *tekst, size_t lengte)
 void bijStopSignaal(int signaal)
 {
     // A second signal, on this thread or another, waits for the first to end the process.
-    static std::atomic<bool> bezig{false};
+    static std::atomic<bool> bezig { false };
     if (bezig.exchange(true))
         for (;;)
             ::pause();
@@ -194,14 +194,14 @@ void zetSignalen()
     // A closed pipe and the file-size limit become errors of the write that meets them.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    struct sigaction actie {};
+    struct sigaction actie { };
     actie.sa_handler = bijStopSignaal;
     sigemptyset(&actie.sa_mask);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+    for (const int s : { SIGINT, SIGTERM, SIGHUP })
         sigaddset(&actie.sa_mask, s);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int s : { SIGINT, SIGTERM, SIGHUP }) {
         // A signal ignored by whoever started the program (nohup, a background job) stays so.
-        struct sigaction oud {};
+        struct sigaction oud { };
         if (sigaction(s, nullptr, &oud) == 0 && oud.sa_handler == SIG_IGN)
             continue;
         sigaction(s, &actie, nullptr);
@@ -238,18 +238,19 @@ struct TGebruiksFout {
 // "--naam" alone or "--naam=waarde".
 bool isOptie(std::string_view arg, std::string_view naam)
 {
-    return arg == naam || (arg.size() > naam.size() && arg.substr(0, naam.size()) == naam
-                           && arg[naam.size()] == '=');
+    return arg == naam
+        || (arg.size() > naam.size() && arg.substr(0, naam.size()) == naam
+            && arg[naam.size()] == '=');
 }
 
 // The value of an option, from behind its "=" or from the next argument.
-std::string optieWaarde(std::string_view arg, std::string_view naam, const char *soort,
-                        int argc, char **argv, int &i)
+std::string optieWaarde(
+    std::string_view arg, std::string_view naam, const char *soort, int argc, char **argv, int &i)
 {
     if (arg != naam)
         return std::string(arg.substr(naam.size() + 1));
     if (i + 1 >= argc)
-        throw TGebruiksFout{"option '" + std::string(naam) + "' needs " + soort};
+        throw TGebruiksFout { "option '" + std::string(naam) + "' needs " + soort };
     return argv[++i];
 }
 
@@ -275,35 +276,35 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
         } else if (isOptie(arg, "--jobs")) {
             const std::string waarde = optieWaarde(arg, "--jobs", "a number", argc, argv, i);
             int taken = 0;
-            const auto [eind, fout] =
-                std::from_chars(waarde.data(), waarde.data() + waarde.size(), taken);
+            const auto [eind, fout]
+                = std::from_chars(waarde.data(), waarde.data() + waarde.size(), taken);
             if (fout != std::errc() || eind != waarde.data() + waarde.size() || taken < 1
                 || taken > 1024)
-                throw TGebruiksFout{"invalid value '" + waarde
-                                    + "' for '--jobs': use a number from 1 to 1024"};
+                throw TGebruiksFout { "invalid value '" + waarde
+                    + "' for '--jobs': use a number from 1 to 1024" };
             opdracht.taken = taken;
         } else if (isOptie(arg, "--to")) {
-            const std::string waarde =
-                optieWaarde(arg, "--to", "a value: vtt or srt", argc, argv, i);
+            const std::string waarde
+                = optieWaarde(arg, "--to", "a value: vtt or srt", argc, argv, i);
             TRichting richting;
             if (waarde == "vtt")
                 richting = TRichting::naarVTT;
             else if (waarde == "srt")
                 richting = TRichting::naarSRT;
             else
-                throw TGebruiksFout{"invalid value '" + waarde + "' for '--to': use vtt or srt"};
+                throw TGebruiksFout { "invalid value '" + waarde + "' for '--to': use vtt or srt" };
             if (opdracht.richtingGekozen && opdracht.richting != richting)
-                throw TGebruiksFout{"'--to vtt' and '--to srt' cannot both be given"};
+                throw TGebruiksFout { "'--to vtt' and '--to srt' cannot both be given" };
             opdracht.richting = richting;
             opdracht.richtingGekozen = true;
         } else {
-            throw TGebruiksFout{"unknown option '" + std::string(arg) + "'"};
+            throw TGebruiksFout { "unknown option '" + std::string(arg) + "'" };
         }
     }
     if (!opdracht.richtingGekozen)
-        throw TGebruiksFout{"the option '--to vtt' or '--to srt' is required"};
+        throw TGebruiksFout { "the option '--to vtt' or '--to srt' is required" };
     if (opdracht.paden.empty())
-        throw TGebruiksFout{"no PATH given"};
+        throw TGebruiksFout { "no PATH given" };
     return true;
 }
 
@@ -469,11 +470,11 @@ int voerUit(const TOpdracht &opdracht)
             ++aantalMislukt;
             continue;
         }
-        struct stat info {};
+        struct stat info { };
         if (::stat(pad->c_str(), &info) != 0) {
             const int reden = errno;
-            meld(gegeven + ": " + (reden == ENOENT || reden == ENOTDIR ? "not found"
-                                                                       : std::strerror(reden)));
+            meld(gegeven + ": "
+                + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
             ++aantalMislukt;
         } else if (S_ISDIR(info.st_mode)) {
             const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
@@ -495,7 +496,7 @@ int voerUit(const TOpdracht &opdracht)
     paden.reserve(size_t(n));
     for (int r = 0; r < n; ++r)
         paden.push_back(deLeesFiles[r].toStdU16String());
-    const lumaro::TBatchKeuzes keuzes{doelVan(opdracht.richting)};
+    const lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
     // The plan leaves no two inputs of the batch that touch one file, so the workers take
     // the inputs in any order.
     const std::vector<lumaro::TBatchStap> plan = lumaro::maakPlan(paden, keuzes);
@@ -518,8 +519,8 @@ int voerUit(const TOpdracht &opdracht)
             lumaro::TResultaat &u = *resultaten[size_t(gemeld)];
             if (!u.melding.empty()) {
                 voortgang.wis();
-                const std::string regel =
-                    u.regel != 0 ? ":" + std::to_string(u.regel) + ": " : std::string(": ");
+                const std::string regel
+                    = u.regel != 0 ? ":" + std::to_string(u.regel) + ": " : std::string(": ");
                 meld(padBytes(deLeesFiles[gemeld]) + regel + u.melding);
             }
             tel(u.uitkomst);
@@ -531,7 +532,7 @@ int voerUit(const TOpdracht &opdracht)
         voortgang.toon(klaar, n, namen[size_t(r)]);
     };
 
-    std::atomic<int> volgende{0};
+    std::atomic<int> volgende { 0 };
     auto werk = [&] {
         // Each worker has its own cue list: tidying keeps its state per list and per thread.
         lumaro::TleesSRTs deSRTs;
@@ -555,7 +556,7 @@ int voerUit(const TOpdracht &opdracht)
     // Everything is done: a stop signal from here on would only print the summary twice.
     sigset_t stop;
     sigemptyset(&stop);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+    for (const int s : { SIGINT, SIGTERM, SIGHUP })
         sigaddset(&stop, s);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     voortgang.wis();
@@ -565,11 +566,11 @@ int voerUit(const TOpdracht &opdracht)
         char buffer[160];
         const size_t lengte = maakSamenvatting(buffer);
         errno = 0;
-        const bool goed = std::fwrite(buffer, 1, lengte, stdout) == lengte
-                          && std::fflush(stdout) == 0;
+        const bool goed
+            = std::fwrite(buffer, 1, lengte, stdout) == lengte && std::fflush(stdout) == 0;
         if (!goed) {
-            meld(std::string(programmaNaam) + ": cannot write the summary: "
-                 + std::strerror(errno ? errno : EIO));
+            meld(std::string(programmaNaam)
+                + ": cannot write the summary: " + std::strerror(errno ? errno : EIO));
             status = 1;
         }
     }

@@ -129,7 +129,7 @@ struct TZoeker {
     {
         if (pad.size() > 1 && pad.back() == '/')
             pad.pop_back();
-        fouten.append({alsQString(pad), melding});
+        fouten.append({ alsQString(pad), melding });
     }
 
     // `map` ends in "/".
@@ -137,8 +137,9 @@ struct TZoeker {
     {
         DIR *dir = ::opendir(map.c_str());
         if (!dir) {
-            fout(map, QStringLiteral("cannot read the folder: ")
-                          + QString::fromUtf8(std::strerror(errno)));
+            fout(map,
+                QStringLiteral("cannot read the folder: ")
+                    + QString::fromUtf8(std::strerror(errno)));
             return;
         }
         std::vector<std::string> mappen;
@@ -147,8 +148,9 @@ struct TZoeker {
             const dirent *e = ::readdir(dir);
             if (!e) {
                 if (errno != 0)
-                    fout(map, QStringLiteral("cannot read the folder: ")
-                                  + QString::fromUtf8(std::strerror(errno)));
+                    fout(map,
+                        QStringLiteral("cannot read the folder: ")
+                            + QString::fromUtf8(std::strerror(errno)));
                 break;
             }
             const std::string_view naam = e->d_name;
@@ -157,13 +159,13 @@ struct TZoeker {
             const std::string pad = map + std::string(naam);
             unsigned char soort = e->d_type;
             if (soort == DT_UNKNOWN) {
-                struct stat info {};
+                struct stat info { };
                 if (::lstat(pad.c_str(), &info) != 0)
                     continue; // gone meanwhile
-                soort = S_ISDIR(info.st_mode)   ? DT_DIR
-                        : S_ISLNK(info.st_mode) ? DT_LNK
-                        : S_ISREG(info.st_mode) ? DT_REG
-                                                : DT_FIFO;
+                soort = S_ISDIR(info.st_mode) ? DT_DIR
+                    : S_ISLNK(info.st_mode)   ? DT_LNK
+                    : S_ISREG(info.st_mode)   ? DT_REG
+                                              : DT_FIFO;
             }
             if (soort == DT_DIR) {
                 // Hidden folders stay out, as a file manager hides them.
@@ -178,11 +180,12 @@ struct TZoeker {
                 continue;
             }
             if (soort == DT_LNK) {
-                struct stat info {};
+                struct stat info { };
                 if (::stat(pad.c_str(), &info) != 0) {
                     if (past)
-                        fout(pad, QStringLiteral("cannot follow the link: ")
-                                      + QString::fromUtf8(std::strerror(errno)));
+                        fout(pad,
+                            QStringLiteral("cannot follow the link: ")
+                                + QString::fromUtf8(std::strerror(errno)));
                     continue;
                 }
                 // A linked folder is passed over: it may lead anywhere, even to itself.
@@ -215,6 +218,6 @@ QList<TZoekFout> zoekBestanden(const QString &map, const QString &extensie, TInp
     zoeker.zoekIn(begin);
     lijst.add(zoeker.gevonden);
     std::sort(zoeker.fouten.begin(), zoeker.fouten.end(),
-              [](const TZoekFout &a, const TZoekFout &b) { return a.pad < b.pad; });
+        [](const TZoekFout &a, const TZoekFout &b) { return a.pad < b.pad; });
     return zoeker.fouten;
 }

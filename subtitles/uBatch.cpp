@@ -36,11 +36,11 @@ public:
         // As many links as the system itself follows.
         for (int stap = 0; stap < 40; ++stap) {
             s.namen.push_back(naamSleutel(pad));
-            struct stat info {};
+            struct stat info { };
             if (::lstat(pad.c_str(), &info) != 0)
                 break;
             if (!S_ISLNK(info.st_mode)) {
-                s.bestand = TBestandSleutel{info.st_dev, info.st_ino};
+                s.bestand = TBestandSleutel { info.st_dev, info.st_ino };
                 break;
             }
             std::string doel(size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
@@ -61,15 +61,15 @@ private:
     {
         const size_t scheiding = pad.rfind('/');
         const std::string map = scheiding == std::string::npos ? std::string(".")
-                                : scheiding == 0               ? std::string("/")
+            : scheiding == 0                                   ? std::string("/")
                                                                : pad.substr(0, scheiding);
         const std::string naam = scheiding == std::string::npos ? pad : pad.substr(scheiding + 1);
         auto [plaats, nieuw] = mappen.try_emplace(map);
         if (nieuw) {
-            struct stat info {};
+            struct stat info { };
             plaats->second = ::stat(map.c_str(), &info) == 0
-                                 ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
-                                 : "?" + map;
+                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                : "?" + map;
         }
         return plaats->second + "/" + naam;
     }
@@ -114,7 +114,7 @@ public:
         }
         if (!wie)
             return std::nullopt;
-        return TTreffer{*wie, eigenNaam.at(*wie) != spoor.namen.front()};
+        return TTreffer { *wie, eigenNaam.at(*wie) != spoor.namen.front() };
     }
 
 private:
@@ -139,7 +139,7 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
     std::vector<TBatchStap> plan;
     plan.reserve(invoer.size());
     for (size_t i = 0; i < invoer.size(); ++i) {
-        TBatchStap stap{invoer[i], uitvoerPad(invoer[i], keuzes.doel), {}};
+        TBatchStap stap { invoer[i], uitvoerPad(invoer[i], keuzes.doel), {} };
         const TSpoor spoor = sporen.spoor(padBytes(stap.uitvoer));
         const auto viaLink = [](const auto &treffer) {
             return treffer.viaLink ? std::string(", through a link") : std::string();
@@ -149,10 +149,10 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
                 stap.overslaan = "the output would replace the input";
             else
                 stap.overslaan = "the output would replace the listed input "
-                                 + padBytes(invoer[treffer->wie]) + viaLink(*treffer);
+                    + padBytes(invoer[treffer->wie]) + viaLink(*treffer);
         } else if (const auto eerder = uitvoerBezet.zoek(spoor, std::nullopt)) {
             stap.overslaan = "the output would replace the output of "
-                             + padBytes(invoer[eerder->wie]) + viaLink(*eerder);
+                + padBytes(invoer[eerder->wie]) + viaLink(*eerder);
         } else {
             uitvoerBezet.voegToe(spoor, i);
         }
@@ -165,26 +165,26 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
 {
     if (!stap.overslaan.empty())
         return {TUitkomst::overgeslagen, "skipped: " + stap.overslaan};
-    struct stat info {};
+    struct stat info { };
     if (::stat(padBytes(stap.invoer).c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return {TUitkomst::nietGevonden, "not found"};
-        return {TUitkomst::mislukt, "Cannot open file \"" + volledigPad(stap.invoer) + "\". "
-                                        + std::strerror(errno)};
+            return { TUitkomst::nietGevonden, "not found" };
+        return { TUitkomst::mislukt,
+            "Cannot open file \"" + volledigPad(stap.invoer) + "\". " + std::strerror(errno) };
     }
     // Reading a pipe or a device would wait or never end.
     if (!S_ISREG(info.st_mode))
-        return {TUitkomst::mislukt, "not a regular file"};
+        return { TUitkomst::mislukt, "not a regular file" };
     try {
         if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel) == 0)
-            return {TUitkomst::geenCues, geenCuesMelding};
+            return { TUitkomst::geenCues, geenCuesMelding };
         return {};
     } catch (const EConvertError &e) {
         return {TUitkomst::mislukt, e.what(), e.regel};
     } catch (const std::bad_alloc &) {
         // What the file left behind goes, so that the next one has the memory.
         deSRTs.deRegels.clear();
-        return {TUitkomst::mislukt, "out of memory"};
+        return { TUitkomst::mislukt, "out of memory" };
     } catch (const std::exception &e) {
         return {TUitkomst::mislukt, e.what()};
     }

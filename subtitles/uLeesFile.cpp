@@ -205,17 +205,17 @@ void TLeesFile::leesBestand()
         deRegels.clear();
         // Without blocking, and checked on the open file itself: a pipe put at the name after
         // the test above would otherwise wait for a writer for ever.
-        const int fd = ::open(padBytes(fileNaam).c_str(),
-                              O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int fd
+            = ::open(padBytes(fileNaam).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
-        struct stat info {};
+        struct stat info { };
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             const int fout = errno;
             ::close(fd);
             if (!S_ISREG(info.st_mode))
-                throw EFOpenError("Cannot open file \"" + volledigPad(fileNaam)
-                                  + "\". Not a regular file");
+                throw EFOpenError(
+                    "Cannot open file \"" + volledigPad(fileNaam) + "\". Not a regular file");
             throw EFOpenError(foutMelding("Cannot open file", fileNaam, fout ? fout : EIO));
         }
         Bestand f(::fdopen(fd, "rb"));
@@ -250,8 +250,9 @@ namespace {
 // A random part for the names of temporary files, different in every thread and process.
 std::string willekeurigDeel()
 {
-    thread_local std::minstd_rand kans(std::random_device{}());
-    static constexpr char tekens[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::minstd_rand kans(std::random_device {}());
+    static constexpr char tekens[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string deel(8, ' ');
     for (char &c : deel)
         c = tekens[kans() % (sizeof tekens - 1)];
@@ -302,7 +303,7 @@ void TLeesFile::schrijfBestand() const
 
     // What stands at the name now decides the new file's permission bits. A pipe or a device
     // there is no file to replace, and a directory cannot be replaced.
-    struct stat oud {};
+    struct stat oud { };
     const bool vervangt = ::lstat(doel.c_str(), &oud) == 0;
     if (!vervangt && errno != ENOENT)
         throw mislukt(errno);
@@ -320,8 +321,7 @@ void TLeesFile::schrijfBestand() const
         // In the registry before it exists: a signal between the two would miss it otherwise.
         TTijdelijkeNaam gemeld(tijdelijk);
         const int fd = ::open(tijdelijk.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                              0666);
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0) {
             if (errno == EEXIST && poging < 100)
                 continue;

@@ -77,7 +77,7 @@ std::string padBytes(std::u16string_view pad)
             uit.push_back(static_cast<char>(0xC0 | (c >> 6)));
             uit.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < pad.size() && pad[i + 1] >= 0xDC00
-                   && pad[i + 1] < 0xE000) {
+            && pad[i + 1] < 0xE000) {
             const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (pad[++i] - 0xDC00);
             uit.push_back(static_cast<char>(0xF0 | (cp >> 18)));
             uit.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));

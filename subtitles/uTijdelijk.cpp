@@ -10,16 +10,16 @@ namespace lumaro {
 // The slots form a list that only grows, so that a signal handler can walk it at any moment
 // without a lock; a slot is free when it holds no name.
 struct TTijdelijkVak {
-    std::atomic<const char *> pad{nullptr};
+    std::atomic<const char *> pad { nullptr };
     TTijdelijkVak *volgende = nullptr;
 };
 
 namespace {
 
-std::atomic<TTijdelijkVak *> eersteVak{nullptr};
+std::atomic<TTijdelijkVak *> eersteVak { nullptr };
 // Set by the handler before it reads a name: from then on no name is freed, because the
 // handler, on another thread, may be about to use it.
-std::atomic<bool> bijOpruimen{false};
+std::atomic<bool> bijOpruimen { false };
 
 static_assert(std::atomic<const char *>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);

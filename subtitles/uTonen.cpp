@@ -23,6 +23,7 @@ struct TBereik {
     char32_t tot;
 };
 
+// clang-format off
 // Combining marks and zero-width characters: the blocks that names and subtitles meet.
 constexpr TBereik nulBreed[] = {
     {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2},
@@ -59,12 +60,12 @@ constexpr TBereik dubbelBreed[] = {
     {0x1F6F4, 0x1F6FC}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F93A}, {0x1F93C, 0x1F945},
     {0x1F947, 0x1F9FF}, {0x1FA70, 0x1FAFF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
+// clang-format on
 
-template <size_t N>
-bool binnen(const TBereik (&tabel)[N], char32_t c)
+template <size_t N> bool binnen(const TBereik (&tabel)[N], char32_t c)
 {
     const auto *p = std::upper_bound(std::begin(tabel), std::end(tabel), c,
-                                     [](char32_t w, const TBereik &b) { return w < b.van; });
+        [](char32_t w, const TBereik &b) { return w < b.van; });
     return p != std::begin(tabel) && c <= (p - 1)->tot;
 }
 
@@ -138,7 +139,7 @@ std::string_view staartBinnen(std::string_view utf8, size_t ruimte)
         // The start of the character before `begin`.
         size_t vorige = begin - 1;
         while (vorige > 0 && (static_cast<unsigned char>(utf8[vorige]) & 0xC0) == 0x80
-               && begin - vorige < 4)
+            && begin - vorige < 4)
             --vorige;
         const auto *p = reinterpret_cast<const unsigned char *>(utf8.data()) + vorige;
         char32_t c = 0;

@@ -124,8 +124,8 @@ inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wij
             alarm(wijze.alarmNa);
         if (wijze.foutDicht)
             close(2);
-        for (const auto &[dicht, fd] : { std::pair { wijze.uitPijpDicht, 1 },
-                 std::pair { wijze.foutPijpDicht, 2 } }) {
+        for (const auto &[dicht, fd] :
+            { std::pair { wijze.uitPijpDicht, 1 }, std::pair { wijze.foutPijpDicht, 2 } }) {
             int pijp[2];
             if (dicht && (pipe(pijp) != 0 || dup2(pijp[1], fd) < 0))
                 _exit(127);
@@ -249,8 +249,8 @@ protected:
         return uitkomst;
     }
 
-    Uitkomst draai(
-        std::vector<std::string> args, rlim_t grens = RLIM_INFINITY, bool stilBijGrens = false) const
+    Uitkomst draai(std::vector<std::string> args, rlim_t grens = RLIM_INFINITY,
+        bool stilBijGrens = false) const
     {
         Draaiwijze w = wijze();
         w.grens = grens;

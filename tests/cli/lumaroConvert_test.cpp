@@ -98,8 +98,9 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     EXPECT_EQ(vier.uit, een.uit);
     EXPECT_EQ(vier.fout, een.fout);
     EXPECT_EQ(een.uit, "10 converted, 3 failed, 1 skipped, 0 without cues\n");
-    EXPECT_THAT(een.fout, HasSubstr(pad("g.srt") + ": skipped: the output would replace the output of "
-                                    + pad("g.SRT") + "\n"));
+    EXPECT_THAT(een.fout,
+        HasSubstr(pad("g.srt") + ": skipped: the output would replace the output of " + pad("g.SRT")
+            + "\n"));
     ASSERT_EQ(uitvoer.size(), 10u);
     for (const auto &[naam, bytes] : uitvoer)
         EXPECT_EQ(lees(naam), bytes) << naam;
@@ -129,9 +130,9 @@ TEST_F(LumaroConvert, AListedOldOutputIsNeverReplaced)
     const Uitkomst u = draai({"--to", "vtt", "y.srt", "y.vtt"});
 
     EXPECT_EQ(u.status, 0);
-    EXPECT_EQ(u.fout, pad("y.srt") + ": skipped: the output would replace the listed input "
-                          + pad("y.vtt") + "\n" + pad("y.vtt")
-                          + ": skipped: the output would replace the input\n");
+    EXPECT_EQ(u.fout,
+        pad("y.srt") + ": skipped: the output would replace the listed input " + pad("y.vtt") + "\n"
+            + pad("y.vtt") + ": skipped: the output would replace the input\n");
     EXPECT_EQ(u.uit, "0 converted, 0 failed, 2 skipped, 0 without cues\n");
     EXPECT_EQ(lees("y.vtt"), "old");
 }
@@ -291,9 +292,9 @@ TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
 
     // What has the extension but is no file to read is named, and counts as failed.
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.fout, pad("boom/dood.srt")
-                          + ": cannot follow the link: No such file or directory\n"
-                          + pad("boom/pijp.srt") + ": not a regular file\n");
+    EXPECT_EQ(u.fout,
+        pad("boom/dood.srt") + ": cannot follow the link: No such file or directory\n"
+            + pad("boom/pijp.srt") + ": not a regular file\n");
     EXPECT_EQ(u.uit, "5 converted, 2 failed, 0 skipped, 0 without cues\n");
     for (const char *naam : {"boom/x.vtt", "boom/.h.vtt", "boom/y.srt/in.vtt",
                              "boom/naarbestand.vtt", "boom/sub/diep/D.vtt"})
@@ -316,7 +317,8 @@ TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
 }
 
 // An unreadable folder inside a search, and one named, are reported (by their full path)
-// and count as failed; the rest is converted. Root reads every folder, so the converter runs as "nobody" then.
+// and count as failed; the rest is converted. Root reads every folder, so the converter runs as
+// "nobody" then.
 TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
 {
     maak("a.srt", goedSRT);
@@ -329,7 +331,7 @@ TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
     w.gebruiker = 65534;
     w.groep = 65534;
 
-    const Uitkomst u = draai({"--to", "vtt", ".", "sub"}, w);
+    const Uitkomst u = draai({ "--to", "vtt", ".", "sub" }, w);
 
     EXPECT_EQ(u.status, 1);
     const std::string geweigerd = pad("sub") + ": cannot read the folder: Permission denied\n";
@@ -436,8 +438,8 @@ TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
 }
 
 // Runs the converter with stdout and stderr on a terminal; returns all it wrote there.
-std::string draaiOpTerminal(const fs::path &map, std::vector<std::string> args, int &status,
-                            unsigned short kolommen = 200)
+std::string draaiOpTerminal(
+    const fs::path &map, std::vector<std::string> args, int &status, unsigned short kolommen = 200)
 {
     std::vector<char *> argv = argumentLijst(args);
     winsize grootte{};
@@ -485,7 +487,8 @@ TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
     // The error stands on a line of its own, not after the progress text.
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K" + pad("b.srt") + ": " + slechtMelding + "\r\n"));
     // The line is wiped before the summary.
-    EXPECT_THAT(scherm, ::testing::EndsWith("\r\x1b[K2 converted, 1 failed, 0 skipped, 0 without cues\r\n"));
+    EXPECT_THAT(scherm,
+        ::testing::EndsWith("\r\x1b[K2 converted, 1 failed, 0 skipped, 0 without cues\r\n"));
 
     const std::string stil =
         draaiOpTerminal(map, {"--quiet", "--to", "vtt", "a.srt", "c.srt"}, status);
@@ -519,7 +522,8 @@ TEST_F(LumaroConvert, ProgressLineCountsColumnsAndEscapes)
     maak(naam + ".srt", goedSRT);
     maak("t\x1B]0;x\x07.srt", goedSRT);
     int status = -1;
-    const std::string scherm = draaiOpTerminal(map, {"--jobs", "1", "--to", "vtt", "."}, status, 40);
+    const std::string scherm
+        = draaiOpTerminal(map, { "--jobs", "1", "--to", "vtt", "." }, status, 40);
     EXPECT_EQ(status, 0);
     // 40 columns: "1/2 " (4), the ellipsis (1), and 34 columns of the name's end: ".srt" and
     // 15 characters of two columns; one column stays free.
@@ -538,13 +542,13 @@ TEST_F(LumaroConvert, FileWithoutCuesIsReportedAndCounted)
     maak("a.srt", goedSRT);
     maak("leeg.srt", "just some text\n");
 
-    Uitkomst u = draai({"--to", "vtt", "."});
+    Uitkomst u = draai({ "--to", "vtt", "." });
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.fout, pad("leeg.srt") + ": no cues found; the output is empty\n");
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 1 without cues\n");
     EXPECT_EQ(lees("leeg.vtt"), bom + "WEBVTT\r\n\r\n");
 
-    u = draai({"--quiet", "--to", "vtt", "."});
+    u = draai({ "--quiet", "--to", "vtt", "." });
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.fout, pad("leeg.srt") + ": no cues found; the output is empty\n");
     EXPECT_THAT(u.uit, IsEmpty());
@@ -554,7 +558,7 @@ TEST_F(LumaroConvert, FileWithoutCuesIsReportedAndCounted)
 TEST_F(LumaroConvert, FailedTimeNamesItsLine)
 {
     maak("b.srt", "1\n00:00:01,000 --> 00:00:02,000\nfine\n\n2\n0:03,000 --> 00:00:04,000\nbad\n");
-    const Uitkomst u = draai({"--to", "vtt", "b.srt"});
+    const Uitkomst u = draai({ "--to", "vtt", "b.srt" });
     EXPECT_EQ(u.status, 1);
     if (u.fout == pad("b.srt") + ": " + slechtMelding + "\n")
         GTEST_SKIP() << "the core does not give the line of a failed time yet";

@@ -177,7 +177,8 @@ TEST_P(InBeideRichtingen, OutputThatIsAnotherNameOfAnInputIsSkipped)
         const Uitkomst u = draai({ "--to", f.richting, "d" });
 
         EXPECT_EQ(u.status, 0);
-        EXPECT_EQ(u.fout, pad("d/a" + in) + ": skipped: the output would replace the listed input "
+        EXPECT_EQ(u.fout,
+            pad("d/a" + in) + ": skipped: the output would replace the listed input "
                 + pad("d/b" + in) + ", through a link\n");
         EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped, 0 without cues\n");
         EXPECT_EQ(staat("d/b" + in), voor);
@@ -246,14 +247,17 @@ TEST_F(NietsVerloren, ALinkAtTheOutputNameIsReplacedNeverItsTarget)
         void (*maakUitvoer)(const fs::path &uitvoer, const fs::path &elders);
     } gevallen[] = {
         { "symbolic link to a file",
-            [](const fs::path &u, const fs::path &e) { fs::create_symlink(e / "van-root.txt", u); } },
+            [](const fs::path &u, const fs::path &e) {
+                fs::create_symlink(e / "van-root.txt", u);
+            } },
         { "dangling symbolic link",
             [](const fs::path &u, const fs::path &e) { fs::create_symlink(e / "nieuw.vtt", u); } },
         { "symbolic link to a device",
             [](const fs::path &u, const fs::path &) { fs::create_symlink("/dev/null", u); } },
-        { "hard link", [](const fs::path &u, const fs::path &e) {
-             fs::create_hard_link(e / "van-root.txt", u);
-         } },
+        { "hard link",
+            [](const fs::path &u, const fs::path &e) {
+                fs::create_hard_link(e / "van-root.txt", u);
+            } },
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -328,7 +332,8 @@ TEST_F(NietsVerloren, OutputThatCannotBeCompletedLeavesTheOldOne)
     ASSERT_EQ(u.signaal, 0) << "the program was ended by a signal";
     EXPECT_EQ(u.status, 1);
     EXPECT_THAT(regels(u.fout),
-        ElementsAre(pad("m.srt") + ": Cannot create file \"" + pad("m.vtt") + "\". File too large"));
+        ElementsAre(
+            pad("m.srt") + ": Cannot create file \"" + pad("m.vtt") + "\". File too large"));
     EXPECT_EQ(u.uit, "4 converted, 1 failed, 0 skipped, 0 without cues\n");
     for (const char *naam : { "a.vtt", "b.vtt", "y.vtt", "z.vtt" })
         EXPECT_EQ(lees(naam), naarVTT.goedUit) << naam;

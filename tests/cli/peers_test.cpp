@@ -225,9 +225,8 @@ protected:
     // A file failed when it has a message other than the note of an empty output.
     static bool mislukt(const Geval &g, const std::vector<std::string> &meldingen)
     {
-        return std::any_of(meldingen.begin(), meldingen.end(), [&](const std::string &regel) {
-            return regel != g.invoer.string() + ": " + geenCues;
-        });
+        return std::any_of(meldingen.begin(), meldingen.end(),
+            [&](const std::string &regel) { return regel != g.invoer.string() + ": " + geenCues; });
     }
 
     // The rules for one file, once the run that converted it has ended by itself: a file

@@ -115,7 +115,8 @@ protected:
         }
     }
 
-    static std::optional<uintmax_t> tijdelijkeGrootte(const fs::path &map, const std::string &uitvoer)
+    static std::optional<uintmax_t> tijdelijkeGrootte(
+        const fs::path &map, const std::string &uitvoer)
     {
         const auto gevonden = tijdelijkeBestanden(map, uitvoer + ".");
         if (gevonden.empty())
@@ -133,10 +134,11 @@ TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
 {
     const std::string srt = groteSRT(60000);
     maak("nieuw/film.srt", srt);
-    ASSERT_EQ(draai({"--to", "vtt", "--quiet", "nieuw/film.srt"}).status, 0);
+    ASSERT_EQ(draai({ "--to", "vtt", "--quiet", "nieuw/film.srt" }).status, 0);
     const std::string nieuw = lees("nieuw/film.vtt");
     ASSERT_GT(nieuw.size(), 2000000u);
-    const std::string oud = "WEBVTT\n\n00:00:05.000 --> 00:00:06.000\nthe old output, never half replaced\n";
+    const std::string oud
+        = "WEBVTT\n\n00:00:05.000 --> 00:00:06.000\nthe old output, never half replaced\n";
 
     // A point that a busy machine lets the writer pass before the converter is stopped is
     // tried again; the converter has then finished, with the new output whole.
@@ -148,13 +150,16 @@ TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
             maak("d/film.srt", srt);
             maak("d/film.vtt", oud);
             draaiHulp::Draaiwijze w = wijze();
-            const pid_t kind = draaiHulp::startProgramma({"--to", "vtt", "d/film.srt"}, w);
+            const pid_t kind = draaiHulp::startProgramma({ "--to", "vtt", "d/film.srt" }, w);
             ASSERT_GT(kind, 0);
             const uintmax_t drempel = nieuw.size() * unsigned(punt) / 21;
-            const bool gestopt = stapTot(kind, [&] {
-                const auto grootte = tijdelijkeGrootte(map / "d", "film.vtt");
-                return grootte && *grootte >= drempel;
-            }, map / "d");
+            const bool gestopt = stapTot(
+                kind,
+                [&] {
+                    const auto grootte = tijdelijkeGrootte(map / "d", "film.vtt");
+                    return grootte && *grootte >= drempel;
+                },
+                map / "d");
             kill(kind, SIGKILL);
             const Uitkomst u = wacht(kind, w);
             for (const fs::path &rest : tijdelijkeBestanden(map / "d")) {
@@ -178,7 +183,7 @@ TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
     // A search of the folder with its left-over passes the left-over by.
     fs::remove(map / "d/film.srt");
     maak("d/ander.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
-    const Uitkomst zoek = draai({"--to", "srt", "d"});
+    const Uitkomst zoek = draai({ "--to", "srt", "d" });
     EXPECT_EQ(zoek.uit, "2 converted, 0 failed, 0 skipped, 0 without cues\n") << zoek.fout;
 }
 
@@ -192,7 +197,7 @@ void PrintTo(const StopGeval &g, std::ostream *os)
     *os << g.naam;
 }
 
-class StopSignaal : public VeiligSchrijven, public ::testing::WithParamInterface<StopGeval> {};
+class StopSignaal : public VeiligSchrijven, public ::testing::WithParamInterface<StopGeval> { };
 
 // A stop signal in the middle of writing: the temporary file goes, the old output stays, the
 // files converted before stay, and the program says what it did and ends with 128 + n.
@@ -204,18 +209,19 @@ TEST_P(StopSignaal, FinishesNothingHalf)
     maak("m.vtt", "the old output");
     maak("z.srt", goedSRT);
     draaiHulp::Draaiwijze w = wijze();
-    const pid_t kind = draaiHulp::startProgramma({"--jobs", "1", "--to", "vtt", "."}, w);
+    const pid_t kind = draaiHulp::startProgramma({ "--jobs", "1", "--to", "vtt", "." }, w);
     ASSERT_GT(kind, 0);
-    ASSERT_TRUE(
-        stapTot(kind, [&] { return tijdelijkeGrootte(map, "m.vtt").value_or(0) > 0; }, map));
+    ASSERT_TRUE(stapTot(
+        kind, [&] { return tijdelijkeGrootte(map, "m.vtt").value_or(0) > 0; }, map));
     kill(kind, g.signaal);
     kill(kind, SIGCONT);
     const Uitkomst u = wacht(kind, w);
 
     EXPECT_EQ(u.status, 128 + g.signaal);
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");
-    EXPECT_EQ(u.fout, std::string("lumaro-convert: stopped by ") + g.naam
-                          + "; files being written were removed, their old outputs kept\n");
+    EXPECT_EQ(u.fout,
+        std::string("lumaro-convert: stopped by ") + g.naam
+            + "; files being written were removed, their old outputs kept\n");
     EXPECT_EQ(lees("a.vtt"), goedVTT);
     EXPECT_EQ(lees("m.vtt"), "the old output");
     EXPECT_FALSE(bestaat("z.vtt"));
@@ -223,9 +229,9 @@ TEST_P(StopSignaal, FinishesNothingHalf)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signalen, StopSignaal,
-                         ::testing::Values(StopGeval{SIGINT, "SIGINT"}, StopGeval{SIGTERM, "SIGTERM"},
-                                           StopGeval{SIGHUP, "SIGHUP"}),
-                         [](const auto &geval) { return std::string(geval.param.naam); });
+    ::testing::Values(StopGeval { SIGINT, "SIGINT" }, StopGeval { SIGTERM, "SIGTERM" },
+        StopGeval { SIGHUP, "SIGHUP" }),
+    [](const auto &geval) { return std::string(geval.param.naam); });
 
 // With stderr closed, the first file the program opens would become descriptor 2, and the
 // messages of other files would be written into it. Several jobs write at once here.
@@ -236,7 +242,7 @@ TEST_F(VeiligSchrijven, ClosedStderrNeverReachesAnOutput)
     draaiHulp::Draaiwijze w = wijze();
     w.foutDicht = true;
 
-    const Uitkomst u = draai({"--jobs", "2", "--to", "vtt", "."}, w);
+    const Uitkomst u = draai({ "--jobs", "2", "--to", "vtt", "." }, w);
 
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.uit, "80 converted, 40 failed, 0 skipped, 0 without cues\n");
@@ -259,31 +265,32 @@ TEST_F(VeiligSchrijven, BrokenStandardStreamsAreOrdinaryErrors)
 
     draaiHulp::Draaiwijze fout = wijze();
     fout.foutPijpDicht = true;
-    const Uitkomst zonderFout = draai({"--to", "vtt", "."}, fout);
+    const Uitkomst zonderFout = draai({ "--to", "vtt", "." }, fout);
     EXPECT_EQ(zonderFout.signaal, 0);
     EXPECT_EQ(zonderFout.status, 1);
     EXPECT_EQ(zonderFout.uit, "2 converted, 1 failed, 0 skipped, 0 without cues\n");
     EXPECT_EQ(lees("c.vtt"), goedVTT);
 
     fs::remove(map / "b.srt");
-    for (const bool pijp : {true, false}) {
+    for (const bool pijp : { true, false }) {
         SCOPED_TRACE(pijp ? "stdout a closed pipe" : "stdout /dev/full");
         fs::remove(map / "c.vtt");
         draaiHulp::Draaiwijze uit = wijze();
         uit.uitPijpDicht = pijp;
         uit.uitVol = !pijp;
-        const Uitkomst u = draai({"--to", "vtt", "."}, uit);
+        const Uitkomst u = draai({ "--to", "vtt", "." }, uit);
         EXPECT_EQ(u.signaal, 0);
         EXPECT_EQ(u.status, 1);
-        EXPECT_EQ(u.fout, std::string("lumaro-convert: cannot write the summary: ")
-                              + std::strerror(pijp ? EPIPE : ENOSPC) + "\n");
+        EXPECT_EQ(u.fout,
+            std::string("lumaro-convert: cannot write the summary: ")
+                + std::strerror(pijp ? EPIPE : ENOSPC) + "\n");
         EXPECT_EQ(lees("c.vtt"), goedVTT);
     }
 
     // Under --quiet nothing goes to stdout, so nothing fails there.
     draaiHulp::Draaiwijze stil = wijze();
     stil.uitPijpDicht = true;
-    EXPECT_EQ(draai({"--quiet", "--to", "vtt", "."}, stil).status, 0);
+    EXPECT_EQ(draai({ "--quiet", "--to", "vtt", "." }, stil).status, 0);
 }
 
 // Names that are no UTF-8 are found, converted (the output's name is the input's bytes with
@@ -295,11 +302,10 @@ TEST_F(VeiligSchrijven, NamesThatAreNoUtf8OrHoldEscapesAreConvertedAndShownSafel
     maak("x\x1B]0;owned\x07\nFORGED: skipped.srt", slechtSRT);
     maak("map\xFF/diep.srt", goedSRT);
 
-    const Uitkomst u = draai({"--to", "vtt", "."});
+    const Uitkomst u = draai({ "--to", "vtt", "." });
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.fout, pad("x\\e]0;owned\\x07\\nFORGED: skipped.srt") + ": " + slechtMelding
-                          + "\n");
+    EXPECT_EQ(u.fout, pad("x\\e]0;owned\\x07\\nFORGED: skipped.srt") + ": " + slechtMelding + "\n");
     EXPECT_EQ(u.uit, "2 converted, 1 failed, 0 skipped, 0 without cues\n");
     EXPECT_EQ(lees("caf\xE9.vtt"), goedVTT);
     EXPECT_EQ(lees("map\xFF/diep.vtt"), goedVTT);
@@ -307,10 +313,10 @@ TEST_F(VeiligSchrijven, NamesThatAreNoUtf8OrHoldEscapesAreConvertedAndShownSafel
     // Given by name, with the messages of a file that fails.
     fs::remove(map / "caf\xE9.vtt");
     fs::create_directory(map / "caf\xE9.vtt");
-    const Uitkomst genoemd = draai({"--to", "vtt", "caf\xE9.srt"});
+    const Uitkomst genoemd = draai({ "--to", "vtt", "caf\xE9.srt" });
     EXPECT_EQ(genoemd.status, 1);
-    EXPECT_THAT(genoemd.fout, StartsWith(pad("caf\\xE9.srt") + ": Cannot create file \""
-                                         + pad("caf\\xE9.vtt") + "\". "));
+    EXPECT_THAT(genoemd.fout,
+        StartsWith(pad("caf\\xE9.srt") + ": Cannot create file \"" + pad("caf\\xE9.vtt") + "\". "));
 }
 
 // Removes a tree whose paths are longer than the system takes, one name at a time.
@@ -358,7 +364,7 @@ TEST_F(VeiligSchrijven, PathsLongerThanTheSystemTakesFailWithItsReason)
     close(bestand);
     close(huidig);
 
-    const Uitkomst u = draai({"--to", "vtt", ".", relatief + "/x.srt"});
+    const Uitkomst u = draai({ "--to", "vtt", ".", relatief + "/x.srt" });
 
     EXPECT_EQ(u.status, 1);
     const auto meldingen = regels(u.fout);
@@ -379,8 +385,8 @@ TEST_F(VeiligSchrijven, PathsLongerThanTheSystemTakesFailWithItsReason)
 // `bereid` runs inside, after the change of root, and leaves the working directory where
 // the converter is to start. Returns nothing when the namespace cannot be made (not root, a
 // container without the right), the report otherwise: "STATUS BAIT".
-std::optional<std::string> draaiInEigenWortel(const fs::path &map, const std::function<bool()> &bereid,
-                                              const fs::path &foutPad)
+std::optional<std::string> draaiInEigenWortel(
+    const fs::path &map, const std::function<bool()> &bereid, const fs::path &foutPad)
 {
     const fs::path wortel = map / "wortel";
     const fs::path verslag = map / "verslag.txt";
@@ -397,17 +403,18 @@ std::optional<std::string> draaiInEigenWortel(const fs::path &map, const std::fu
             _exit(77);
         auto bind = [&](const fs::path &bron, const fs::path &doel) {
             return mount(bron.c_str(), doel.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0
-                   && mount(nullptr, doel.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
-                            nullptr) == 0;
+                && mount(nullptr, doel.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr)
+                == 0;
         };
-        for (const char *naam : {"usr", "lib", "lib64", "lib32", "libx32", "bin", "sbin", "etc"}) {
+        for (const char *naam :
+            { "usr", "lib", "lib64", "lib32", "libx32", "bin", "sbin", "etc" }) {
             const fs::path bron = fs::path("/") / naam;
             std::error_code ec;
             const auto soort = fs::symlink_status(bron, ec);
             if (fs::is_symlink(soort))
                 fs::create_symlink(fs::read_symlink(bron), wortel / naam, ec);
             else if (fs::is_directory(soort)
-                     && (!fs::create_directory(wortel / naam, ec) || !bind(bron, wortel / naam)))
+                && (!fs::create_directory(wortel / naam, ec) || !bind(bron, wortel / naam)))
                 _exit(77);
         }
         fs::create_directory(wortel / "proc");
@@ -416,7 +423,8 @@ std::optional<std::string> draaiInEigenWortel(const fs::path &map, const std::fu
         draaiHulp::schrijfAlles(wortel / "lumaro-convert", "");
         draaiHulp::schrijfAlles(wortel / "lokaas.srt", goedSRT);
         draaiHulp::schrijfAlles(wortel / "diep/lokaas.srt", goedSRT);
-        if (!bind("/dev/null", wortel / "dev/null") || !bind(LUMARO_CONVERT, wortel / "lumaro-convert")
+        if (!bind("/dev/null", wortel / "dev/null")
+            || !bind(LUMARO_CONVERT, wortel / "lumaro-convert")
             || mount("proc", (wortel / "proc").c_str(), "proc", 0, nullptr) != 0
             || chroot(wortel.c_str()) != 0 || chdir("/") != 0 || !bereid())
             _exit(77);
@@ -426,15 +434,16 @@ std::optional<std::string> draaiInEigenWortel(const fs::path &map, const std::fu
                 _exit(126);
             char naam[] = "/lumaro-convert";
             char a1[] = "--to", a2[] = "vtt", a3[] = ".";
-            char *argv[] = {naam, a1, a2, a3, nullptr};
+            char *argv[] = { naam, a1, a2, a3, nullptr };
             execv(naam, argv);
             _exit(127);
         }
         int status = 0;
         waitpid(omgezet, &status, 0);
-        const bool lokaasGeraakt = access("/lokaas.vtt", F_OK) == 0 || access("/diep/lokaas.vtt", F_OK) == 0;
+        const bool lokaasGeraakt
+            = access("/lokaas.vtt", F_OK) == 0 || access("/diep/lokaas.vtt", F_OK) == 0;
         const std::string regel = std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + " "
-                                  + (lokaasGeraakt ? "converted" : "untouched");
+            + (lokaasGeraakt ? "converted" : "untouched");
         if (write(uit, regel.data(), regel.size()) < 0)
             _exit(126);
         _exit(0);
@@ -452,27 +461,33 @@ std::optional<std::string> draaiInEigenWortel(const fs::path &map, const std::fu
 TEST_F(VeiligSchrijven, UnresolvableCurrentDirectoryIsAnErrorNeverTheRoot)
 {
     const fs::path foutPad = map / "fout.txt";
-    const auto weg = draaiInEigenWortel(map, [] {
-        return mkdir("/werk", 0755) == 0 && mkdir("/werk/weg", 0755) == 0 && chdir("/werk/weg") == 0
-               && rmdir("/werk/weg") == 0;
-    }, foutPad);
+    const auto weg = draaiInEigenWortel(
+        map,
+        [] {
+            return mkdir("/werk", 0755) == 0 && mkdir("/werk/weg", 0755) == 0
+                && chdir("/werk/weg") == 0 && rmdir("/werk/weg") == 0;
+        },
+        foutPad);
     if (!weg)
         GTEST_SKIP() << "no private mount namespace here (needs root and the right to mount); "
                         "the converter is never run against the real root";
     EXPECT_EQ(*weg, "1 untouched");
     EXPECT_EQ(leesAlles(foutPad),
-              ".: cannot resolve the current directory: No such file or directory\n"
-              "0 converted, 1 failed, 0 skipped, 0 without cues\n");
+        ".: cannot resolve the current directory: No such file or directory\n"
+        "0 converted, 1 failed, 0 skipped, 0 without cues\n");
 
-    const auto lang = draaiInEigenWortel(map, [] {
-        const std::string deel(250, 'l');
-        if (mkdir("/werk", 0755) != 0 || chdir("/werk") != 0)
-            return false;
-        for (int i = 0; i < 18; ++i)
-            if (mkdir(deel.c_str(), 0755) != 0 || chdir(deel.c_str()) != 0)
+    const auto lang = draaiInEigenWortel(
+        map,
+        [] {
+            const std::string deel(250, 'l');
+            if (mkdir("/werk", 0755) != 0 || chdir("/werk") != 0)
                 return false;
-        return true;
-    }, foutPad);
+            for (int i = 0; i < 18; ++i)
+                if (mkdir(deel.c_str(), 0755) != 0 || chdir(deel.c_str()) != 0)
+                    return false;
+            return true;
+        },
+        foutPad);
     ASSERT_TRUE(lang);
     EXPECT_EQ(*lang, "1 untouched");
     // The C library finds the long name by walking up the tree; a path that long is then

@@ -11,8 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,64 +62,69 @@ void hardlink(const fs::path &map, const char *doel, const char *naam)
 }
 
 const PlanGeval planGevallen[] = {
-    {"Onafhankelijk", TDoel::vtt, nullptr, {"a.srt", "b.srt", "weg.srt"}, {"", "", ""}},
-    {"UitvoerIsDeInvoerZelf", TDoel::vtt, nullptr, {"x.vtt"},
-     {"the output would replace the input"}},
-    {"InvoerIsEenLinkNaarZijnUitvoer", TDoel::vtt,
-     [](const fs::path &m) {
-         fs::remove(m / "echt.srt");
-         symlink(m, "echt.vtt", "echt.srt");
-     },
-     {"echt.srt", "echt.vtt"},
-     {"the output would replace the input", "the output would replace the input"}},
-    {"UitvoerIsEenLatereInvoer", TDoel::vtt, nullptr, {"a.srt", "a.vtt"},
-     {"the output would replace the listed input {a.vtt}", "the output would replace the input"}},
-    {"UitvoerIsEenEerdereInvoer", TDoel::srt, nullptr, {"a.srt", "a.vtt"},
-     {"the output would replace the input", "the output would replace the listed input {a.srt}"}},
-    {"UitvoerIsSymbolischeLinkNaarInvoer", TDoel::vtt,
-     [](const fs::path &m) { symlink(m, "b.srt", "a.vtt"); }, {"a.srt", "b.srt"},
-     {"the output would replace the listed input {b.srt}, through a link", ""}},
-    {"UitvoerIsHardeLinkNaarInvoer", TDoel::vtt,
-     [](const fs::path &m) {
-         schrijfIn(m / "b.srt", goedSRT);
-         hardlink(m, "b.srt", "a.vtt");
-     },
-     {"a.srt", "b.srt"},
-     {"the output would replace the listed input {b.srt}, through a link", ""}},
+    { "Onafhankelijk", TDoel::vtt, nullptr, { "a.srt", "b.srt", "weg.srt" }, { "", "", "" } },
+    { "UitvoerIsDeInvoerZelf", TDoel::vtt, nullptr, { "x.vtt" },
+        { "the output would replace the input" } },
+    { "InvoerIsEenLinkNaarZijnUitvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            fs::remove(m / "echt.srt");
+            symlink(m, "echt.vtt", "echt.srt");
+        },
+        { "echt.srt", "echt.vtt" },
+        { "the output would replace the input", "the output would replace the input" } },
+    { "UitvoerIsEenLatereInvoer", TDoel::vtt, nullptr, { "a.srt", "a.vtt" },
+        { "the output would replace the listed input {a.vtt}",
+            "the output would replace the input" } },
+    { "UitvoerIsEenEerdereInvoer", TDoel::srt, nullptr, { "a.srt", "a.vtt" },
+        { "the output would replace the input",
+            "the output would replace the listed input {a.srt}" } },
+    { "UitvoerIsSymbolischeLinkNaarInvoer", TDoel::vtt,
+        [](const fs::path &m) { symlink(m, "b.srt", "a.vtt"); }, { "a.srt", "b.srt" },
+        { "the output would replace the listed input {b.srt}, through a link", "" } },
+    { "UitvoerIsHardeLinkNaarInvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "b.srt", goedSRT);
+            hardlink(m, "b.srt", "a.vtt");
+        },
+        { "a.srt", "b.srt" },
+        { "the output would replace the listed input {b.srt}, through a link", "" } },
     // Writing x.srt would change what link.vtt reads.
-    {"InvoerIsLinkNaarDeUitvoer", TDoel::srt,
-     [](const fs::path &m) {
-         schrijfIn(m / "x.srt", "an older output");
-         symlink(m, "x.srt", "link.vtt");
-     },
-     {"link.vtt", "x.vtt"}, {"", "the output would replace the listed input {link.vtt}, through a link"}},
-    {"TweeInvoerenEenUitvoer", TDoel::vtt, nullptr, {"a.SRT", "a.srt"},
-     {"", "the output would replace the output of {a.SRT}"}},
-    {"UitvoerIsLinkNaarEerdereUitvoer", TDoel::vtt,
-     [](const fs::path &m) {
-         schrijfIn(m / "a.vtt", "old");
-         symlink(m, "a.vtt", "b.vtt");
-     },
-     {"a.srt", "b.srt"}, {"", "the output would replace the output of {a.srt}, through a link"}},
+    { "InvoerIsLinkNaarDeUitvoer", TDoel::srt,
+        [](const fs::path &m) {
+            schrijfIn(m / "x.srt", "an older output");
+            symlink(m, "x.srt", "link.vtt");
+        },
+        { "link.vtt", "x.vtt" },
+        { "", "the output would replace the listed input {link.vtt}, through a link" } },
+    { "TweeInvoerenEenUitvoer", TDoel::vtt, nullptr, { "a.SRT", "a.srt" },
+        { "", "the output would replace the output of {a.SRT}" } },
+    { "UitvoerIsLinkNaarEerdereUitvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "a.vtt", "old");
+            symlink(m, "a.vtt", "b.vtt");
+        },
+        { "a.srt", "b.srt" },
+        { "", "the output would replace the output of {a.srt}, through a link" } },
     // The earlier output does not exist yet: the link leads to its name.
-    {"UitvoerIsLosseLinkNaarEerdereUitvoer", TDoel::vtt,
-     [](const fs::path &m) { symlink(m, "a.vtt", "b.vtt"); }, {"a.srt", "b.srt"},
-     {"", "the output would replace the output of {a.srt}, through a link"}},
-    {"UitvoerIsHardeLinkNaarEerdereUitvoer", TDoel::vtt,
-     [](const fs::path &m) {
-         schrijfIn(m / "a.vtt", "old");
-         hardlink(m, "a.vtt", "b.vtt");
-     },
-     {"a.srt", "b.srt"}, {"", "the output would replace the output of {a.srt}, through a link"}},
+    { "UitvoerIsLosseLinkNaarEerdereUitvoer", TDoel::vtt,
+        [](const fs::path &m) { symlink(m, "a.vtt", "b.vtt"); }, { "a.srt", "b.srt" },
+        { "", "the output would replace the output of {a.srt}, through a link" } },
+    { "UitvoerIsHardeLinkNaarEerdereUitvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "a.vtt", "old");
+            hardlink(m, "a.vtt", "b.vtt");
+        },
+        { "a.srt", "b.srt" },
+        { "", "the output would replace the output of {a.srt}, through a link" } },
     // One folder spelt two ways: the second input is the first one again.
-    {"EenMapTweeSpellingen", TDoel::vtt,
-     [](const fs::path &m) {
-         fs::create_directory(m / "d");
-         fs::create_directory_symlink("d", m / "e");
-     },
-     {"d/a.srt", "e/a.srt", "d/../d/a.srt"},
-     {"", "the output would replace the output of {d/a.srt}",
-      "the output would replace the output of {d/a.srt}"}},
+    { "EenMapTweeSpellingen", TDoel::vtt,
+        [](const fs::path &m) {
+            fs::create_directory(m / "d");
+            fs::create_directory_symlink("d", m / "e");
+        },
+        { "d/a.srt", "e/a.srt", "d/../d/a.srt" },
+        { "", "the output would replace the output of {d/a.srt}",
+            "the output would replace the output of {d/a.srt}" } },
 };
 
 class Plan : public testHulp::TijdelijkeMap, public ::testing::WithParamInterface<PlanGeval> {
@@ -132,7 +137,8 @@ protected:
     {
         for (size_t begin; (begin = tekst.find('{')) != std::string::npos;) {
             const size_t eind = tekst.find('}', begin);
-            tekst.replace(begin, eind - begin + 1, (map / tekst.substr(begin + 1, eind - begin - 1)).string());
+            tekst.replace(begin, eind - begin + 1,
+                (map / tekst.substr(begin + 1, eind - begin - 1)).string());
         }
         return tekst;
     }
@@ -150,7 +156,7 @@ TEST_P(Plan, SlaatOverWatEenInvoerOfEerdereUitvoerZouVervangen)
     for (const std::string &naam : g.invoer)
         invoer.push_back(alsNaam(map / naam));
 
-    const std::vector<TBatchStap> plan = maakPlan(invoer, TBatchKeuzes{g.doel});
+    const std::vector<TBatchStap> plan = maakPlan(invoer, TBatchKeuzes { g.doel });
 
     ASSERT_EQ(plan.size(), g.invoer.size());
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -162,7 +168,7 @@ TEST_P(Plan, SlaatOverWatEenInvoerOfEerdereUitvoerZouVervangen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gevallen, Plan, ::testing::ValuesIn(planGevallen),
-                         [](const auto &geval) { return std::string(geval.param.naam); });
+    [](const auto &geval) { return std::string(geval.param.naam); });
 
 class Stap : public testHulp::TijdelijkeMap {
 protected:
@@ -172,8 +178,8 @@ protected:
 
     TResultaat voerUit(const std::string &naam, TDoel doel = TDoel::vtt)
     {
-        const auto plan = maakPlan({alsNaam(map / naam)}, TBatchKeuzes{doel});
-        return voerStapUit(deSRTs, plan.front(), TBatchKeuzes{doel});
+        const auto plan = maakPlan({ alsNaam(map / naam) }, TBatchKeuzes { doel });
+        return voerStapUit(deSRTs, plan.front(), TBatchKeuzes { doel });
     }
 
     TleesSRTs deSRTs;
@@ -224,7 +230,7 @@ TEST_F(Stap, InvoerDieGeenGewoonBestandMeerIs)
 {
     ASSERT_EQ(mkfifo((map / "pijp.srt").c_str(), 0600), 0);
     fs::create_directory(map / "map.srt");
-    for (const char *naam : {"pijp.srt", "map.srt"}) {
+    for (const char *naam : { "pijp.srt", "map.srt" }) {
         SCOPED_TRACE(naam);
         const TResultaat r = voerUit(naam);
         EXPECT_EQ(r.uitkomst, TUitkomst::mislukt);
@@ -251,21 +257,21 @@ TEST_F(Stap, GeheugenOpIsEenFoutVanDatBestand)
     if (kind == 0) {
         close(pijp[0]);
         // What the process uses now, and 32 MiB more: far below what the large file needs.
-        rlimit grens{};
+        rlimit grens {};
         std::string status;
         {
             std::ifstream in("/proc/self/statm");
             size_t paginas = 0;
             in >> paginas;
-            grens.rlim_cur = grens.rlim_max =
-                paginas * size_t(sysconf(_SC_PAGESIZE)) + (size_t(32) << 20);
+            grens.rlim_cur = grens.rlim_max
+                = paginas * size_t(sysconf(_SC_PAGESIZE)) + (size_t(32) << 20);
         }
         if (setrlimit(RLIMIT_AS, &grens) != 0)
             _exit(2);
         const TResultaat groteUit = voerUit("groot.srt");
         const TResultaat kleineUit = voerUit("klein.srt");
-        const std::string bericht = groteUit.melding + "|"
-                                    + std::to_string(int(kleineUit.uitkomst));
+        const std::string bericht
+            = groteUit.melding + "|" + std::to_string(int(kleineUit.uitkomst));
         if (write(pijp[1], bericht.data(), bericht.size()) < 0)
             _exit(3);
         _exit(0);

@@ -20,11 +20,11 @@ TEST(PadBytes, ElkeBytereeksKomtOnveranderdTerug)
         "",
         "/films/caf\xC3\xA9.srt",
         "caf\xE9.srt",
-        "\xED\xB2\x80",           // the UTF-8 form of a surrogate
-        "\xC0\xAF",               // an overlong "/"
-        "\xF0\x9F\x98",           // a cut four-byte sequence
-        "\xF0\x9F\x98\x80\x80",   // an emoji and a stray continuation byte
-        "\xF4\x90\x80\x80",       // above U+10FFFF
+        "\xED\xB2\x80", // the UTF-8 form of a surrogate
+        "\xC0\xAF", // an overlong "/"
+        "\xF0\x9F\x98", // a cut four-byte sequence
+        "\xF0\x9F\x98\x80\x80", // an emoji and a stray continuation byte
+        "\xF4\x90\x80\x80", // above U+10FFFF
         "\xFF\xFE",
     };
     for (const std::string &bytes : gevallen)
@@ -58,7 +58,7 @@ void PrintTo(const ToonGeval &g, std::ostream *os)
     *os << g.naam;
 }
 
-class Toonbaar : public ::testing::TestWithParam<ToonGeval> {};
+class Toonbaar : public ::testing::TestWithParam<ToonGeval> { };
 
 TEST_P(Toonbaar, GeenStuurtekenBereiktHetScherm)
 {
@@ -68,28 +68,30 @@ TEST_P(Toonbaar, GeenStuurtekenBereiktHetScherm)
     EXPECT_EQ(padBytes(toonbaar(vanPad(g.bytes))), g.getoond);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Namen, Toonbaar,
-    ::testing::Values(
-        ToonGeval{"Gewoon", "/films/caf\xC3\xA9 \xE6\x98\xA0\xE7\x94\xBB.srt",
-                  "/films/caf\xC3\xA9 \xE6\x98\xA0\xE7\x94\xBB.srt"},
+INSTANTIATE_TEST_SUITE_P(Namen, Toonbaar,
+    ::testing::Values(ToonGeval { "Gewoon", "/films/caf\xC3\xA9 \xE6\x98\xA0\xE7\x94\xBB.srt",
+                          "/films/caf\xC3\xA9 \xE6\x98\xA0\xE7\x94\xBB.srt" },
         // A name that retitles the terminal, and one that forges a message line.
-        ToonGeval{"Escapereeks", "a\x1B]0;owned\x07.srt", "a\\e]0;owned\\x07.srt"},
-        ToonGeval{"NieuweRegel", "x.srt\n/etc/passwd: converted\r\t",
-                  "x.srt\\n/etc/passwd: converted\\r\\t"},
-        ToonGeval{"DelEnC1", "a\x7F" "b\xC2\x9B" "c", "a\\x7Fb\\xC2\\x9Bc"},
-        ToonGeval{"GeenUtf8", "caf\xE9\xFF.srt", "caf\\xE9\\xFF.srt"},
-        ToonGeval{"Nul", std::string("a\0b", 3), "a\\x00b"}),
+        ToonGeval { "Escapereeks", "a\x1B]0;owned\x07.srt", "a\\e]0;owned\\x07.srt" },
+        ToonGeval { "NieuweRegel", "x.srt\n/etc/passwd: converted\r\t",
+            "x.srt\\n/etc/passwd: converted\\r\\t" },
+        ToonGeval { "DelEnC1",
+            "a\x7F"
+            "b\xC2\x9B"
+            "c",
+            "a\\x7Fb\\xC2\\x9Bc" },
+        ToonGeval { "GeenUtf8", "caf\xE9\xFF.srt", "caf\\xE9\\xFF.srt" },
+        ToonGeval { "Nul", std::string("a\0b", 3), "a\\x00b" }),
     [](const auto &geval) { return std::string(geval.param.naam); });
 
 TEST(Kolommen, BreedEnSmalEnNul)
 {
     EXPECT_EQ(kolommen(std::string_view("abc")), 3u);
-    EXPECT_EQ(kolommen(std::string_view("\xE6\x98\xA0\xE7\x94\xBB")), 4u);       // 映画
-    EXPECT_EQ(kolommen(std::string_view("\xED\x95\x9C")), 2u);                    // 한
-    EXPECT_EQ(kolommen(std::string_view("e\xCC\x81")), 1u);                       // e + combining acute
-    EXPECT_EQ(kolommen(std::string_view("\xF0\x9F\x98\x80")), 2u);                // 😀
-    EXPECT_EQ(kolommen(std::string_view("\xC3\xA9")), 1u);                        // é
+    EXPECT_EQ(kolommen(std::string_view("\xE6\x98\xA0\xE7\x94\xBB")), 4u); // 映画
+    EXPECT_EQ(kolommen(std::string_view("\xED\x95\x9C")), 2u); // 한
+    EXPECT_EQ(kolommen(std::string_view("e\xCC\x81")), 1u); // e + combining acute
+    EXPECT_EQ(kolommen(std::string_view("\xF0\x9F\x98\x80")), 2u); // 😀
+    EXPECT_EQ(kolommen(std::string_view("\xC3\xA9")), 1u); // é
 }
 
 TEST(Kolommen, StaartBinnenSnijdtNooitEenTekenDoormidden)
