@@ -542,22 +542,22 @@ int voerUit(const TOpdracht &opdracht)
         }
     };
     const int taken = std::min(n, opdracht.taken > 0 ? opdracht.taken : standaardTaken());
-    if (taken <= 1) {
-        werk();
-    } else {
-        std::vector<std::thread> werkers;
-        werkers.reserve(size_t(taken));
-        for (int t = 0; t < taken; ++t)
-            werkers.emplace_back(werk);
-        for (auto &w : werkers)
-            w.join();
-    }
-
-    // Everything is done: a stop signal from here on would only print the summary twice.
+    // The workers, even one, run with the stop signals blocked, so that the handler runs on
+    // this thread alone and can wait for a temporary file that a worker is creating.
     sigset_t stop;
     sigemptyset(&stop);
     for (const int s : { SIGINT, SIGTERM, SIGHUP })
         sigaddset(&stop, s);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    std::vector<std::thread> werkers;
+    werkers.reserve(size_t(taken));
+    for (int t = 0; t < taken; ++t)
+        werkers.emplace_back(werk);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    for (auto &w : werkers)
+        w.join();
+
+    // Everything is done: a stop signal from here on would only print the summary twice.
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     voortgang.wis();
 

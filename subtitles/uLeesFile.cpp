@@ -320,8 +320,8 @@ void TLeesFile::schrijfBestand() const
         const std::string tijdelijk = tijdelijkeNaam(doel);
         // In the registry before it exists: a signal between the two would miss it otherwise.
         TTijdelijkeNaam gemeld(tijdelijk);
-        const int fd = ::open(tijdelijk.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        const int fd
+            = gemeld.maak(O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0) {
             if (errno == EEXIST && poging < 100)
                 continue;

@@ -1,8 +1,10 @@
 #include "uTijdelijk.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lumaro {
@@ -11,14 +13,17 @@ namespace lumaro {
 // without a lock; a slot is free when it holds no name.
 struct TTijdelijkVak {
     std::atomic<const char *> pad { nullptr };
+    // Between the test whether files may still be made and the end of the open: the handler
+    // waits, or the file could appear after it has looked.
+    std::atomic<bool> wordtGemaakt { false };
     TTijdelijkVak *volgende = nullptr;
 };
 
 namespace {
 
 std::atomic<TTijdelijkVak *> eersteVak { nullptr };
-// Set by the handler before it reads a name: from then on no name is freed, because the
-// handler, on another thread, may be about to use it.
+// Set by the handler before it reads a name: from then on no file is made and no name is
+// freed, because the handler, on another thread, may be about to use it.
 std::atomic<bool> bijOpruimen { false };
 
 static_assert(std::atomic<const char *>::is_always_lock_free);
@@ -53,15 +58,35 @@ TTijdelijkeNaam::~TTijdelijkeNaam()
         delete[] pad;
 }
 
+int TTijdelijkeNaam::maak(int vlaggen, mode_t rechten)
+{
+    vak->wordtGemaakt.store(true);
+    int fd = -1;
+    int fout = ECANCELED;
+    if (!bijOpruimen.load()) {
+        fd = ::open(vak->pad.load(), vlaggen, rechten);
+        fout = errno;
+    }
+    vak->wordtGemaakt.store(false);
+    errno = fout;
+    return fd;
+}
+
 int verwijderTijdelijkeBestanden() noexcept
 {
     bijOpruimen.store(true);
     int aantal = 0;
-    for (TTijdelijkVak *v = eersteVak.load(); v; v = v->volgende)
+    for (TTijdelijkVak *v = eersteVak.load(); v; v = v->volgende) {
+        // An open on another thread takes microseconds. The bound keeps a handler that
+        // interrupted that very open (on its own thread) from waiting for ever: that open
+        // cannot go on before the handler ends the process.
+        for (long wacht = 0; v->wordtGemaakt.load() && wacht < 100000000; ++wacht)
+            ;
         if (const char *pad = v->pad.load()) {
             ::unlink(pad);
             ++aantal;
         }
+    }
     return aantal;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace lumaro {
 
 /// The part of a temporary file's name after the output's name and a random part; neither
@@ -23,13 +25,20 @@ public:
     TTijdelijkeNaam(const TTijdelijkeNaam &) = delete;
     TTijdelijkeNaam &operator=(const TTijdelijkeNaam &) = delete;
 
+    /// Creates the file: open(2) of the name with these flags and mode. Once the temporary
+    /// files are being removed (verwijderTijdelijkeBestanden) nothing is created any more:
+    /// -1 with errno ECANCELED.
+    int maak(int vlaggen, mode_t rechten);
+
 private:
     TTijdelijkVak *vak;
 };
 
-/// Removes every temporary file in the registry and returns how many names it tried.
-/// Async-signal-safe: for a handler of SIGINT, SIGTERM or SIGHUP, which must then end the
-/// process without returning to the writes (any name entered from now on is kept for it).
+/// Removes every temporary file in the registry, waiting for a file being created on
+/// another thread, and returns how many names it tried; from then on no temporary file is
+/// created. Async-signal-safe: for the handler of SIGINT, SIGTERM or SIGHUP, which then ends
+/// the process. A handler that can run on a thread that writes outputs must end the process
+/// without returning to the write.
 int verwijderTijdelijkeBestanden() noexcept;
 
 } // namespace lumaro

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,9 @@ struct Draaiwijze {
     // Past this the program is killed and the run counts as `vastgelopen`, which tells a
     // hang apart from a crash; 0: no limit.
     std::chrono::milliseconds tijdslimiet { 0 };
+    // Started under ptrace(PTRACE_TRACEME): the test follows its system calls (it exits with
+    // 77 where that is not allowed).
+    bool gevolgd = false;
     // Run as this user and group when the test runs as root, so that permissions count;
     // 0: as the test runs.
     uid_t gebruiker = 0;
@@ -140,6 +144,8 @@ inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wij
                 _exit(127);
             close(vol);
         }
+        if (wijze.gevolgd && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(77);
         execv(LUMARO_CONVERT, argv.data());
         _exit(127);
     }

@@ -9,21 +9,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,99 +91,139 @@ protected:
         : ProgrammaMap("lumaro-veilig-", 60)
     { }
 
-    Uitkomst wacht(pid_t kind, const draaiHulp::Draaiwijze &w) const
+    // Runs a converter started with `gevolgd` under ptrace, stopping every thread at every
+    // system call, and calls `bijSchrijven` at the entry of its `bij`-th write to a
+    // descriptor above 2 (a temporary file), before that write is done; then lets it run to
+    // its end, passing on its signals. `schrijven` counts the writes seen. Returns nothing
+    // where the registers cannot be read here.
+    std::optional<Uitkomst> volg(pid_t kind, const draaiHulp::Draaiwijze &w, int bij,
+        const std::function<void()> &bijSchrijven, int &schrijven) const
     {
-        Uitkomst uitkomst = draaiHulp::wachtOpProgramma(kind, w);
+        schrijven = 0;
+        int status = 0;
+        if (waitpid(kind, &status, 0) != kind)
+            return std::nullopt;
+        if (!WIFSTOPPED(status)) {
+            Uitkomst vroeg;
+            vroeg.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return vroeg;
+        }
+        ptrace(PTRACE_SETOPTIONS, kind, nullptr,
+            PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL);
+        ptrace(PTRACE_SYSCALL, kind, nullptr, nullptr);
+        std::map<pid_t, bool> inAanroep;
+        std::set<pid_t> bekend { kind };
+        Uitkomst uitkomst;
+        for (;;) {
+            const pid_t t = waitpid(-1, &status, __WALL);
+            if (t < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (WIFEXITED(status) || WIFSIGNALED(status)) {
+                if (t != kind)
+                    continue;
+                uitkomst.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                uitkomst.signaal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+                break;
+            }
+            if (!WIFSTOPPED(status))
+                continue;
+            const int signaal = WSTOPSIG(status);
+            int doorgeven = 0;
+            if (signaal == (SIGTRAP | 0x80)) {
+                bool &binnen = inAanroep[t];
+                binnen = !binnen;
+                long nummer = -1, fd = -1;
+#if defined(__x86_64__)
+                user_regs_struct regs {};
+                if (ptrace(PTRACE_GETREGS, t, nullptr, &regs) == 0) {
+                    nummer = long(regs.orig_rax);
+                    fd = long(regs.rdi);
+                }
+#elif defined(__aarch64__)
+                user_pt_regs regs {};
+                iovec io { &regs, sizeof regs };
+                if (ptrace(PTRACE_GETREGSET, t, NT_PRSTATUS, &io) == 0) {
+                    nummer = long(regs.regs[8]);
+                    fd = long(regs.regs[0]);
+                }
+#else
+                kill(kind, SIGKILL);
+                waitpid(kind, &status, 0);
+                return std::nullopt;
+#endif
+                if (binnen && nummer == SYS_write && fd > 2 && ++schrijven == bij)
+                    bijSchrijven();
+            } else if (signaal == SIGTRAP && (status >> 16) != 0) {
+                // A new thread is announced; it starts with a stop of its own.
+            } else if (signaal == SIGSTOP && bekend.insert(t).second) {
+                // The first stop of a new thread.
+            } else {
+                doorgeven = signaal;
+            }
+            ptrace(PTRACE_SYSCALL, t, nullptr, doorgeven);
+        }
+        uitkomst.uit = leesAlles(w.uitPad);
+        uitkomst.fout = leesAlles(w.foutPad);
         std::error_code fout;
         fs::remove(w.uitPad, fout);
         fs::remove(w.foutPad, fout);
         return uitkomst;
     }
-
-    // Stops the running converter, and lets it go on in short steps, until `klaar` holds
-    // with the converter stopped, or the converter has ended (returns false then). The
-    // converter is left stopped.
-    // The steps are short once a temporary file exists, so that no point of the writing is
-    // passed over.
-    static bool stapTot(pid_t kind, const std::function<bool()> &klaar, const fs::path &map)
-    {
-        for (;;) {
-            int status = 0;
-            kill(kind, SIGSTOP);
-            if (waitpid(kind, &status, WUNTRACED) != kind || !WIFSTOPPED(status))
-                return false;
-            if (klaar())
-                return true;
-            const bool schrijft = !tijdelijkeBestanden(map).empty();
-            kill(kind, SIGCONT);
-            std::this_thread::sleep_for(std::chrono::microseconds(schrijft ? 20 : 500));
-        }
-    }
-
-    static std::optional<uintmax_t> tijdelijkeGrootte(
-        const fs::path &map, const std::string &uitvoer)
-    {
-        const auto gevonden = tijdelijkeBestanden(map, uitvoer + ".");
-        if (gevonden.empty())
-            return std::nullopt;
-        std::error_code fout;
-        const uintmax_t grootte = fs::file_size(gevonden.front(), fout);
-        return fout ? std::nullopt : std::optional(grootte);
-    }
 };
 
 // The converter is killed (SIGKILL, which nothing can catch) at 20 points spread over the
-// writing of a large output. Each time the output is the old file, byte for byte, and the
-// only trace is the temporary file, whose name no later search takes for an input.
+// writing of a large output: at the start of one write after another, from the first to the
+// last. Each time the output is the old file, byte for byte; the only trace is the temporary
+// file, whose name no later search takes for an input.
 TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
 {
     const std::string srt = groteSRT(60000);
-    maak("nieuw/film.srt", srt);
-    ASSERT_EQ(draai({ "--to", "vtt", "--quiet", "nieuw/film.srt" }).status, 0);
-    const std::string nieuw = lees("nieuw/film.vtt");
-    ASSERT_GT(nieuw.size(), 2000000u);
     const std::string oud
         = "WEBVTT\n\n00:00:05.000 --> 00:00:06.000\nthe old output, never half replaced\n";
+    auto bereid = [&] {
+        fs::remove_all(map / "d");
+        maak("d/film.srt", srt);
+        maak("d/film.vtt", oud);
+    };
 
-    // A point that a busy machine lets the writer pass before the converter is stopped is
-    // tried again; the converter has then finished, with the new output whole.
-    int gestoptTijdensSchrijven = 0;
-    for (int punt = 1; punt <= 20; ++punt) {
-        SCOPED_TRACE("point " + std::to_string(punt));
-        for (int poging = 0; poging < 5; ++poging) {
-            fs::remove_all(map / "d");
-            maak("d/film.srt", srt);
-            maak("d/film.vtt", oud);
-            draaiHulp::Draaiwijze w = wijze();
-            const pid_t kind = draaiHulp::startProgramma({ "--to", "vtt", "d/film.srt" }, w);
-            ASSERT_GT(kind, 0);
-            const uintmax_t drempel = nieuw.size() * unsigned(punt) / 21;
-            const bool gestopt = stapTot(
-                kind,
-                [&] {
-                    const auto grootte = tijdelijkeGrootte(map / "d", "film.vtt");
-                    return grootte && *grootte >= drempel;
-                },
-                map / "d");
-            kill(kind, SIGKILL);
-            const Uitkomst u = wacht(kind, w);
-            for (const fs::path &rest : tijdelijkeBestanden(map / "d")) {
-                const std::string naam = rest.filename().string();
-                EXPECT_THAT(naam, StartsWith(".film.vtt."));
-                EXPECT_FALSE(naam.ends_with(".srt") || naam.ends_with(".vtt")) << naam;
-            }
-            if (!gestopt) {
-                EXPECT_EQ(lees("d/film.vtt"), nieuw);
-                continue;
-            }
-            ++gestoptTijdensSchrijven;
-            EXPECT_EQ(u.signaal, SIGKILL);
-            EXPECT_EQ(lees("d/film.vtt"), oud);
-            EXPECT_EQ(tijdelijkeBestanden(map / "d").size(), 1u);
-            break;
-        }
+    // Once in full, to learn how many writes the output takes.
+    bereid();
+    draaiHulp::Draaiwijze w = wijze();
+    w.gevolgd = true;
+    int schrijven = 0;
+    const auto heel = volg(
+        draaiHulp::startProgramma({ "--to", "vtt", "d/film.srt" }, w), w, 0, [] {}, schrijven);
+    if (!heel || heel->status == 77)
+        GTEST_SKIP() << "the system calls of a process cannot be followed here";
+    ASSERT_EQ(heel->status, 0) << heel->fout;
+    const std::string nieuw = lees("d/film.vtt");
+    ASSERT_GE(schrijven, 20) << "the output is too small to be written in 20 steps";
+    const int allemaal = schrijven;
+
+    for (int punt = 0; punt < 20; ++punt) {
+        const int bij = 1 + punt * (allemaal - 1) / 19;
+        SCOPED_TRACE("killed at the start of write " + std::to_string(bij) + " of "
+            + std::to_string(allemaal));
+        bereid();
+        const pid_t kind = draaiHulp::startProgramma({ "--to", "vtt", "d/film.srt" }, w);
+        const auto u = volg(
+            kind, w, bij, [&] { kill(kind, SIGKILL); }, schrijven);
+        ASSERT_TRUE(u);
+        EXPECT_EQ(u->signaal, SIGKILL);
+        EXPECT_EQ(lees("d/film.vtt"), oud);
+        const auto rest = tijdelijkeBestanden(map / "d");
+        ASSERT_EQ(rest.size(), 1u);
+        const std::string naam = rest.front().filename().string();
+        EXPECT_THAT(naam, StartsWith(".film.vtt."));
+        EXPECT_FALSE(naam.ends_with(".srt") || naam.ends_with(".vtt")) << naam;
+        // What was written is the start of the new output, never more.
+        const std::string begin = leesAlles(rest.front());
+        EXPECT_EQ(begin, nieuw.substr(0, begin.size()));
+        EXPECT_LT(begin.size(), nieuw.size());
     }
-    EXPECT_EQ(gestoptTijdensSchrijven, 20);
 
     // A search of the folder with its left-over passes the left-over by.
     fs::remove(map / "d/film.srt");
@@ -209,13 +254,15 @@ TEST_P(StopSignaal, FinishesNothingHalf)
     maak("m.vtt", "the old output");
     maak("z.srt", goedSRT);
     draaiHulp::Draaiwijze w = wijze();
+    w.gevolgd = true;
+    // One job: a.vtt takes the first write, m.vtt the next ones.
     const pid_t kind = draaiHulp::startProgramma({ "--jobs", "1", "--to", "vtt", "." }, w);
-    ASSERT_GT(kind, 0);
-    ASSERT_TRUE(stapTot(
-        kind, [&] { return tijdelijkeGrootte(map, "m.vtt").value_or(0) > 0; }, map));
-    kill(kind, g.signaal);
-    kill(kind, SIGCONT);
-    const Uitkomst u = wacht(kind, w);
+    int schrijven = 0;
+    const auto gevolgd = volg(
+        kind, w, 3, [&] { kill(kind, g.signaal); }, schrijven);
+    if (!gevolgd || gevolgd->status == 77)
+        GTEST_SKIP() << "the system calls of a process cannot be followed here";
+    const Uitkomst &u = *gevolgd;
 
     EXPECT_EQ(u.status, 128 + g.signaal);
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -555,12 +556,17 @@ TEST_F(LeesFileMap, SignaalRuimtTijdelijkeBestandenOp)
         {
             TTijdelijkeNaam weer(ander.string());
         }
-        _exit(verwijderTijdelijkeBestanden() == 1 ? 0 : 1);
+        if (verwijderTijdelijkeBestanden() != 1)
+            _exit(1);
+        // From then on nothing is created that could outlive the process.
+        TTijdelijkeNaam later((half.string() + "2"));
+        _exit(later.maak(O_WRONLY | O_CREAT | O_EXCL, 0600) == -1 && errno == ECANCELED ? 0 : 2);
     }
     int status = 0;
     ASSERT_EQ(waitpid(kind, &status, 0), kind);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_FALSE(fs::exists(half));
+    EXPECT_FALSE(fs::exists(half.string() + "2"));
     EXPECT_EQ(inhoud(ander), "stays");
 }
 
