@@ -463,6 +463,12 @@ int voerUit(const TOpdracht &opdracht)
     TInputList deLeesFiles;
     TWerkMap werkMap;
     for (const std::string &gegeven : opdracht.paden) {
+        // An empty name names nothing, not the current folder.
+        if (gegeven.empty()) {
+            meld(": not found");
+            ++aantalMislukt;
+            continue;
+        }
         int fout = 0;
         const std::optional<std::string> pad = werkMap.absoluut(gegeven, fout);
         if (!pad) {

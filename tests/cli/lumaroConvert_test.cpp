@@ -153,11 +153,12 @@ TEST_F(LumaroConvert, MissingInputIsReportedAndTheRestConverted)
 {
     maak("a.srt", goedSRT);
 
-    const Uitkomst u = draai({"--to", "vtt", "weg.srt", "a.srt", "ook/weg"});
+    // An empty name is missing too; it never stands for the current folder.
+    const Uitkomst u = draai({"--to", "vtt", "weg.srt", "a.srt", "", "ook/weg"});
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.fout, "weg.srt: not found\nook/weg: not found\n");
-    EXPECT_EQ(u.uit, "1 converted, 2 failed, 0 skipped, 0 without cues\n");
+    EXPECT_EQ(u.fout, "weg.srt: not found\n: not found\nook/weg: not found\n");
+    EXPECT_EQ(u.uit, "1 converted, 3 failed, 0 skipped, 0 without cues\n");
     EXPECT_TRUE(bestaat("a.vtt"));
 }
 
