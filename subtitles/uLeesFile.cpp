@@ -341,10 +341,11 @@ void TLeesFile::schrijfBestand() const
         }
         if (fout == 0) {
             if (vervangtBestand) {
-                // Only root can give a file away; for anyone else the owner stays as created.
+                // Only root can give a file away; for anyone else the owner stays as created,
+                // which is why the set-id bits are not carried over, only the permissions.
                 if (oud.st_uid != ::geteuid() || oud.st_gid != ::getegid())
                     (void)!::fchown(fd, oud.st_uid, oud.st_gid);
-                if (::fchmod(fd, oud.st_mode & 07777) != 0)
+                if (::fchmod(fd, oud.st_mode & 0777) != 0)
                     fout = errno;
             } else if (deRechten != 0 && ::fchmod(fd, static_cast<mode_t>(deRechten & 0777)) != 0) {
                 fout = errno;
