@@ -144,8 +144,14 @@ inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wij
                 _exit(127);
             close(vol);
         }
-        if (wijze.gevolgd && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            _exit(77);
+        if (wijze.gevolgd) {
+            // LeakSanitizer cannot work under ptrace and would end the program with 1.
+            const char *asan = getenv("ASAN_OPTIONS");
+            const std::string opties = std::string(asan ? asan : "") + ":detect_leaks=0";
+            setenv("ASAN_OPTIONS", opties.c_str(), 1);
+            if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                _exit(77);
+        }
         execv(LUMARO_CONVERT, argv.data());
         _exit(127);
     }

@@ -91,13 +91,25 @@ protected:
         : ProgrammaMap("lumaro-veilig-", 60)
     { }
 
+    // Whether descriptor `fd` of thread `t` is open on a temporary file of `uitvoer`.
+    static bool isTijdelijk(pid_t t, long fd, const std::string &uitvoer)
+    {
+        std::error_code fout;
+        const std::string naam
+            = fs::read_symlink("/proc/" + std::to_string(t) + "/fd/" + std::to_string(fd), fout)
+                  .filename()
+                  .string();
+        return !fout && naam.starts_with("." + uitvoer + ".") && naam.ends_with(".lumaro-tmp");
+    }
+
     // Runs a converter started with `gevolgd` under ptrace, stopping every thread at every
     // system call, and calls `bijSchrijven` at the entry of its `bij`-th write to a
-    // descriptor above 2 (a temporary file), before that write is done; then lets it run to
-    // its end, passing on its signals. `schrijven` counts the writes seen. Returns nothing
-    // where the registers cannot be read here.
-    std::optional<Uitkomst> volg(pid_t kind, const draaiHulp::Draaiwijze &w, int bij,
-        const std::function<void()> &bijSchrijven, int &schrijven) const
+    // temporary file of `uitvoer`, before that write is done; then lets it run to its end,
+    // passing on its signals. `schrijven` counts the writes seen. Returns nothing where the
+    // registers cannot be read here.
+    std::optional<Uitkomst> volg(pid_t kind, const draaiHulp::Draaiwijze &w,
+        const std::string &uitvoer, int bij, const std::function<void()> &bijSchrijven,
+        int &schrijven) const
     {
         schrijven = 0;
         int status = 0;
@@ -154,7 +166,8 @@ protected:
                 waitpid(kind, &status, 0);
                 return std::nullopt;
 #endif
-                if (binnen && nummer == SYS_write && fd > 2 && ++schrijven == bij)
+                if (binnen && nummer == SYS_write && fd > 2 && isTijdelijk(t, fd, uitvoer)
+                    && ++schrijven == bij)
                     bijSchrijven();
             } else if (signaal == SIGTRAP && (status >> 16) != 0) {
                 // A new thread is announced; it starts with a stop of its own.
@@ -194,8 +207,9 @@ TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
     draaiHulp::Draaiwijze w = wijze();
     w.gevolgd = true;
     int schrijven = 0;
+    const pid_t eerste = draaiHulp::startProgramma({ "--to", "vtt", "d/film.srt" }, w);
     const auto heel = volg(
-        draaiHulp::startProgramma({ "--to", "vtt", "d/film.srt" }, w), w, 0, [] {}, schrijven);
+        eerste, w, "film.vtt", 0, [] {}, schrijven);
     if (!heel || heel->status == 77)
         GTEST_SKIP() << "the system calls of a process cannot be followed here";
     ASSERT_EQ(heel->status, 0) << heel->fout;
@@ -210,7 +224,7 @@ TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
         bereid();
         const pid_t kind = draaiHulp::startProgramma({ "--to", "vtt", "d/film.srt" }, w);
         const auto u = volg(
-            kind, w, bij, [&] { kill(kind, SIGKILL); }, schrijven);
+            kind, w, "film.vtt", bij, [&] { kill(kind, SIGKILL); }, schrijven);
         ASSERT_TRUE(u);
         EXPECT_EQ(u->signaal, SIGKILL);
         EXPECT_EQ(lees("d/film.vtt"), oud);
@@ -255,11 +269,11 @@ TEST_P(StopSignaal, FinishesNothingHalf)
     maak("z.srt", goedSRT);
     draaiHulp::Draaiwijze w = wijze();
     w.gevolgd = true;
-    // One job: a.vtt takes the first write, m.vtt the next ones.
+    // One job: a.vtt is written before m.vtt, z.vtt after it.
     const pid_t kind = draaiHulp::startProgramma({ "--jobs", "1", "--to", "vtt", "." }, w);
     int schrijven = 0;
     const auto gevolgd = volg(
-        kind, w, 3, [&] { kill(kind, g.signaal); }, schrijven);
+        kind, w, "m.vtt", 2, [&] { kill(kind, g.signaal); }, schrijven);
     if (!gevolgd || gevolgd->status == 77)
         GTEST_SKIP() << "the system calls of a process cannot be followed here";
     const Uitkomst &u = *gevolgd;
