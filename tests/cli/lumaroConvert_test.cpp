@@ -322,6 +322,10 @@ TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
 // "nobody" then.
 TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
 {
+    if (geteuid() == 0)
+        for (fs::path p = map.parent_path(); p != p.root_path(); p = p.parent_path())
+            if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
+                GTEST_SKIP() << p << " cannot be entered by the user the test runs the converter as";
     maak("a.srt", goedSRT);
     maak("sub/b.srt", goedSRT);
     maak("dicht/c.srt", goedSRT);
