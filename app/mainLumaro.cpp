@@ -287,30 +287,7 @@ QString metPunt(const QString &melding)
 
 QString toonbaar(const QString &tekst)
 {
-    QString uit;
-    uit.reserve(tekst.size());
-    for (const QChar c : tekst) {
-        const char16_t u = c.unicode();
-        if (u == u'\n') {
-            uit += QLatin1String("\\n");
-        } else if (u == u'\t') {
-            uit += QLatin1String("\\t");
-        } else if (u == u'\r') {
-            uit += QLatin1String("\\r");
-        } else if (u == 0x1B) {
-            uit += QLatin1String("\\e");
-        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
-            // Each byte of the character's UTF-8 form, as the command line shows it.
-            for (const char b : QString(c).toUtf8())
-                uit += QLatin1String("\\x")
-                    + QString::number(static_cast<unsigned char>(b), 16)
-                          .rightJustified(2, QLatin1Char('0'))
-                          .toUpper();
-        } else {
-            uit += c;
-        }
-    }
-    return uit;
+    return qs(lumaro::toonbaar(u16(tekst)));
 }
 
 TRijStatus statusVan(lumaro::TUitkomst uitkomst)

@@ -11,10 +11,6 @@ namespace lumaro {
 /// The output path of an input: the same path with the extension of the target format.
 std::u16string uitvoerPad(std::u16string_view invoer, TDoel doel);
 
-/// True when writing to `uitvoer` would overwrite `invoer`: the same path, or another name
-/// of the same file (a link).
-bool vervangtInvoer(std::u16string_view invoer, std::u16string_view uitvoer);
-
 /// Reads `invoer` into `deSRTs`, tidies the cues, writes them in the target format and saves
 /// them at `uitvoer`; returns the number of cues written. The core's exceptions pass through.
 int converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer,
