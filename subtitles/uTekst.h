@@ -20,6 +20,40 @@ inline bool isWit(char c)
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
+/// UTF-16 surrogates: the two halves of the pair that stands for a character beyond U+FFFF.
+constexpr bool isHogeSurrogaat(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+constexpr bool isLageSurrogaat(char32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+constexpr bool isSurrogaat(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+/// The character that a high and a low surrogate stand for together.
+constexpr char32_t uitPaar(char16_t hoog, char16_t laag)
+{
+    return 0x10000 + ((char32_t(hoog) - 0xD800) << 10) + (char32_t(laag) - 0xDC00);
+}
+
+/// Writes a character (not a surrogate) as one or two UTF-16 code units; returns the end.
+constexpr char16_t *schrijfUtf16(char16_t *doel, char32_t c)
+{
+    if (c < 0x10000) {
+        *doel++ = static_cast<char16_t>(c);
+    } else {
+        *doel++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        *doel++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    return doel;
+}
+
 /// Eight bytes at a time: the high bit of every byte of w that equals b, and nothing else.
 constexpr uint64_t gelijkeBytes(uint64_t w, unsigned char b)
 {
