@@ -5,7 +5,6 @@
 #include "uTekst.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,13 +62,10 @@ std::string_view volgendeRegel(const char *&p, const char *eind)
             p += 8;
             continue;
         }
-        if constexpr (std::endian::native == std::endian::little) {
-            // The bytes before the first line end are the lowest ones.
-            const int voor = std::countr_zero(einde) / 8;
-            if (voor > 0)
-                hoog |= acht & (~uint64_t(0) >> (64 - 8 * voor));
-            p += voor;
-        }
+        const int voor = bytesVoor(einde);
+        if (voor > 0)
+            hoog |= acht & (~uint64_t(0) >> (64 - 8 * voor));
+        p += voor;
         break;
     }
     while (p < eind && *p != '\n' && *p != '\r')
@@ -86,7 +82,7 @@ std::string_view volgendeRegel(const char *&p, const char *eind)
         ++regel;
     while (regelEind > regel && isWit(regelEind[-1]))
         --regelEind;
-    if ((hoog & 0x8080808080808080) && utf8::find_invalid(regel, regelEind) != regelEind)
+    if (hogeBytes(hoog) && utf8::find_invalid(regel, regelEind) != regelEind)
         throw EEncodingError();
     return { regel, static_cast<size_t>(regelEind - regel) };
 }

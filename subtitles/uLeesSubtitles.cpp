@@ -3,7 +3,6 @@
 #include "uTekst.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -81,19 +80,10 @@ bool heeftSpatieringWerk(std::basic_string_view<C> regel)
             if (gelijkeBytes(w, '<') != 0)
                 return true;
             uint64_t kandidaten = gelijkeBytes(w, ' ') & gelijkeBytes(volgende & 0xE0E0E0E0E0E0E0E0, 0x20);
-            if constexpr (std::endian::native == std::endian::little) {
-                for (; kandidaten != 0; kandidaten &= kandidaten - 1)
-                    if (werkOp(k + static_cast<size_t>(std::countr_zero(kandidaten)) / 8))
-                        return true;
-                return false;
-            } else {
-                if (kandidaten == 0)
-                    return false;
-                for (size_t j = k; j < k + 8; ++j)
-                    if (werkOp(j))
-                        return true;
-                return false;
-            }
+            for (; kandidaten != 0; kandidaten &= kandidaten - 1)
+                if (werkOp(k + static_cast<size_t>(bytesVoor(kandidaten))))
+                    return true;
+            return false;
         };
         if (regel.size() >= 9) {
             for (; i + 9 <= regel.size(); i += 8)

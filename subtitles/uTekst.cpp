@@ -135,7 +135,7 @@ void naarUtf16(std::string_view bytes, std::u16string &uit)
         if (eind - p >= 8) {
             uint64_t acht;
             std::memcpy(&acht, p, 8);
-            if ((acht & 0x8080808080808080) == 0) {
+            if (hogeBytes(acht) == 0) {
                 for (size_t k = 0; k < 8; ++k)
                     doel[k] = static_cast<unsigned char>(p[k]);
                 doel += 8;

@@ -2,6 +2,8 @@
 // is U+0020 alone, trimming strips every code unit up to U+0020, rounding is half-to-even.
 #pragma once
 
+#include "uScan.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,19 +56,6 @@ constexpr char16_t *schrijfUtf16(char16_t *doel, char32_t c)
     return doel;
 }
 
-/// Eight bytes at a time: the high bit of every byte of w that equals b, and nothing else.
-constexpr uint64_t gelijkeBytes(uint64_t w, unsigned char b)
-{
-    const uint64_t x = w ^ (0x0101010101010101ull * b);
-    return ~(((x & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | x) & 0x8080808080808080;
-}
-
-/// Four UTF-16 code units at a time: the high bit of every unit of w that equals c.
-constexpr uint64_t gelijkeEenheden(uint64_t w, char16_t c)
-{
-    const uint64_t x = w ^ (0x0001000100010001ull * c);
-    return ~(((x & 0x7FFF7FFF7FFF7FFF) + 0x7FFF7FFF7FFF7FFF) | x) & 0x8000800080008000;
-}
 
 /// Removes leading and trailing code units up to U+0020; U+00A0 and other spaces stay.
 std::u16string trim(std::u16string_view s);
