@@ -6,7 +6,6 @@
 #include "uTijdelijk.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,111 +49,79 @@ constexpr char bom[] = "\xEF\xBB\xBF";
 
 } // namespace
 
-// Cuts raw file bytes, appended to a line list's text, into lines in place. Every line is
-// at most as long as the bytes it came from, so the lines are written over those bytes,
-// front to back, and the text never needs a second buffer.
-class TRegelSnijder {
-public:
-    /// The raw bytes are regels.tekst from `vanaf + overslaan` on, behind the list's lines;
-    /// the `overslaan` bytes before them (a byte-order mark) are dropped.
-    static void snij(TRegels &regels, size_t vanaf, size_t overslaan = 0)
-    {
-        const size_t oudAantal = regels.size();
-        char *const basis = regels.tekst.data();
-        const char *p = basis + vanaf + overslaan;
-        const char *const eind = basis + regels.tekst.size();
-        char *schrijf = basis + vanaf;
-        try {
-            while (p < eind) {
-                const char *regel = p;
-                uint64_t hoog = 0;
-                // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines
-                // can be cut before they are checked. Eight bytes at a time while none of
-                // them ends the line.
-                while (eind - p >= 8) {
-                    uint64_t acht;
-                    std::memcpy(&acht, p, 8);
-                    const uint64_t einde = gelijkeBytes(acht, '\n') | gelijkeBytes(acht, '\r');
-                    if (einde == 0) {
-                        hoog |= acht;
-                        p += 8;
-                        continue;
-                    }
-                    if constexpr (std::endian::native == std::endian::little) {
-                        // The bytes before the first line end are the lowest ones.
-                        const int voor = std::countr_zero(einde) / 8;
-                        if (voor > 0)
-                            hoog |= acht & (~uint64_t(0) >> (64 - 8 * voor));
-                        p += voor;
-                    }
-                    break;
-                }
-                while (p < eind && *p != '\n' && *p != '\r')
-                    hoog |= static_cast<unsigned char>(*p++);
-                const char *regelEind = p;
-                if (p < eind) {
-                    if (*p == '\r' && p + 1 < eind && p[1] == '\n')
-                        ++p;
-                    ++p;
-                }
-                // Bytes up to U+0020 are single characters in UTF-8 and never part of a
-                // longer sequence, so trimming the bytes is trimming the text.
-                while (regel < regelEind && isWit(*regel))
-                    ++regel;
-                while (regelEind > regel && isWit(regelEind[-1]))
-                    --regelEind;
-                if ((hoog & 0x8080808080808080) && utf8::find_invalid(regel, regelEind) != regelEind)
-                    throw EEncodingError();
-                const size_t lengte = static_cast<size_t>(regelEind - regel);
-                if (schrijf != regel && lengte > 0)
-                    std::memmove(schrijf, regel, lengte);
-                schrijf += lengte;
-                regels.begins.push_back(static_cast<uint64_t>(schrijf - basis));
-            }
-        } catch (...) {
-            regels.resize(oudAantal);
-            throw;
-        }
-        regels.tekst.resize(static_cast<size_t>(schrijf - basis));
-    }
+namespace {
 
-    /// Reads an open file to its end behind the list's lines.
-    static bool leesAchter(TRegels &regels, std::FILE *f)
-    {
-        const size_t vanaf = regels.aantalBytes();
-        size_t grootte = 0;
-        struct stat status { };
-        if (fstat(fileno(f), &status) == 0 && status.st_size > 0)
-            grootte = static_cast<size_t>(status.st_size);
-        size_t gelezen = 0;
-        for (;;) {
-            // One byte more than the file's size shows the end without a second round.
-            regels.tekst.resize(vanaf + std::max(grootte + 1, gelezen + blokGrootte));
-            // The read fills every page of the buffer, so huge pages cost nothing extra and
-            // spare a page fault for every 4 KiB of a large file.
-            regels.tekst.grotePaginas(true);
-            const size_t ruimte = regels.tekst.size() - vanaf - gelezen;
-            const size_t n = std::fread(regels.tekst.data() + vanaf + gelezen, 1, ruimte, f);
-            gelezen += n;
-            if (n < ruimte)
-                break;
-            grootte = gelezen + gelezen / 2;
+// Takes the next line from raw file bytes: up to CR, LF or CR LF, trimmed, checked to be
+// well-formed UTF-8.
+std::string_view volgendeRegel(const char *&p, const char *eind)
+{
+    const char *regel = p;
+    uint64_t hoog = 0;
+    // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines can be cut
+    // before they are checked. Eight bytes at a time while none of them ends the line.
+    while (eind - p >= 8) {
+        uint64_t acht;
+        std::memcpy(&acht, p, 8);
+        const uint64_t einde = gelijkeBytes(acht, '\n') | gelijkeBytes(acht, '\r');
+        if (einde == 0) {
+            hoog |= acht;
+            p += 8;
+            continue;
         }
-        regels.tekst.resize(vanaf + gelezen);
-        // What grows later is filled piece by piece; a huge page there could stay mostly
-        // empty.
-        regels.tekst.grotePaginas(false);
-        if (std::ferror(f)) {
-            regels.tekst.resize(vanaf);
-            return false;
-        }
-        const bool metBom = gelezen >= 3 && std::memcmp(regels.tekst.data() + vanaf, bom, 3) == 0;
-        snij(regels, vanaf, metBom ? 3 : 0);
-        // The line ends are gone from the text; the room they took need not stay.
-        regels.tekst.krimp();
-        return true;
+        const int voor = bytesVoor(einde);
+        if (voor > 0)
+            hoog |= acht & (~uint64_t(0) >> (64 - 8 * voor));
+        p += voor;
+        break;
     }
-};
+    while (p < eind && *p != '\n' && *p != '\r')
+        hoog |= static_cast<unsigned char>(*p++);
+    const char *regelEind = p;
+    if (p < eind) {
+        if (*p == '\r' && p + 1 < eind && p[1] == '\n')
+            ++p;
+        ++p;
+    }
+    // Bytes up to U+0020 are single characters in UTF-8 and never part of a longer
+    // sequence, so trimming the bytes is trimming the text.
+    while (regel < regelEind && isWit(*regel))
+        ++regel;
+    while (regelEind > regel && isWit(regelEind[-1]))
+        --regelEind;
+    if (hogeBytes(hoog) && utf8::find_invalid(regel, regelEind) != regelEind)
+        throw EEncodingError();
+    return { regel, static_cast<size_t>(regelEind - regel) };
+}
+
+// Reads an open file to its end and appends its lines.
+bool leesAchter(TRegels &regels, std::FILE *f)
+{
+    size_t grootte = 0;
+    struct stat status { };
+    if (fstat(fileno(f), &status) == 0 && status.st_size > 0)
+        grootte = static_cast<size_t>(status.st_size);
+    size_t gelezen = 0;
+    char *buffer = nullptr;
+    for (;;) {
+        // One byte more than the file's size shows the end without a second round.
+        const size_t vrij = std::max(grootte + 1, blokGrootte);
+        buffer = regels.openRuw(gelezen + vrij);
+        const size_t n = std::fread(buffer + gelezen, 1, vrij, f);
+        gelezen += n;
+        if (n < vrij)
+            break;
+        grootte = gelezen / 2;
+    }
+    if (std::ferror(f)) {
+        regels.verwerpRuw();
+        return false;
+    }
+    const bool metBom = gelezen >= 3 && std::memcmp(buffer, bom, 3) == 0;
+    regels.snijRuw(gelezen, metBom ? 3 : 0, volgendeRegel);
+    return true;
+}
+
+} // namespace
 
 namespace {
 
@@ -190,12 +157,11 @@ void codeer(const TRegels &regels, Uit &&geef)
 
 void decodeerRegels(const char *begin, const char *eind, TRegels &regels)
 {
-    const size_t vanaf = regels.aantalBytes();
     const size_t lengte = static_cast<size_t>(eind - begin);
     char *doel = regels.openRegel(lengte);
     if (lengte > 0)
         std::memcpy(doel, begin, lengte);
-    TRegelSnijder::snij(regels, vanaf);
+    regels.snijRuw(lengte, 0, volgendeRegel);
 }
 
 void TLeesFile::leesBestand()
@@ -225,7 +191,7 @@ void TLeesFile::leesBestand()
             throw EFOpenError(foutMelding("Cannot open file", fileNaam, fout ? fout : EIO));
         }
         try {
-            if (!TRegelSnijder::leesAchter(deRegels, f.get()))
+            if (!leesAchter(deRegels, f.get()))
                 throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
         } catch (...) {
             // Nothing of a file that cannot be read whole may reach the list.

@@ -26,16 +26,6 @@ bool bevat(std::u16string_view s, std::u16string_view deel)
     return s.find(deel) != std::u16string_view::npos;
 }
 
-bool isHogeSurrogaat(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLageSurrogaat(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // A cut before 1-based position p must not separate the two halves of a surrogate pair.
 int64_t nietInPaar(std::u16string_view s, int64_t p)
 {

@@ -3,7 +3,6 @@
 #include "uTekst.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -81,19 +80,10 @@ bool heeftSpatieringWerk(std::basic_string_view<C> regel)
             if (gelijkeBytes(w, '<') != 0)
                 return true;
             uint64_t kandidaten = gelijkeBytes(w, ' ') & gelijkeBytes(volgende & 0xE0E0E0E0E0E0E0E0, 0x20);
-            if constexpr (std::endian::native == std::endian::little) {
-                for (; kandidaten != 0; kandidaten &= kandidaten - 1)
-                    if (werkOp(k + static_cast<size_t>(std::countr_zero(kandidaten)) / 8))
-                        return true;
-                return false;
-            } else {
-                if (kandidaten == 0)
-                    return false;
-                for (size_t j = k; j < k + 8; ++j)
-                    if (werkOp(j))
-                        return true;
-                return false;
-            }
+            for (; kandidaten != 0; kandidaten &= kandidaten - 1)
+                if (werkOp(k + static_cast<size_t>(bytesVoor(kandidaten))))
+                    return true;
+            return false;
         };
         if (regel.size() >= 9) {
             for (; i + 9 <= regel.size(); i += 8)
@@ -173,12 +163,11 @@ void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst)
     // The appended empty line gives a timing line at the very end a next line to mark.
     regels.emplace_back();
     const size_t n = regels.size();
-    auto leeg = [&](size_t i) { return regels.begins[i + 1] == regels.begins[i]; };
 
     // Whether a line is marked depends only on the lines as read: the empty line after it is
     // consumed by the marking and never examined itself.
     auto markeert = [&](size_t i) {
-        return i + 1 < n && leeg(i + 1) && heeftPijl(regels.utf8(i));
+        return i + 1 < n && regels.utf8(i + 1).empty() && heeftPijl(regels.utf8(i));
     };
     std::vector<size_t> gemarkeerd;
     for (size_t i = 0; i + 1 < n; ++i)
@@ -188,29 +177,12 @@ void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst)
         }
     const size_t markeringen = gemarkeerd.size();
 
-    // The list is rewritten in place, front to back. Each marking writes three lines for two
-    // read and its text on top, so lines and text first move up by what the markings add;
-    // the writing then never overtakes the reading.
-    const size_t extraBytes = markeringen * legeCueTekst.size();
-    if (markeringen > 0) {
-        const size_t bytes = regels.aantalBytes();
-        regels.tekst.resize(bytes + extraBytes);
-        std::memmove(regels.tekst.data() + extraBytes, regels.tekst.data(), bytes);
-        regels.begins.resize(n + 1 + markeringen);
-        for (size_t i = n + 1; i-- > 0;)
-            regels.begins.zet(i + markeringen, regels.begins[i] + extraBytes);
-    }
-    char *const tekst = regels.tekst.data();
-    TBegins &begins = regels.begins;
-    size_t w = 0;
-    uint64_t schrijf = 0;
+    // Each marking writes three lines for two read, and its text on top.
+    TRegels::THerschrijving herschrijving(regels, markeringen, markeringen * legeCueTekst.size());
     thread_local std::string werk;
     // Blank lines collapse by what they held before the spacing fixes, so a line that
     // only becomes empty through them stays where it is.
     bool vorigeWasLeeg = false;
-    // Where the line to read starts is carried over from the end of the previous one:
-    // writing line w sets begins[w + 1], which may be the entry the read would look at.
-    uint64_t begin = begins[markeringen];
     size_t volgende = 0; // the next entry of gemarkeerd
     // How much further on the lines about to be written stood before: one more for every
     // line deleted, one less for every line inserted.
@@ -219,6 +191,7 @@ void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst)
         verschil += stap;
         if (!herkomst)
             return;
+        const size_t w = herschrijving.aantalGeschreven();
         auto &sprongen = herkomst->sprongen;
         if (!sprongen.empty() && sprongen.back().vanaf == w)
             sprongen.back().verschil = verschil;
@@ -226,8 +199,7 @@ void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst)
             sprongen.push_back({ w, verschil });
     };
     for (size_t i = 0; i < n; ++i) {
-        const uint64_t eind = begins[i + markeringen + 1];
-        std::string_view regel(tekst + begin, size_t(eind - begin));
+        std::string_view regel = herschrijving.lees();
         const bool markeer = volgende < markeringen && gemarkeerd[volgende] == i;
         volgende += markeer;
         const bool isLeeg = regel.empty();
@@ -241,27 +213,21 @@ void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst)
             // The read trims lines, so mostly only the fixes can leave white at the ends.
             if (!regel.empty() && (isWit(regel.front()) || isWit(regel.back())))
                 regel = trimView(regel);
-            if (!regel.empty() && regel.data() != tekst + schrijf)
-                std::memmove(tekst + schrijf, regel.data(), regel.size());
-            schrijf += regel.size();
-            begins.zet(++w, schrijf);
+            herschrijving.schrijf(regel);
         } else {
             verschuif(1);
         }
         if (markeer) {
-            std::memcpy(tekst + schrijf, legeCueTekst.data(), legeCueTekst.size());
-            schrijf += legeCueTekst.size();
-            begins.zet(++w, schrijf);
+            herschrijving.schrijf(legeCueTekst);
             verschuif(-1);
-            begins.zet(++w, schrijf);
+            herschrijving.schrijf({});
             vorigeWasLeeg = true;
-            ++i; // the empty line that "[empty cue]" took the place of
+            // The empty line that "[empty cue]" took the place of.
+            herschrijving.slaLegeOver();
+            ++i;
         }
-        begin = eind; // the skipped empty line, if any, ends where this one does
     }
-    begins.zet(0, 0);
-    regels.begins.resize(w + 1);
-    regels.tekst.resize(schrijf);
+    herschrijving.sluit();
 }
 
 } // namespace lumaro

@@ -290,12 +290,8 @@ TTagSoort soortTag(std::u16string_view binnen, char16_t &soort)
 
 void voegTekenToe(std::u16string &uit, char32_t c)
 {
-    if (c < 0x10000) {
-        uit.push_back(static_cast<char16_t>(c));
-    } else {
-        uit.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        uit.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    }
+    char16_t eenheden[2];
+    uit.append(eenheden, schrijfUtf16(eenheden, c));
 }
 
 // A character reference at s[i] ("&"): appends its character and returns the position
@@ -340,7 +336,7 @@ size_t leesVerwijzing(std::u16string_view s, size_t i, std::u16string &uit)
         return 0;
     // Control characters, surrogates and what lies beyond Unicode stay written out.
     if (waarde <= 0x1F || (waarde >= 0x7F && waarde <= 0x9F)
-        || (waarde >= 0xD800 && waarde <= 0xDFFF) || waarde >= teGroot)
+        || isSurrogaat(waarde) || waarde >= teGroot)
         return 0;
     voegTekenToe(uit, waarde);
     return i + j + 1;

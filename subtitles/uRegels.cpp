@@ -316,6 +316,48 @@ void TRegels::sluitRegel(size_t bytes)
     begins.push_back(eind);
 }
 
+char *TRegels::openRuw(size_t bytes)
+{
+    const size_t eind = aantalBytes();
+    tekst.resize(eind + bytes);
+    // The raw bytes fill every page of the room at once, so huge pages cost nothing extra
+    // and spare a page fault for every 4 KiB of a large file. What grows later is filled
+    // piece by piece, where a huge page could stay mostly empty: snijRuw turns them off.
+    tekst.grotePaginas(true);
+    return tekst.data() + eind;
+}
+
+void TRegels::verwerpRuw()
+{
+    tekst.grotePaginas(false);
+    tekst.resize(aantalBytes());
+}
+
+TRegels::THerschrijving::THerschrijving(TRegels &regels, size_t extra, size_t extraBytes)
+    : lijst(regels)
+    , extraRegels(extra)
+{
+    // Lines and text first move up by what may be added, so that the writing never
+    // overtakes the reading.
+    if (extraRegels > 0 || extraBytes > 0) {
+        const size_t n = lijst.size();
+        const size_t bytes = lijst.aantalBytes();
+        lijst.tekst.resize(bytes + extraBytes);
+        std::memmove(lijst.tekst.data() + extraBytes, lijst.tekst.data(), bytes);
+        lijst.begins.resize(n + 1 + extraRegels);
+        for (size_t i = n + 1; i-- > 0;)
+            lijst.begins.zet(i + extraRegels, lijst.begins[i] + extraBytes);
+    }
+    leesBegin = lijst.begins[extraRegels];
+}
+
+void TRegels::THerschrijving::sluit()
+{
+    lijst.begins.zet(0, 0);
+    lijst.begins.resize(geschreven + 1);
+    lijst.tekst.resize(static_cast<size_t>(schrijfEind));
+}
+
 void TRegels::clear()
 {
     tekst.clear();

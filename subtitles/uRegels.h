@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -146,8 +147,6 @@ private:
     bool breed = false;
 };
 
-class TRegelHerkomst;
-
 class TRegels {
 public:
     using value_type = std::u16string;
@@ -229,6 +228,64 @@ public:
     char *openRegel(size_t maximaal);
     void sluitRegel(size_t bytes);
 
+    /// Room for `bytes` raw bytes behind the lines, to be filled at once (as by reading a
+    /// file) and then cut into lines with snijRuw or given up with verwerpRuw. A larger call
+    /// keeps what the smaller one before it got. Nothing else may change the list in between.
+    char *openRuw(size_t bytes);
+    /// Gives up the room of openRuw (or openRegel) without adding a line.
+    void verwerpRuw();
+    /// Cuts the first `bytes` bytes of the room of openRuw into lines, in place, leaving out
+    /// the first `overslaan` of them. `volgende(p, eind)` takes the next line from the raw
+    /// bytes [p, eind), moves p beyond it and returns the line: a piece of those bytes no
+    /// longer than what p moved over. When it throws, the list is left as it was.
+    template <class Volgende>
+    void snijRuw(size_t bytes, size_t overslaan, Volgende volgende);
+
+    /// Rewrites a list in place, front to back: every line is read once, in order, and the
+    /// lines that replace them are written in order, never more in lines or bytes than were
+    /// read plus the room asked for up front. Meant for a pass that changes most lines a
+    /// little, without a second copy of the text.
+    class THerschrijving {
+    public:
+        THerschrijving(TRegels &regels, size_t extraRegels, size_t extraBytes);
+        THerschrijving(const THerschrijving &) = delete;
+        THerschrijving &operator=(const THerschrijving &) = delete;
+        /// The next line as it stood; valid until the next schrijf.
+        std::string_view lees()
+        {
+            const uint64_t eind = lijst.begins[gelezen + extraRegels + 1];
+            const std::string_view regel(lijst.tekst.data() + leesBegin, static_cast<size_t>(eind - leesBegin));
+            ++gelezen;
+            // Writing a line sets the entry after it, which may be where the next read
+            // would look for its start.
+            leesBegin = eind;
+            return regel;
+        }
+        /// Passes over the next line, which must be empty: its entry may already have been
+        /// overwritten, unlike its start.
+        void slaLegeOver() { ++gelezen; }
+        /// Appends a line: a piece of the line just read, or any text not in the list.
+        void schrijf(std::string_view regel)
+        {
+            if (!regel.empty() && regel.data() != lijst.tekst.data() + schrijfEind)
+                std::memmove(lijst.tekst.data() + schrijfEind, regel.data(), regel.size());
+            schrijfEind += regel.size();
+            lijst.begins.zet(++geschreven, schrijfEind);
+        }
+        /// How many lines have been written.
+        size_t aantalGeschreven() const { return geschreven; }
+        /// The list now holds the lines written; the lines not read are gone.
+        void sluit();
+
+    private:
+        TRegels &lijst;
+        size_t extraRegels;
+        size_t gelezen = 0;
+        size_t geschreven = 0;
+        uint64_t leesBegin;
+        uint64_t schrijfEind = 0;
+    };
+
     void clear();
     /// Shortens the list to n lines, or appends empty lines up to n.
     void resize(size_t n);
@@ -237,12 +294,35 @@ public:
     bool operator==(const std::vector<std::u16string> &ander) const;
 
 private:
-    friend void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst);
-    friend class TRegelSnijder;
-
     TGroeiLijst<char> tekst;
     // begins[i] is where line i starts; one more entry marks the end of the last line.
     TBegins begins;
 };
+
+template <class Volgende>
+void TRegels::snijRuw(size_t bytes, size_t overslaan, Volgende volgende)
+{
+    tekst.grotePaginas(false);
+    const size_t oudAantal = size();
+    char *const basis = tekst.data() + aantalBytes();
+    const char *p = basis + overslaan;
+    const char *const eind = basis + bytes;
+    char *schrijf = basis;
+    try {
+        while (p < eind) {
+            const std::string_view regel = volgende(p, eind);
+            if (!regel.empty() && regel.data() != schrijf)
+                std::memmove(schrijf, regel.data(), regel.size());
+            schrijf += regel.size();
+            begins.push_back(static_cast<uint64_t>(schrijf - tekst.data()));
+        }
+    } catch (...) {
+        resize(oudAantal);
+        throw;
+    }
+    tekst.resize(static_cast<size_t>(schrijf - tekst.data()));
+    // The bytes dropped (line ends, white) need not keep their room.
+    tekst.krimp();
+}
 
 } // namespace lumaro

@@ -93,11 +93,10 @@ size_t schrijfUtf8Tot(char *&doel, std::u16string_view s, size_t i, char16_t sto
             continue;
         }
         uint32_t cp = c;
-        if (utf8::internal::is_lead_surrogate(c) && i < s.size()
-            && utf8::internal::is_trail_surrogate(s[i])) {
-            cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(s[i]) - 0xDC00);
+        if (isHogeSurrogaat(c) && i < s.size() && isLageSurrogaat(s[i])) {
+            cp = uitPaar(c, s[i]);
             ++i;
-        } else if (utf8::internal::is_surrogate(c)) {
+        } else if (isSurrogaat(c)) {
             cp = 0xFFFD;
         }
         uit = utf8::unchecked::append(cp, uit);
@@ -136,7 +135,7 @@ void naarUtf16(std::string_view bytes, std::u16string &uit)
         if (eind - p >= 8) {
             uint64_t acht;
             std::memcpy(&acht, p, 8);
-            if ((acht & 0x8080808080808080) == 0) {
+            if (hogeBytes(acht) == 0) {
                 for (size_t k = 0; k < 8; ++k)
                     doel[k] = static_cast<unsigned char>(p[k]);
                 doel += 8;
@@ -148,13 +147,7 @@ void naarUtf16(std::string_view bytes, std::u16string &uit)
             *doel++ = static_cast<char16_t>(*p++);
             continue;
         }
-        const uint32_t cp = utf8::unchecked::next(p);
-        if (cp > 0xFFFF) {
-            *doel++ = static_cast<char16_t>(0xD7C0 + (cp >> 10));
-            *doel++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            *doel++ = static_cast<char16_t>(cp);
-        }
+        doel = schrijfUtf16(doel, utf8::unchecked::next(p));
     }
     uit.resize(static_cast<size_t>(doel - uit.data()));
 }

@@ -2,6 +2,8 @@
 // is U+0020 alone, trimming strips every code unit up to U+0020, rounding is half-to-even.
 #pragma once
 
+#include "uScan.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,19 +22,40 @@ inline bool isWit(char c)
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
-/// Eight bytes at a time: the high bit of every byte of w that equals b, and nothing else.
-constexpr uint64_t gelijkeBytes(uint64_t w, unsigned char b)
+/// UTF-16 surrogates: the two halves of the pair that stands for a character beyond U+FFFF.
+constexpr bool isHogeSurrogaat(char32_t c)
 {
-    const uint64_t x = w ^ (0x0101010101010101ull * b);
-    return ~(((x & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | x) & 0x8080808080808080;
+    return c >= 0xD800 && c <= 0xDBFF;
 }
 
-/// Four UTF-16 code units at a time: the high bit of every unit of w that equals c.
-constexpr uint64_t gelijkeEenheden(uint64_t w, char16_t c)
+constexpr bool isLageSurrogaat(char32_t c)
 {
-    const uint64_t x = w ^ (0x0001000100010001ull * c);
-    return ~(((x & 0x7FFF7FFF7FFF7FFF) + 0x7FFF7FFF7FFF7FFF) | x) & 0x8000800080008000;
+    return c >= 0xDC00 && c <= 0xDFFF;
 }
+
+constexpr bool isSurrogaat(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+/// The character that a high and a low surrogate stand for together.
+constexpr char32_t uitPaar(char16_t hoog, char16_t laag)
+{
+    return 0x10000 + ((char32_t(hoog) - 0xD800) << 10) + (char32_t(laag) - 0xDC00);
+}
+
+/// Writes a character (not a surrogate) as one or two UTF-16 code units; returns the end.
+constexpr char16_t *schrijfUtf16(char16_t *doel, char32_t c)
+{
+    if (c < 0x10000) {
+        *doel++ = static_cast<char16_t>(c);
+    } else {
+        *doel++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        *doel++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    return doel;
+}
+
 
 /// Removes leading and trailing code units up to U+0020; U+00A0 and other spaces stay.
 std::u16string trim(std::u16string_view s);

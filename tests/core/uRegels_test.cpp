@@ -9,7 +9,9 @@
 #include <utf8.h>
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,126 @@ TEST(Regels, HoldTheirLinesAsUtf8)
     kopie.clear();
     EXPECT_TRUE(kopie.empty());
     EXPECT_EQ(kopie.aantalBytes(), 0u);
+}
+
+// Raw bytes cut in place behind existing lines: a cutter that drops a separator byte, one
+// that keeps whole pieces, and one that throws part-way.
+TEST(Regels, RawBytesAreCutIntoLinesInPlace)
+{
+    auto tot = [](char scheiding) {
+        return [scheiding](const char *&p, const char *eind) {
+            const char *begin = p;
+            while (p < eind && *p != scheiding)
+                ++p;
+            const std::string_view regel(begin, static_cast<size_t>(p - begin));
+            if (p < eind)
+                ++p;
+            return regel;
+        };
+    };
+    struct Geval {
+        std::string ruw;
+        size_t overslaan;
+        std::vector<std::u16string> verwacht;
+    };
+    const Geval gevallen[] = {
+        { "", 0, { u"oud" } },
+        { "a;bc;;d", 0, { u"oud", u"a", u"bc", u"", u"d" } },
+        { "XYZab;c;", 3, { u"oud", u"ab", u"c" } },
+        { "caf\xC3\xA9;\xF0\x9F\x98\x80", 0, { u"oud", u"caf\u00E9", u"\U0001F600" } },
+    };
+    for (const auto &geval : gevallen) {
+        SCOPED_TRACE(geval.ruw);
+        TRegels regels { u"oud" };
+        // A larger room asked for after a smaller keeps what the smaller got.
+        char *ruimte = regels.openRuw(geval.ruw.size() / 2);
+        std::memcpy(ruimte, geval.ruw.data(), geval.ruw.size() / 2);
+        ruimte = regels.openRuw(geval.ruw.size() + 100);
+        std::memcpy(ruimte + geval.ruw.size() / 2, geval.ruw.data() + geval.ruw.size() / 2,
+            geval.ruw.size() - geval.ruw.size() / 2);
+        regels.snijRuw(geval.ruw.size(), geval.overslaan, tot(';'));
+        EXPECT_EQ(regels, TRegels(geval.verwacht));
+        regels.push_back(u"na");
+        EXPECT_EQ(regels[regels.size() - 1], u"na");
+    }
+
+    TRegels regels { u"a", u"b" };
+    const TRegels ervoor = regels;
+    std::memcpy(regels.openRuw(6), "xx;yy;", 6);
+    EXPECT_THROW(regels.snijRuw(6, 0,
+                     [n = 0](const char *&p, const char *) mutable -> std::string_view {
+                         if (n++ == 1)
+                             throw std::runtime_error("bad line");
+                         p += 3;
+                         return { p - 3, 2 };
+                     }),
+        std::runtime_error);
+    EXPECT_EQ(regels, ervoor);
+    std::memcpy(regels.openRuw(3), "zz;", 3);
+    regels.verwerpRuw();
+    EXPECT_EQ(regels, ervoor);
+}
+
+// A rewrite that deletes, keeps, shortens and inserts lines, so that the writing comes
+// right up to the reading: every line must come out as if it had been built anew.
+TEST(Regels, RewriteInPlaceGivesWhatAFreshListWould)
+{
+    const std::vector<std::vector<std::u16string>> gevallen = {
+        {},
+        { u"keep" },
+        { u"dup", u"", u"keep", u"drop" },
+        { u"dup", u"dup", u"dup", u"" },
+        { u"drop", u"drop", u"dup", u"short", u"\u00E9\u00E9 long line" },
+        { u"dup", u"" },
+        { u"a", u"dup", u"", u"b" },
+        { u"short", u"dup", u"", u"b" },
+        { u"dup", u"", u"dup", u"", u"x" },
+    };
+    // "dup" is written twice with "+" appended to the second, "drop" not at all, "short"
+    // as its first two letters; an empty line after "dup" is written anew, which may
+    // overwrite its entry before it is passed over.
+    for (const auto &invoer : gevallen) {
+        TRegels verwacht;
+        size_t extraRegels = 0, extraBytes = 0;
+        for (size_t i = 0; i < invoer.size(); ++i) {
+            const auto &regel = invoer[i];
+            if (regel == u"dup") {
+                verwacht.push_back(regel);
+                verwacht.push_back(u"dup+");
+                ++extraRegels;
+                extraBytes += 4;
+                if (i + 1 < invoer.size() && invoer[i + 1].empty()) {
+                    verwacht.emplace_back();
+                    ++i;
+                }
+            } else if (regel == u"short") {
+                verwacht.push_back(u"sh");
+            } else if (regel != u"drop") {
+                verwacht.push_back(regel);
+            }
+        }
+        TRegels regels(invoer);
+        TRegels::THerschrijving herschrijving(regels, extraRegels, extraBytes);
+        for (size_t i = 0; i < invoer.size(); ++i) {
+            const std::string_view regel = herschrijving.lees();
+            if (regel == "dup") {
+                herschrijving.schrijf(regel);
+                herschrijving.schrijf("dup+");
+                if (i + 1 < invoer.size() && invoer[i + 1].empty()) {
+                    herschrijving.schrijf({});
+                    herschrijving.slaLegeOver();
+                    ++i;
+                }
+            } else if (regel == "short") {
+                herschrijving.schrijf(regel.substr(0, 2));
+            } else if (regel != "drop") {
+                herschrijving.schrijf(regel);
+            }
+        }
+        EXPECT_EQ(herschrijving.aantalGeschreven(), verwacht.size());
+        herschrijving.sluit();
+        EXPECT_EQ(regels, verwacht);
+    }
 }
 
 TEST(Regels, OffsetsWidenPastFourGibibytes)
@@ -110,6 +232,36 @@ TEST(Swar, MarksExactlyTheEqualLanes)
             if (lanen[(k + b) % 4] == zoek)
                 verwacht |= uint64_t(0x8000) << (16 * k);
         ASSERT_EQ(gelijkeEenheden(eenheden, zoek), verwacht) << b;
+    }
+}
+
+// The scans built on gelijkeBytes, against the byte-by-byte form, on random words.
+TEST(Swar, ScansAgreeWithTheByteByByteForm)
+{
+    uint64_t toestand = 12345;
+    for (int ronde = 0; ronde < 20000; ++ronde) {
+        toestand = toestand * 6364136223846793005ull + 1442695040888963407ull;
+        uint64_t w = toestand;
+        // Mostly ASCII, as in subtitle text, with the sought bytes now and then.
+        if (ronde % 3 != 0)
+            w &= 0x7F7F7F7F7F7F7F7F;
+        if (ronde % 5 == 0)
+            w = (w & ~(uint64_t(0xFF) << (8 * (ronde % 8)))) | (uint64_t('\n') << (8 * (ronde % 8)));
+        uint64_t hoog = 0;
+        int eersteEinde = -1;
+        for (int k = 0; k < 8; ++k) {
+            const auto byte = static_cast<unsigned char>(w >> (8 * k));
+            if (byte >= 0x80)
+                hoog |= uint64_t(0x80) << (8 * k);
+            if (eersteEinde < 0 && (byte == '\n' || byte == '\r'))
+                eersteEinde = k;
+        }
+        ASSERT_EQ(hogeBytes(w), hoog) << std::hex << w;
+        const uint64_t einde = gelijkeBytes(w, '\n') | gelijkeBytes(w, '\r');
+        ASSERT_EQ(einde != 0, eersteEinde >= 0) << std::hex << w;
+        if (einde != 0) {
+            ASSERT_EQ(bytesVoor(einde), eersteEinde) << std::hex << w;
+        }
     }
 }
 
