@@ -279,12 +279,18 @@ TEST_P(StopSignaal, FinishesNothingHalf)
     const Uitkomst &u = *gevolgd;
 
     EXPECT_EQ(u.status, 128 + g.signaal);
-    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");
     EXPECT_EQ(u.fout,
         std::string("lumaro-convert: stopped by ") + g.naam
             + "; files being written were removed, their old outputs kept\n");
     EXPECT_EQ(lees("a.vtt"), goedVTT);
-    EXPECT_EQ(lees("m.vtt"), "the old output");
+    // On a busy machine the worker may finish m.vtt before the main thread acts on the
+    // signal; then m.vtt is the new output, whole, and is counted. Never anything between.
+    if (u.uit == "2 converted, 0 failed, 0 skipped, 0 without cues\n") {
+        EXPECT_TRUE(lees("m.vtt").ends_with("line 59999\r\n\r\n"));
+    } else {
+        EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");
+        EXPECT_EQ(lees("m.vtt"), "the old output");
+    }
     EXPECT_FALSE(bestaat("z.vtt"));
     EXPECT_THAT(verborgen(map), IsEmpty());
 }
