@@ -23,6 +23,9 @@ class TBatchWerk;
 struct TBatchUitslag;
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -83,6 +86,9 @@ TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet = voorbeeldLimiet);
 /// The line under a preview that shows only the beginning of its file.
 QString ingekortTekst(qint64 getoond, qint64 grootte);
 
+/// The rich text of Help > About: version, licence and a short how-to.
+QString overTekst();
+
 class TformLumaro : public QMainWindow {
     Q_OBJECT
 
@@ -127,6 +133,8 @@ public:
     QAction *miVTTdir = nullptr;
     QAction *miConvert = nullptr;
     QAction *miStop = nullptr;
+    QMenu *miHelp = nullptr;
+    QAction *miAbout = nullptr;
     QTabWidget *tcData = nullptr;
     QWidget *tiConvert = nullptr;
     QWidget *tiView = nullptr;
@@ -172,6 +180,14 @@ public:
     void miConvertClick();
     /// Ends the running batch once the files in progress are done.
     void miStopClick();
+    /// Shows the About box: version, licence and a short how-to.
+    void miAboutClick();
+
+    /// Lists dropped files and folders as an Open command would: the files' extensions
+    /// decide the direction, folders are searched in it, and a mixed drop, or folders alone
+    /// before any direction was chosen, ask which way to go. Does nothing while busy.
+    void openGesleept(const QStringList &paden);
+
     /// Converts one file at once, outside a batch, and returns the text of its status cell:
     /// "Ok", "No cues", "Not found", "Skipped"; a failure throws its message.
     QString converteerSRT(const QString &pad);
@@ -188,6 +204,9 @@ signals:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct TRichting;
@@ -201,6 +220,9 @@ private:
     TDialogs &dialogs;
     /// The file-open dialog's file name: the first file of the last confirmed selection.
     QString dialoogBestand;
+    /// Where the file-open dialog opens: the folder of the last confirmed selection, in this
+    /// run or an earlier one.
+    QString bestandenMap;
     /// Convert's enabled state as the selections leave it; the busy guard only masks it.
     bool convertAan = true;
     int bezig = 0;
@@ -231,6 +253,10 @@ private:
 
     void maakControls();
     void maakMenu();
+    /// What the last run left in the settings: the window's place and size, the splitter,
+    /// the folders where the dialogs open.
+    void leesInstellingen();
+    void bewaarVenster();
     void verbind(QAction *actie, void (TformLumaro::*handler)());
     /// The default exception handler: the command's exception ends it and is shown in the
     /// error box; the window stays open.
@@ -250,6 +276,8 @@ private:
     void openMap(const TRichting &richting);
     void leesMap(const TRichting &richting);
     void vulRij(int rij, const TRichting &richting);
+    /// Fills the grid from deLeesFiles, processing the pending messages after each row.
+    void vulRijen(const TRichting &richting);
     void converteerAlles(const TRichting &richting);
     QString converteer(const QString &pad, const TRichting &richting);
 
