@@ -7,6 +7,7 @@
 #include "uTekst.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -314,6 +315,10 @@ constexpr auto sleutelGeometrie = QLatin1String("venster/geometrie");
 constexpr auto sleutelSplitter = QLatin1String("venster/splitter");
 constexpr auto sleutelBestandenMap = QLatin1String("mappen/bestanden");
 constexpr auto sleutelLeesMap = QLatin1String("mappen/lezen");
+constexpr auto sleutelUitvoerKeuze = QLatin1String("mappen/uitvoer");
+constexpr auto sleutelUitvoerMap = QLatin1String("uitvoer/map");
+constexpr auto sleutelBehouden = QLatin1String("uitvoer/behouden");
+constexpr auto sleutelBom = QLatin1String("uitvoer/bom");
 
 // The local files and folders of a drop, without a trailing "/"; nothing when it holds
 // anything else, such as a web address.
@@ -816,6 +821,27 @@ void TformLumaro::maakMenu()
         QKeySequence(Qt::CTRL | Qt::Key_R));
     miStop = maakItem("miStop", QStringLiteral("&Stop"), "stop-sign", QKeySequence(Qt::Key_Escape));
     miStop->setEnabled(false);
+    miSettings = new QMenu(QStringLiteral("Se&ttings"), mbFromTo);
+    miSettings->setObjectName(QStringLiteral("miSettings"));
+    miNaastInvoer = maakItem("miNaastInvoer", QStringLiteral("Outputs &beside their inputs"),
+        nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    miUitvoerMap = maakItem("miUitvoerMap", QStringLiteral("Outputs into a &folder\u2026"),
+        nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    auto *waar = new QActionGroup(miSettings);
+    for (QAction *keuze : { miNaastInvoer, miUitvoerMap }) {
+        keuze->setCheckable(true);
+        waar->addAction(keuze);
+    }
+    miBehouden = maakItem("miBehouden", QStringLiteral("&Keep existing outputs"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    miBom = maakItem("miBom", QStringLiteral("Byte-order &mark at the start"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    miBehouden->setCheckable(true);
+    miBom->setCheckable(true);
+    miSettings->addActions({ miNaastInvoer, miUitvoerMap });
+    miSettings->addSeparator();
+    miSettings->addActions({ miBehouden, miBom });
+
     miHelp = new QMenu(QStringLiteral("&Help"), mbFromTo);
     miHelp->setObjectName(QStringLiteral("miHelp"));
     miAbout = maakItem("miAbout", QStringLiteral("&About Lumaro"), nullptr,
@@ -827,6 +853,7 @@ void TformLumaro::maakMenu()
     mbFromTo->addMenu(miOpen);
     mbFromTo->addAction(miConvert);
     mbFromTo->addAction(miStop);
+    mbFromTo->addMenu(miSettings);
     mbFromTo->addMenu(miHelp);
 
     verbind(miExit, &TformLumaro::miExitClick);
@@ -837,6 +864,10 @@ void TformLumaro::maakMenu()
     verbind(miVTTdir, &TformLumaro::miOpenVTTdirClick);
     verbind(miConvert, &TformLumaro::miConvertClick);
     verbind(miStop, &TformLumaro::miStopClick);
+    verbind(miNaastInvoer, &TformLumaro::miNaastInvoerClick);
+    verbind(miUitvoerMap, &TformLumaro::miUitvoerMapClick);
+    verbind(miBehouden, &TformLumaro::miBehoudenClick);
+    verbind(miBom, &TformLumaro::miBomClick);
     verbind(miAbout, &TformLumaro::miAboutClick);
 }
 
@@ -875,7 +906,9 @@ void TformLumaro::eindeWerk()
 void TformLumaro::zetCommandos()
 {
     const bool vrij = bezig == 0;
-    for (QAction *actie : { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir })
+    // The choices of Settings hold for a whole batch, and name the outputs of a fill.
+    for (QAction *actie : { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir,
+             miNaastInvoer, miUitvoerMap, miBehouden, miBom })
         actie->setEnabled(vrij);
     miConvert->setEnabled(vrij && convertAan);
     miStop->setEnabled(batch && stand && !stand->gestopt);
@@ -1012,6 +1045,10 @@ void TformLumaro::leesInstellingen()
     Splitter1->restoreState(instellingen.value(sleutelSplitter).toByteArray());
     bestandenMap = instellingen.value(sleutelBestandenMap).toString();
     leesDir = instellingen.value(sleutelLeesMap).toString();
+    uitvoerMap = instellingen.value(sleutelUitvoerMap).toString();
+    nietVervangen = instellingen.value(sleutelBehouden, false).toBool();
+    metBom = instellingen.value(sleutelBom, true).toBool();
+    zetKeuzes();
 }
 
 void TformLumaro::bewaarVenster()
@@ -1578,6 +1615,62 @@ void TformLumaro::eindeBatch()
         dialogs.toonOverzicht(kop, gedaan->overzicht);
     }
     emit batchKlaar();
+}
+
+void TformLumaro::miNaastInvoerClick()
+{
+    uitvoerMap.clear();
+    zetKeuzes();
+    bewaarKeuzes();
+}
+
+void TformLumaro::miUitvoerMapClick()
+{
+    // A cancelled dialog leaves the choice as it was.
+    QSettings instellingen;
+    const QString start = uitvoerMap.isEmpty()
+        ? instellingen.value(sleutelUitvoerKeuze).toString()
+        : uitvoerMap;
+    const QString gekozen
+        = dialogs.kiesMap(QStringLiteral("Select the folder for the outputs"), start);
+    if (!gekozen.isEmpty()) {
+        uitvoerMap = QDir::cleanPath(gekozen);
+        instellingen.setValue(sleutelUitvoerKeuze, uitvoerMap);
+        bewaarKeuzes();
+    }
+    zetKeuzes();
+}
+
+void TformLumaro::miBehoudenClick()
+{
+    nietVervangen = miBehouden->isChecked();
+    zetKeuzes();
+    bewaarKeuzes();
+}
+
+void TformLumaro::miBomClick()
+{
+    metBom = miBom->isChecked();
+    zetKeuzes();
+    bewaarKeuzes();
+}
+
+void TformLumaro::zetKeuzes()
+{
+    miNaastInvoer->setChecked(uitvoerMap.isEmpty());
+    miUitvoerMap->setChecked(!uitvoerMap.isEmpty());
+    miBehouden->setChecked(nietVervangen);
+    miBom->setChecked(metBom);
+    sgFiles->horizontalHeaderItem(scOutput)->setText(
+        QStringLiteral("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
+}
+
+void TformLumaro::bewaarKeuzes()
+{
+    QSettings instellingen;
+    instellingen.setValue(sleutelUitvoerMap, uitvoerMap);
+    instellingen.setValue(sleutelBehouden, nietVervangen);
+    instellingen.setValue(sleutelBom, metBom);
 }
 
 void TformLumaro::miAboutClick()

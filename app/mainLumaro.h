@@ -133,6 +133,11 @@ public:
     QAction *miVTTdir = nullptr;
     QAction *miConvert = nullptr;
     QAction *miStop = nullptr;
+    QMenu *miSettings = nullptr;
+    QAction *miNaastInvoer = nullptr;
+    QAction *miUitvoerMap = nullptr;
+    QAction *miBehouden = nullptr;
+    QAction *miBom = nullptr;
     QMenu *miHelp = nullptr;
     QAction *miAbout = nullptr;
     QTabWidget *tcData = nullptr;
@@ -160,6 +165,14 @@ public:
     /// How many files a batch converts at once; 0 for one for each processor core.
     int aantalTaken = 0;
 
+    /// Settings: the folder that the outputs go into, the files found by a search with their
+    /// sub-folders below it; empty for each output beside its input.
+    QString uitvoerMap;
+    /// Settings: an input whose output exists already is skipped, and the output kept.
+    bool nietVervangen = false;
+    /// Settings: outputs begin with a byte-order mark.
+    bool metBom = true;
+
     void FormCreate();
     void miExitClick();
     void miClearClick();
@@ -180,6 +193,13 @@ public:
     void miConvertClick();
     /// Ends the running batch once the files in progress are done.
     void miStopClick();
+    /// Settings: outputs beside their inputs, or into a folder that the user chooses.
+    void miNaastInvoerClick();
+    void miUitvoerMapClick();
+    /// Settings: keep existing outputs, and the byte-order mark; each follows its check mark.
+    void miBehoudenClick();
+    void miBomClick();
+
     /// Shows the About box: version, licence and a short how-to.
     void miAboutClick();
 
@@ -262,6 +282,11 @@ private:
     /// error box; the window stays open.
     void voerUit(const std::function<void()> &opdracht);
     void zetCommandos();
+    /// Shows the choices of Settings: the check marks, the output folder in the header of
+    /// the output column, and the outputs' names.
+    void zetKeuzes();
+    /// Keeps the choices of Settings for the next run.
+    void bewaarKeuzes();
     void zetConvert(bool aan);
     void zetBereik(int aantal);
     void zetCel(int rij, int kolom, const QString &tekst);
