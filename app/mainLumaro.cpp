@@ -5,6 +5,7 @@
 #include "uFouten.h"
 #include "uPaden.h"
 #include "uTekst.h"
+#include "uTonen.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -1255,14 +1256,14 @@ void TformLumaro::leesVTTDir()
     leesMap(vttNaarSrt);
 }
 
-void TformLumaro::zoekSRTs(const QString &patroon)
+QList<TZoekFout> TformLumaro::zoekSRTs(const QString &patroon)
 {
-    zoekBestanden(qs(lumaro::mapDeel(u16(patroon))), QStringLiteral(".srt"), deLeesFiles);
+    return zoekBestanden(qs(lumaro::mapDeel(u16(patroon))), QStringLiteral(".srt"), deLeesFiles);
 }
 
-void TformLumaro::zoekVTTs(const QString &patroon)
+QList<TZoekFout> TformLumaro::zoekVTTs(const QString &patroon)
 {
-    zoekBestanden(qs(lumaro::mapDeel(u16(patroon))), QStringLiteral(".vtt"), deLeesFiles);
+    return zoekBestanden(qs(lumaro::mapDeel(u16(patroon))), QStringLiteral(".vtt"), deLeesFiles);
 }
 
 void TformLumaro::kiesBestanden(const TRichting &richting)
@@ -1317,18 +1318,25 @@ void TformLumaro::openMap(const TRichting &richting)
 void TformLumaro::leesMap(const TRichting &richting)
 {
     deLeesFiles.clear();
+    QList<TZoekFout> fouten;
     {
         // The title changes even when the search ends with an exception.
         TBijEinde titel(
             [this, &richting] { laTitel->setText(QLatin1String(richting.titelNaZoeken)); });
         const QString patroon = leesDir + QLatin1Char('*') + qs(richting.invoerExtensie);
-        if (richting.vanSRT)
-            zoekSRTs(patroon);
-        else
-            zoekVTTs(patroon);
+        fouten = richting.vanSRT ? zoekSRTs(patroon) : zoekVTTs(patroon);
     }
     laFooter1->setText(
         QString::number(deLeesFiles.count()) + QLatin1String(richting.gevondenTijdensVullen));
+    // Nothing the search met is left out without a word: one message lists what it could
+    // not take, each name shown safely.
+    if (!fouten.isEmpty()) {
+        QString tekst = QStringLiteral("The search could not take these entries:");
+        for (const TZoekFout &fout : fouten)
+            tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
+                + fout.melding;
+        dialogs.toonFout(tekst);
+    }
 }
 
 void TformLumaro::vulRijen(const TRichting &richting)

@@ -185,9 +185,10 @@ public:
     void miOpenVTTdirClick();
     void leesSRTDir();
     void leesVTTDir();
-    /// Adds the SubRip files of the directory part of `patroon` and of its sub-directories.
-    void zoekSRTs(const QString &patroon);
-    void zoekVTTs(const QString &patroon);
+    /// Adds the SubRip files of the directory part of `patroon` and of its sub-directories;
+    /// returns what the search met and could not take (zoekBestanden).
+    QList<TZoekFout> zoekSRTs(const QString &patroon);
+    QList<TZoekFout> zoekVTTs(const QString &patroon);
 
     /// Starts the batch; it runs on worker threads and ends with batchKlaar.
     void miConvertClick();

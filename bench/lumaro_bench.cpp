@@ -152,7 +152,8 @@ void BM_LezenLegeCues(benchmark::State &state)
     lezen(state, Soort::leeg);
 }
 
-// Read, tidy, write WebVTT text and save: what the window does for one file.
+// Read, reduce the markup, tidy, write WebVTT text and save: what the window does for one
+// file.
 void BM_Conversie(benchmark::State &state)
 {
     const int64_t n = state.range(0);
@@ -162,6 +163,7 @@ void BM_Conversie(benchmark::State &state)
     auto converteer = [&] {
         srts.fileNaam = lumaro::vanUtf8(pad.string());
         srts.leesBestand();
+        srts.reduceerOpmaak(lumaro::TDoel::vtt);
         srts.maakMooi();
         srts.schrijfVTTResultaat();
         srts.fileNaam = uit;

@@ -1,38 +1,41 @@
 // lumaro-convert: the window's batch conversion for scripts and machines without a display.
 // It selects its inputs with the window's directory search and input list and converts each
-// file with the same calls of the subtitle core as the window's Convert.
+// file through the batch plan that the window uses too.
 
-#include "uInputList.h"
 #include "uBatch.h"
+#include "uInputList.h"
 #include "uPaden.h"
+#include "uTijdelijk.h"
+#include "uTonen.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
-#include <thread>
-#include <vector>
-#include <filesystem>
-#include <map>
+#include <new>
+#include <optional>
 #include <string>
-#include <system_error>
+#include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef LUMARO_MIMALLOC
 #include <mimalloc.h>
 #endif
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,63 +48,210 @@ struct TOpdracht {
     TRichting richting = TRichting::naarVTT;
     bool stil = false;
     int taken = 0; // 0: one for each core
-    QStringList paden;
+    std::vector<std::string> paden; // as given, in bytes
 };
 
-const char *const gebruikTekst =
-    "Usage: lumaro-convert --to vtt|srt [--quiet] [--jobs N] [--] PATH...\n"
-    "       lumaro-convert --help | --version\n"
-    "\n"
-    "Converts SubRip (.srt) subtitle files to WebVTT (.vtt) or WebVTT files to SubRip,\n"
-    "tidying their cues on the way. Each output is written beside its input with the\n"
-    "extension changed; an existing file of that name is replaced. No input is changed: an\n"
-    "input whose output would be the input itself is skipped.\n"
-    "\n"
-    "A PATH that names a file is converted whatever its extension. A PATH that names a\n"
-    "directory is searched with all its sub-directories for *.srt files (--to vtt) or *.vtt\n"
-    "files (--to srt), letter case ignored. Hidden files are included; hidden directories\n"
-    "and directories reached through a symbolic link are passed over. All inputs are\n"
-    "converted in one order, that of the user's locale with letter case ignored, each once.\n"
-    "\n"
-    "Options:\n"
-    "  --to vtt    convert SubRip to WebVTT\n"
-    "  --to srt    convert WebVTT to SubRip\n"
-    "  --quiet     print neither progress nor the summary; errors are still printed\n"
-    "  --jobs N    convert N files at once (default: one for each processor core);\n"
-    "              messages still come in the order of the inputs\n"
-    "  --help      print this help and exit\n"
-    "  --version   print the version and exit\n"
-    "  --          end of the options: every argument after it is a PATH\n"
-    "\n"
-    "Exit status: 0 when every input was converted or skipped, 1 when any input was\n"
-    "missing or failed, 2 for a usage error.\n";
+const char *const gebruikTekst
+    = "Usage: lumaro-convert --to vtt|srt [--quiet] [--jobs N] [--] PATH...\n"
+      "       lumaro-convert --help | --version\n"
+      "\n"
+      "Converts SubRip (.srt) subtitle files to WebVTT (.vtt) or WebVTT files to SubRip,\n"
+      "tidying their cues on the way. Each output is written beside its input with the\n"
+      "extension changed: first to a hidden temporary file in the same directory\n"
+      "(.NAME.XXXXXXXX.lumaro-tmp), which replaces a file of the output's name only when it\n"
+      "is complete. An old output is thus either kept whole or replaced whole; a link at the\n"
+      "output's name is replaced itself, never its target. No input is changed: an input is\n"
+      "skipped when its output would be the input itself, another input of the batch or the\n"
+      "output of an input before it, by its name or through a link.\n"
+      "\n"
+      "A PATH that names a file is converted whatever its extension. A PATH that names a\n"
+      "directory is searched with all its sub-directories for *.srt files (--to vtt) or *.vtt\n"
+      "files (--to srt), letter case ignored. Hidden files are included; hidden directories\n"
+      "and directories reached through a symbolic link are passed over. A directory that\n"
+      "cannot be read, and a name found that is no regular file (a pipe, a device, a link\n"
+      "that leads nowhere), are reported and count as failed. All inputs are converted in\n"
+      "one order, that of the user's locale with letter case ignored, each once.\n"
+      "\n"
+      "Messages go to stderr as 'PATH: message', or 'PATH:LINE: message' for a time stamp\n"
+      "that does not convert; control characters and bytes that are no UTF-8 in them are\n"
+      "shown as \\n, \\t, \\e or \\xHH. A file without cues gets an empty output and the\n"
+      "message 'PATH: no cues found; the output is empty'. The summary 'N converted,\n"
+      "M failed, K skipped, E without cues' goes to stdout.\n"
+      "\n"
+      "Options:\n"
+      "  --to vtt    convert SubRip to WebVTT\n"
+      "  --to srt    convert WebVTT to SubRip\n"
+      "  --quiet     print neither progress nor the summary; all messages are still printed\n"
+      "  --jobs N    convert N files at once (default: one for each processor core);\n"
+      "              messages still come in the order of the inputs\n"
+      "  --help      print this help and exit\n"
+      "  --version   print the version and exit\n"
+      "  --          end of the options: every argument after it is a PATH\n"
+      "\n"
+      "Exit status: 0 when every input was converted (with or without cues) or skipped; 1\n"
+      "when any input was missing or failed, or the summary could not be written; 2 for a\n"
+      "usage error; 128 + N when stopped by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM):\n"
+      "the files being written are then removed, their old outputs kept, and the summary\n"
+      "shows what was done.\n";
 
-void schrijf(std::FILE *uit, const QString &tekst)
+// What the batch has done so far, also for the signal handler.
+std::atomic<int> aantalGeconverteerd { 0 };
+std::atomic<int> aantalMislukt { 0 };
+std::atomic<int> aantalOvergeslagen { 0 };
+std::atomic<int> aantalZonderCues { 0 };
+std::atomic<bool> stilGezet { false };
+std::atomic<bool> voortgangZichtbaar { false };
+
+// Writes a line to stderr with every name in it shown safely. A failed write of a message
+// (a closed pipe, say) is no reason to stop the batch.
+void meld(const std::string &regel)
 {
-    const QByteArray bytes = tekst.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), uit);
+    const std::string tekst = lumaro::toonbaar(regel) + '\n';
+    std::fwrite(tekst.data(), 1, tekst.size(), stderr);
 }
+
+std::string padBytes(const QString &pad)
+{
+    return lumaro::padBytes(pad.toStdU16String());
+}
+
+// ---- Signals ----
+
+// Appends the decimal digits of n: printf is not async-signal-safe.
+char *schrijfGetal(char *p, int n)
+{
+    char cijfers[16];
+    int k = 0;
+    unsigned waarde = n < 0 ? 0u : static_cast<unsigned>(n);
+    do
+        cijfers[k++] = static_cast<char>('0' + waarde % 10);
+    while ((waarde /= 10) != 0);
+    while (k > 0)
+        *p++ = cijfers[--k];
+    return p;
+}
+
+char *schrijfTekst(char *p, const char *tekst)
+{
+    while (*tekst)
+        *p++ = *tekst++;
+    return p;
+}
+
+// The summary line; `buffer` holds at least 128 bytes. Async-signal-safe.
+size_t maakSamenvatting(char *buffer)
+{
+    char *p = buffer;
+    p = schrijfGetal(p, aantalGeconverteerd.load());
+    p = schrijfTekst(p, " converted, ");
+    p = schrijfGetal(p, aantalMislukt.load());
+    p = schrijfTekst(p, " failed, ");
+    p = schrijfGetal(p, aantalOvergeslagen.load());
+    p = schrijfTekst(p, " skipped, ");
+    p = schrijfGetal(p, aantalZonderCues.load());
+    p = schrijfTekst(p, " without cues\n");
+    return static_cast<size_t>(p - buffer);
+}
+
+void schrijfRauw(int fd, const char *tekst, size_t lengte)
+{
+    while (lengte > 0) {
+        const ssize_t n = ::write(fd, tekst, lengte);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        tekst += n;
+        lengte -= static_cast<size_t>(n);
+    }
+}
+
+// SIGINT, SIGTERM and SIGHUP: nothing half-written stays, and the user learns what was done.
+void bijStopSignaal(int signaal)
+{
+    // A second signal, on this thread or another, waits for the first to end the process.
+    static std::atomic<bool> bezig { false };
+    if (bezig.exchange(true))
+        for (;;)
+            ::pause();
+    lumaro::verwijderTijdelijkeBestanden();
+    if (voortgangZichtbaar.load())
+        schrijfRauw(STDERR_FILENO, "\r\x1b[K", 4);
+    const char *naam = signaal == SIGINT ? "SIGINT" : signaal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    char buffer[160];
+    char *p = schrijfTekst(buffer, programmaNaam);
+    p = schrijfTekst(p, ": stopped by ");
+    p = schrijfTekst(p, naam);
+    p = schrijfTekst(p, "; files being written were removed, their old outputs kept\n");
+    schrijfRauw(STDERR_FILENO, buffer, static_cast<size_t>(p - buffer));
+    if (!stilGezet.load())
+        schrijfRauw(STDOUT_FILENO, buffer, maakSamenvatting(buffer));
+    ::_exit(128 + signaal);
+}
+
+void zetSignalen()
+{
+    // A closed pipe and the file-size limit become errors of the write that meets them.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction actie { };
+    actie.sa_handler = bijStopSignaal;
+    sigemptyset(&actie.sa_mask);
+    for (const int s : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset(&actie.sa_mask, s);
+    for (const int s : { SIGINT, SIGTERM, SIGHUP }) {
+        // A signal ignored by whoever started the program (nohup, a background job) stays so.
+        struct sigaction oud { };
+        if (sigaction(s, nullptr, &oud) == 0 && oud.sa_handler == SIG_IGN)
+            continue;
+        sigaction(s, &actie, nullptr);
+    }
+}
+
+// Without this, a file opened while descriptor 2 is closed would become stderr, and the
+// messages of other files would be written into it.
+void openStandaardKanalen()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int nieuw = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (nieuw >= 0 && nieuw != fd) {
+                ::dup2(nieuw, fd);
+                ::close(nieuw);
+            }
+        }
+}
+
+// Before the constructors of the program itself: none of them may get descriptor 0 to 2.
+[[gnu::constructor(101)]] void openStandaardKanalenVroeg()
+{
+    openStandaardKanalen();
+}
+
+// ---- Arguments ----
 
 // Thrown by the argument parsing; main turns it into exit status 2.
 struct TGebruiksFout {
-    QString melding;
+    std::string melding;
 };
 
 // "--naam" alone or "--naam=waarde".
-bool isOptie(const QString &arg, const char *naam)
+bool isOptie(std::string_view arg, std::string_view naam)
 {
-    return arg == QLatin1String(naam) || arg.startsWith(QLatin1String(naam) + QLatin1Char('='));
+    return arg == naam
+        || (arg.size() > naam.size() && arg.substr(0, naam.size()) == naam
+            && arg[naam.size()] == '=');
 }
 
 // The value of an option, from behind its "=" or from the next argument.
-QString optieWaarde(const QString &arg, const char *naam, const char *soort, int argc, char **argv,
-                    int &i)
+std::string optieWaarde(
+    std::string_view arg, std::string_view naam, const char *soort, int argc, char **argv, int &i)
 {
-    if (arg != QLatin1String(naam))
-        return arg.mid(qsizetype(std::strlen(naam)) + 1);
+    if (arg != naam)
+        return std::string(arg.substr(naam.size() + 1));
     if (i + 1 >= argc)
-        throw TGebruiksFout{QStringLiteral("option '%1' needs %2").arg(QLatin1String(naam), QLatin1String(soort))};
-    return QFile::decodeName(argv[++i]);
+        throw TGebruiksFout { "option '" + std::string(naam) + "' needs " + soort };
+    return argv[++i];
 }
 
 // Returns false when --help or --version has been answered and nothing is left to do.
@@ -109,95 +259,121 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
 {
     bool optiesVoorbij = false;
     for (int i = 1; i < argc; ++i) {
-        const QString arg = QFile::decodeName(argv[i]);
+        const std::string_view arg = argv[i];
         // A lone "-" is an ordinary name: this program reads no standard input.
-        if (optiesVoorbij || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
-            opdracht.paden.append(arg);
-        } else if (arg == QLatin1String("--")) {
+        if (optiesVoorbij || arg.empty() || arg.front() != '-' || arg == "-") {
+            opdracht.paden.emplace_back(arg);
+        } else if (arg == "--") {
             optiesVoorbij = true;
-        } else if (arg == QLatin1String("--help")) {
+        } else if (arg == "--help") {
             std::fputs(gebruikTekst, stdout);
             return false;
-        } else if (arg == QLatin1String("--version")) {
+        } else if (arg == "--version") {
             std::printf("%s %s\n", programmaNaam, LUMARO_VERSION);
             return false;
-        } else if (arg == QLatin1String("--quiet")) {
+        } else if (arg == "--quiet") {
             opdracht.stil = true;
         } else if (isOptie(arg, "--jobs")) {
-            const QString waarde = optieWaarde(arg, "--jobs", "a number", argc, argv, i);
-            bool goed = false;
-            const int taken = waarde.toInt(&goed);
-            if (!goed || taken < 1 || taken > 1024)
-                throw TGebruiksFout{
-                    QStringLiteral("invalid value '%1' for '--jobs': use a number from 1 to 1024")
-                        .arg(waarde)};
+            const std::string waarde = optieWaarde(arg, "--jobs", "a number", argc, argv, i);
+            int taken = 0;
+            const auto [eind, fout]
+                = std::from_chars(waarde.data(), waarde.data() + waarde.size(), taken);
+            if (fout != std::errc() || eind != waarde.data() + waarde.size() || taken < 1
+                || taken > 1024)
+                throw TGebruiksFout { "invalid value '" + waarde
+                    + "' for '--jobs': use a number from 1 to 1024" };
             opdracht.taken = taken;
         } else if (isOptie(arg, "--to")) {
-            const QString waarde = optieWaarde(arg, "--to", "a value: vtt or srt", argc, argv, i);
+            const std::string waarde
+                = optieWaarde(arg, "--to", "a value: vtt or srt", argc, argv, i);
             TRichting richting;
-            if (waarde == QLatin1String("vtt"))
+            if (waarde == "vtt")
                 richting = TRichting::naarVTT;
-            else if (waarde == QLatin1String("srt"))
+            else if (waarde == "srt")
                 richting = TRichting::naarSRT;
             else
-                throw TGebruiksFout{
-                    QStringLiteral("invalid value '%1' for '--to': use vtt or srt").arg(waarde)};
+                throw TGebruiksFout { "invalid value '" + waarde + "' for '--to': use vtt or srt" };
             if (opdracht.richtingGekozen && opdracht.richting != richting)
-                throw TGebruiksFout{
-                    QStringLiteral("'--to vtt' and '--to srt' cannot both be given")};
+                throw TGebruiksFout { "'--to vtt' and '--to srt' cannot both be given" };
             opdracht.richting = richting;
             opdracht.richtingGekozen = true;
         } else {
-            throw TGebruiksFout{QStringLiteral("unknown option '%1'").arg(arg)};
+            throw TGebruiksFout { "unknown option '" + std::string(arg) + "'" };
         }
     }
     if (!opdracht.richtingGekozen)
-        throw TGebruiksFout{QStringLiteral("the option '--to vtt' or '--to srt' is required")};
-    if (opdracht.paden.isEmpty())
-        throw TGebruiksFout{QStringLiteral("no PATH given")};
+        throw TGebruiksFout { "the option '--to vtt' or '--to srt' is required" };
+    if (opdracht.paden.empty())
+        throw TGebruiksFout { "no PATH given" };
     return true;
 }
 
-// The absolute form of a path, so that one file given in two ways is listed once. Only "."
-// and doubled delimiters go: dropping "x/.." would be wrong when x is a symbolic link.
-QString volledig(const QString &pad)
-{
-    const QString absoluut = QFileInfo(pad).absoluteFilePath();
-    QStringList delen;
-    for (const QString &deel : absoluut.split(QLatin1Char('/')))
-        if (!deel.isEmpty() && deel != QLatin1String("."))
-            delen.append(deel);
-    return QLatin1Char('/') + delen.join(QLatin1Char('/'));
-}
+// ---- Paths ----
+
+// The working directory, asked once. A directory that was deleted, or whose path is longer
+// than the system can give, has no name to put before a relative PATH, and "" in its place
+// would make the PATH one below the root.
+class TWerkMap {
+public:
+    /// The absolute form of `pad`, with "." and doubled delimiters left out; nothing when
+    /// the working directory cannot be resolved (the reason in `fout`). ".." stays: dropping
+    /// "x/.." would be wrong when x is a symbolic link.
+    std::optional<std::string> absoluut(const std::string &pad, int &fout)
+    {
+        std::string volledig;
+        if (pad.empty() || pad.front() != '/') {
+            if (!gevraagd) {
+                gevraagd = true;
+                std::vector<char> buffer(4096);
+                for (;;) {
+                    if (::getcwd(buffer.data(), buffer.size())) {
+                        map = buffer.data();
+                        break;
+                    }
+                    if (errno != ERANGE || buffer.size() >= (size_t(1) << 20)) {
+                        mapFout = errno;
+                        break;
+                    }
+                    buffer.resize(buffer.size() * 2);
+                }
+                // Linux gives a deleted directory as "(unreachable)/..." or with " (deleted)".
+                if (!map.empty() && map.front() != '/') {
+                    map.clear();
+                    mapFout = ENOENT;
+                }
+            }
+            if (map.empty()) {
+                fout = mapFout;
+                return std::nullopt;
+            }
+            volledig = map + "/";
+        }
+        volledig += pad;
+        std::string uit;
+        size_t begin = 0;
+        while (begin <= volledig.size()) {
+            size_t eind = volledig.find('/', begin);
+            if (eind == std::string::npos)
+                eind = volledig.size();
+            const std::string_view deel(volledig.data() + begin, eind - begin);
+            if (!deel.empty() && deel != ".") {
+                uit += '/';
+                uit += deel;
+            }
+            begin = eind + 1;
+        }
+        return uit.empty() ? std::string("/") : uit;
+    }
+
+private:
+    bool gevraagd = false;
+    std::string map;
+    int mapFout = 0;
+};
 
 lumaro::TDoel doelVan(TRichting richting)
 {
     return richting == TRichting::naarVTT ? lumaro::TDoel::vtt : lumaro::TDoel::srt;
-}
-
-// What became of one input, and the message it leaves (empty when it was converted).
-struct TUitslag {
-    enum Soort { geconverteerd, overgeslagen, mislukt };
-    Soort soort = geconverteerd;
-    QString melding;
-};
-
-TUitslag verwerk(lumaro::TleesSRTs &deSRTs, const lumaro::TBatchStap &stap,
-                 const lumaro::TBatchKeuzes &keuzes)
-{
-    const lumaro::TResultaat resultaat = lumaro::voerStapUit(deSRTs, stap, keuzes);
-    const QString melding = QString::fromStdString(resultaat.melding);
-    switch (resultaat.uitkomst) {
-    case lumaro::TUitkomst::geconverteerd:
-    case lumaro::TUitkomst::geenCues:
-        return {};
-    case lumaro::TUitkomst::overgeslagen:
-        return {TUitslag::overgeslagen, melding};
-    case lumaro::TUitkomst::nietGevonden:
-    case lumaro::TUitkomst::mislukt:
-        break;
-    }
-    return {TUitslag::mislukt, melding};
 }
 
 int standaardTaken()
@@ -205,6 +381,8 @@ int standaardTaken()
     const unsigned kernen = std::thread::hardware_concurrency();
     return kernen > 0 ? static_cast<int>(kernen) : 1;
 }
+
+// ---- Progress ----
 
 // The one line on a terminal that shows how far the batch has come.
 class TVoortgang {
@@ -214,28 +392,32 @@ public:
     {
     }
 
-    void toon(int klaar, int totaal, const QString &pad)
+    // `naam` is already made safe to show.
+    void toon(int klaar, int totaal, const std::string &naam)
     {
         if (!actief)
             return;
-        const QString begin = QStringLiteral("%1/%2 ").arg(klaar).arg(totaal);
-        QString naam = pad;
+        const std::string begin = std::to_string(klaar) + "/" + std::to_string(totaal) + " ";
+        std::string regel = "\r\x1b[K" + begin;
         // A line longer than the terminal wraps, and the carriage return would then only
-        // go back to the start of its last part.
-        const qsizetype ruimte = breedte() - 1 - begin.size();
-        if (ruimte > 1 && naam.size() > ruimte)
-            naam = QChar(0x2026) + naam.right(ruimte - 1);
-        schrijf(stderr, QStringLiteral("\r\x1b[K") + begin + naam);
+        // go back to the start of its last part. Columns, not bytes: a CJK character takes
+        // two, a combining mark none.
+        const long ruimte = long(breedte()) - 1 - long(begin.size());
+        if (ruimte > 1 && lumaro::kolommen(naam) > size_t(ruimte))
+            regel += "\xE2\x80\xA6" + std::string(lumaro::staartBinnen(naam, size_t(ruimte) - 1));
+        else
+            regel += naam;
+        std::fwrite(regel.data(), 1, regel.size(), stderr);
         std::fflush(stderr);
-        getoond = true;
+        voortgangZichtbaar = true;
     }
 
     void wis()
     {
-        if (getoond) {
+        if (voortgangZichtbaar) {
             std::fputs("\r\x1b[K", stderr);
             std::fflush(stderr);
-            getoond = false;
+            voortgangZichtbaar = false;
         }
     }
 
@@ -249,133 +431,164 @@ private:
     }
 
     bool actief;
-    bool getoond = false;
 };
 
-struct TTelling {
-    int geconverteerd = 0;
-    int mislukt = 0;
-    int overgeslagen = 0;
-};
+// ---- The batch ----
+
+void tel(lumaro::TUitkomst uitkomst)
+{
+    switch (uitkomst) {
+    case lumaro::TUitkomst::geconverteerd:
+        ++aantalGeconverteerd;
+        break;
+    case lumaro::TUitkomst::geenCues:
+        ++aantalZonderCues;
+        break;
+    case lumaro::TUitkomst::overgeslagen:
+        ++aantalOvergeslagen;
+        break;
+    case lumaro::TUitkomst::nietGevonden:
+    case lumaro::TUitkomst::mislukt:
+        ++aantalMislukt;
+        break;
+    }
+}
 
 int voerUit(const TOpdracht &opdracht)
 {
-    TTelling telling;
     TVoortgang voortgang(!opdracht.stil);
     const QString extensie = opdracht.richting == TRichting::naarVTT ? QStringLiteral(".srt")
                                                                      : QStringLiteral(".vtt");
 
     TInputList deLeesFiles;
-    for (const QString &pad : opdracht.paden) {
-        const QFileInfo info(pad);
-        if (info.isDir()) {
-            zoekBestanden(volledig(pad), extensie, deLeesFiles);
-        } else if (info.isFile()) {
-            deLeesFiles.add(volledig(pad));
-        } else if (info.exists()) {
-            // Reading a pipe or a device would wait or never end.
-            schrijf(stderr, pad + QStringLiteral(": not a regular file\n"));
-            ++telling.mislukt;
+    TWerkMap werkMap;
+    for (const std::string &gegeven : opdracht.paden) {
+        // An empty name names nothing, not the current folder.
+        if (gegeven.empty()) {
+            meld(": not found");
+            ++aantalMislukt;
+            continue;
+        }
+        int fout = 0;
+        const std::optional<std::string> pad = werkMap.absoluut(gegeven, fout);
+        if (!pad) {
+            meld(gegeven + ": cannot resolve the current directory: " + std::strerror(fout));
+            ++aantalMislukt;
+            continue;
+        }
+        struct stat info { };
+        if (::stat(pad->c_str(), &info) != 0) {
+            const int reden = errno;
+            meld(gegeven + ": "
+                + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
+            ++aantalMislukt;
+        } else if (S_ISDIR(info.st_mode)) {
+            const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
+            for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, deLeesFiles)) {
+                meld(padBytes(zoekFout.pad) + ": " + zoekFout.melding.toStdString());
+                ++aantalMislukt;
+            }
+        } else if (S_ISREG(info.st_mode)) {
+            deLeesFiles.add(QString::fromStdU16String(lumaro::vanPad(*pad)));
         } else {
-            schrijf(stderr, pad + QStringLiteral(": not found\n"));
-            ++telling.mislukt;
+            // Reading a pipe or a device would wait or never end.
+            meld(gegeven + ": not a regular file");
+            ++aantalMislukt;
         }
     }
 
     const int n = deLeesFiles.count();
-    std::vector<TUitslag> uitslagen(static_cast<size_t>(n));
-    std::vector<char> gereed(static_cast<size_t>(n), 0);
+    std::vector<std::u16string> paden;
+    paden.reserve(size_t(n));
+    for (int r = 0; r < n; ++r)
+        paden.push_back(deLeesFiles[r].toStdU16String());
+    const lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
+    // The plan leaves no two inputs of the batch that touch one file, so the workers take
+    // the inputs in any order.
+    const std::vector<lumaro::TBatchStap> plan = lumaro::maakPlan(paden, keuzes);
+    std::vector<std::string> namen(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        namen[size_t(r)] = lumaro::toonbaar(lumaro::padBytes(paden[size_t(r)]));
+
+    std::vector<std::optional<lumaro::TResultaat>> resultaten(static_cast<size_t>(n));
     int gemeld = 0;
     int klaar = 0;
     std::mutex slot;
 
     // Called when input r is done: its messages, and those of the inputs after it that are
     // done too, go out in list order, so that the output does not depend on the timing.
-    auto meld = [&](int r, TUitslag uitslag) {
+    auto klaarMet = [&](int r, lumaro::TResultaat resultaat) {
         const std::lock_guard<std::mutex> vergrendeld(slot);
-        uitslagen[size_t(r)] = std::move(uitslag);
-        gereed[size_t(r)] = 1;
+        resultaten[size_t(r)] = std::move(resultaat);
         ++klaar;
-        for (; gemeld < n && gereed[size_t(gemeld)]; ++gemeld) {
-            TUitslag &u = uitslagen[size_t(gemeld)];
-            if (!u.melding.isEmpty()) {
+        for (; gemeld < n && resultaten[size_t(gemeld)]; ++gemeld) {
+            lumaro::TResultaat &u = *resultaten[size_t(gemeld)];
+            if (!u.melding.empty()) {
                 voortgang.wis();
-                schrijf(stderr, deLeesFiles[gemeld] + QStringLiteral(": ") + u.melding
-                                    + QLatin1Char('\n'));
+                const std::string regel
+                    = u.regel != 0 ? ":" + std::to_string(u.regel) + ": " : std::string(": ");
+                meld(padBytes(deLeesFiles[gemeld]) + regel + u.melding);
             }
-            switch (u.soort) {
-            case TUitslag::geconverteerd:
-                ++telling.geconverteerd;
-                break;
-            case TUitslag::overgeslagen:
-                ++telling.overgeslagen;
-                break;
-            case TUitslag::mislukt:
-                ++telling.mislukt;
-                break;
-            }
-            u.melding.clear();
+            tel(u.uitkomst);
+            u.melding = std::string();
         }
     };
     auto begin = [&](int r) {
         const std::lock_guard<std::mutex> vergrendeld(slot);
-        voortgang.toon(klaar, n, deLeesFiles[r]);
+        voortgang.toon(klaar, n, namen[size_t(r)]);
     };
 
-    const lumaro::TBatchKeuzes keuzes{doelVan(opdracht.richting)};
-    std::vector<std::u16string> paden;
-    paden.reserve(size_t(n));
-    for (int r = 0; r < n; ++r)
-        paden.push_back(deLeesFiles[r].toStdU16String());
-    const std::vector<lumaro::TBatchStap> plan = lumaro::maakPlan(paden, keuzes);
-
-    // Inputs that share an output path stay in one chain, converted in list order by one
-    // worker, so that the last of them wins as it would one by one.
-    std::vector<std::vector<int>> ketens;
-    {
-        std::map<std::u16string, size_t> ketenVan;
-        for (int r = 0; r < n; ++r) {
-            const auto [plaats, nieuw] = ketenVan.emplace(plan[size_t(r)].uitvoer, ketens.size());
-            if (nieuw)
-                ketens.emplace_back();
-            ketens[plaats->second].push_back(r);
-        }
-    }
-
-    std::atomic<size_t> volgende{0};
+    std::atomic<int> volgende { 0 };
     auto werk = [&] {
         // Each worker has its own cue list: tidying keeps its state per list and per thread.
         lumaro::TleesSRTs deSRTs;
-        for (size_t k = volgende++; k < ketens.size(); k = volgende++)
-            for (const int r : ketens[k]) {
-                begin(r);
-                meld(r, verwerk(deSRTs, plan[size_t(r)], keuzes));
-            }
+        for (int r = volgende++; r < n; r = volgende++) {
+            begin(r);
+            klaarMet(r, lumaro::voerStapUit(deSRTs, plan[size_t(r)], keuzes));
+        }
     };
-    const int taken = static_cast<int>(std::min<size_t>(
-        ketens.size(), size_t(opdracht.taken > 0 ? opdracht.taken : standaardTaken())));
-    if (taken <= 1) {
-        werk();
-    } else {
-        std::vector<std::thread> werkers;
-        werkers.reserve(size_t(taken));
-        for (int t = 0; t < taken; ++t)
-            werkers.emplace_back(werk);
-        for (auto &w : werkers)
-            w.join();
-    }
+    const int taken = std::min(n, opdracht.taken > 0 ? opdracht.taken : standaardTaken());
+    // The workers, even one, run with the stop signals blocked, so that the handler runs on
+    // this thread alone and can wait for a temporary file that a worker is creating.
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (const int s : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset(&stop, s);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    std::vector<std::thread> werkers;
+    werkers.reserve(size_t(taken));
+    for (int t = 0; t < taken; ++t)
+        werkers.emplace_back(werk);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    for (auto &w : werkers)
+        w.join();
+
+    // Everything is done: a stop signal from here on would only print the summary twice.
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     voortgang.wis();
 
-    if (!opdracht.stil)
-        std::printf("%d converted, %d failed, %d skipped\n", telling.geconverteerd, telling.mislukt,
-                    telling.overgeslagen);
-    return telling.mislukt > 0 ? 1 : 0;
+    int status = aantalMislukt > 0 ? 1 : 0;
+    if (!opdracht.stil) {
+        char buffer[160];
+        const size_t lengte = maakSamenvatting(buffer);
+        errno = 0;
+        const bool goed
+            = std::fwrite(buffer, 1, lengte, stdout) == lengte && std::fflush(stdout) == 0;
+        if (!goed) {
+            meld(std::string(programmaNaam)
+                + ": cannot write the summary: " + std::strerror(errno ? errno : EIO));
+            status = 1;
+        }
+    }
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    openStandaardKanalen();
+    zetSignalen();
 #ifdef LUMARO_MIMALLOC
     // Huge pages, where the system has them, for the memory mimalloc takes from here on.
     mi_option_set_enabled(mi_option_large_os_pages, true);
@@ -383,17 +596,21 @@ int main(int argc, char **argv)
     TOpdracht opdracht;
     try {
         if (!leesArgumenten(argc, argv, opdracht))
-            return 0;
+            return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const TGebruiksFout &fout) {
-        schrijf(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(programmaNaam), fout.melding));
+        meld(std::string(programmaNaam) + ": " + fout.melding);
         std::fprintf(stderr, "Try '%s --help' for more information.\n", programmaNaam);
         return 2;
     }
+    stilGezet = opdracht.stil;
     try {
         return voerUit(opdracht);
+    } catch (const std::bad_alloc &) {
+        meld(std::string(programmaNaam) + ": out of memory");
+        return 1;
     } catch (const std::exception &e) {
-        // Only the search itself gets here (memory, say); the files each catch their own.
-        std::fprintf(stderr, "%s: %s\n", programmaNaam, e.what());
+        // Only the search itself gets here; the files each catch their own.
+        meld(std::string(programmaNaam) + ": " + e.what());
         return 1;
     }
 }

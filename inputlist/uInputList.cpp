@@ -1,9 +1,16 @@
 #include "uInputList.h"
 
-#include <QDir>
+#include "uPaden.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 TInputList::TInputList()
 {
@@ -94,28 +101,123 @@ int TInputList::add(const QStringList &paden)
 
 namespace {
 
-void zoekIn(const QString &map, const QStringList &masker, QStringList &gevonden)
+bool eindigtOp(std::string_view naam, std::string_view extensie)
 {
-    const QString d = map.endsWith(QLatin1Char('/')) ? map : map + QLatin1Char('/');
-    const QDir dir(d);
-    // Files only (a folder named x.srt is none), hidden ones too; a link to a file counts.
-    // Without QDir::System devices, pipes, sockets and dangling links stay out.
-    const QStringList namen = dir.entryList(masker, QDir::Files | QDir::Hidden, QDir::Unsorted);
-    for (const QString &naam : namen)
-        gevonden.append(d + naam);
-    // Sub-directories: neither hidden ones nor those reached through a link. An unreadable
-    // one lists nothing and so is passed over.
-    const QStringList mappen =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
-    for (const QString &naam : mappen)
-        zoekIn(d + naam + QLatin1Char('/'), masker, gevonden);
+    if (naam.size() < extensie.size())
+        return false;
+    const std::string_view eind = naam.substr(naam.size() - extensie.size());
+    for (size_t i = 0; i < eind.size(); ++i) {
+        // ASCII letters only: the bytes of a longer UTF-8 character are left as they are.
+        auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (klein(eind[i]) != klein(extensie[i]))
+            return false;
+    }
+    return true;
 }
+
+QString alsQString(const std::string &bytes)
+{
+    return QString::fromStdU16String(lumaro::vanPad(bytes));
+}
+
+struct TZoeker {
+    std::string extensie;
+    QStringList gevonden;
+    QList<TZoekFout> fouten;
+
+    void fout(std::string pad, const QString &melding)
+    {
+        if (pad.size() > 1 && pad.back() == '/')
+            pad.pop_back();
+        fouten.append({ alsQString(pad), melding });
+    }
+
+    // `map` ends in "/".
+    void zoekIn(const std::string &map)
+    {
+        DIR *dir = ::opendir(map.c_str());
+        if (!dir) {
+            fout(map,
+                QStringLiteral("cannot read the folder: ")
+                    + QString::fromUtf8(std::strerror(errno)));
+            return;
+        }
+        std::vector<std::string> mappen;
+        for (;;) {
+            errno = 0;
+            const dirent *e = ::readdir(dir);
+            if (!e) {
+                if (errno != 0)
+                    fout(map,
+                        QStringLiteral("cannot read the folder: ")
+                            + QString::fromUtf8(std::strerror(errno)));
+                break;
+            }
+            const std::string_view naam = e->d_name;
+            if (naam == "." || naam == "..")
+                continue;
+            const std::string pad = map + std::string(naam);
+            unsigned char soort = e->d_type;
+            if (soort == DT_UNKNOWN) {
+                struct stat info { };
+                if (::lstat(pad.c_str(), &info) != 0)
+                    continue; // gone meanwhile
+                soort = S_ISDIR(info.st_mode) ? DT_DIR
+                    : S_ISLNK(info.st_mode)   ? DT_LNK
+                    : S_ISREG(info.st_mode)   ? DT_REG
+                                              : DT_FIFO;
+            }
+            if (soort == DT_DIR) {
+                // Hidden folders stay out, as a file manager hides them.
+                if (naam.front() != '.')
+                    mappen.push_back(pad + "/");
+                continue;
+            }
+            const bool past = eindigtOp(naam, extensie);
+            if (soort == DT_REG) {
+                if (past)
+                    gevonden.append(alsQString(pad));
+                continue;
+            }
+            if (soort == DT_LNK) {
+                struct stat info { };
+                if (::stat(pad.c_str(), &info) != 0) {
+                    if (past)
+                        fout(pad,
+                            QStringLiteral("cannot follow the link: ")
+                                + QString::fromUtf8(std::strerror(errno)));
+                    continue;
+                }
+                // A linked folder is passed over: it may lead anywhere, even to itself.
+                if (S_ISDIR(info.st_mode) || !past)
+                    continue;
+                if (S_ISREG(info.st_mode))
+                    gevonden.append(alsQString(pad));
+                else
+                    fout(pad, QStringLiteral("not a regular file"));
+                continue;
+            }
+            if (past)
+                fout(pad, QStringLiteral("not a regular file"));
+        }
+        ::closedir(dir);
+        for (const std::string &sub : mappen)
+            zoekIn(sub);
+    }
+};
 
 } // namespace
 
-void zoekBestanden(const QString &map, const QString &extensie, TInputList &lijst)
+QList<TZoekFout> zoekBestanden(const QString &map, const QString &extensie, TInputList &lijst)
 {
-    QStringList gevonden;
-    zoekIn(map, QStringList{QLatin1Char('*') + extensie}, gevonden);
-    lijst.add(gevonden);
+    TZoeker zoeker;
+    zoeker.extensie = lumaro::padBytes(extensie.toStdU16String());
+    std::string begin = lumaro::padBytes(map.toStdU16String());
+    if (begin.empty() || begin.back() != '/')
+        begin.push_back('/');
+    zoeker.zoekIn(begin);
+    lijst.add(zoeker.gevonden);
+    std::sort(zoeker.fouten.begin(), zoeker.fouten.end(),
+        [](const TZoekFout &a, const TZoekFout &b) { return a.pad < b.pad; });
+    return zoeker.fouten;
 }

@@ -33,10 +33,25 @@ private:
     QStringList lijst;
 };
 
+/// Something a directory search met and could not take.
+struct TZoekFout {
+    /// The path, in the form of the paths that the search adds.
+    QString pad;
+    /// What was wrong: "cannot read the folder: <reason>", "not a regular file", or
+    /// "cannot follow the link: <reason>".
+    QString melding;
+};
+
 /// Adds to `lijst` every file in `map` and all its sub-directories whose name ends in
 /// `extensie` (".srt", say), letter case ignored. Hidden files are included; hidden
-/// directories, directories reached through a symbolic link and unreadable ones are passed
-/// over without a message. A directory whose name ends in the extension is no file, and
-/// neither are devices, pipes, sockets or dangling links. The paths added are `map` with a
-/// trailing "/" followed by the names below it.
-void zoekBestanden(const QString &map, const QString &extensie, TInputList &lijst);
+/// directories and directories reached through a symbolic link are passed over, and a link
+/// to a file counts as that file. A directory whose name ends in the extension is searched
+/// like any other. The names are read as bytes, so that a name that is not valid UTF-8 is
+/// kept without loss (see lumaro::vanPad). The paths added are `map` with a trailing "/"
+/// followed by the names below it.
+///
+/// Returns, in the order of their paths, what the search met and could not take: a folder
+/// that cannot be read (`map` itself included), and every entry whose name ends in the
+/// extension that is no regular file: a pipe, a device, a socket, or a link that leads
+/// nowhere.
+QList<TZoekFout> zoekBestanden(const QString &map, const QString &extensie, TInputList &lijst);

@@ -29,6 +29,7 @@ int converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16str
     deSRTs.deRegels.clear();
     deSRTs.fileNaam = invoer;
     deSRTs.leesBestand();
+    deSRTs.reduceerOpmaak(doel);
     deSRTs.maakMooi();
     if (doel == TDoel::vtt)
         deSRTs.schrijfVTTResultaat();

@@ -8,8 +8,6 @@
 
 namespace lumaro {
 
-enum class TDoel { vtt, srt };
-
 /// The output path of an input: the same path with the extension of the target format.
 std::u16string uitvoerPad(std::u16string_view invoer, TDoel doel);
 

@@ -3,6 +3,7 @@
 #include "uFouten.h"
 #include "uPaden.h"
 #include "uTekst.h"
+#include "uTijdelijk.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +13,12 @@
 #include <filesystem>
 #include <memory>
 
+#include <random>
+#include <string_view>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <utf8.h>
 
@@ -197,10 +203,27 @@ void TLeesFile::leesBestand()
     if (bestandBestaat(fileNaam)) {
         deNaam = naamZonderExtensie(fileNaam);
         deRegels.clear();
-        errno = 0;
-        Bestand f(std::fopen(naarPad(fileNaam).c_str(), "rb"));
-        if (!f)
+        // Without blocking, and checked on the open file itself: a pipe put at the name after
+        // the test above would otherwise wait for a writer for ever.
+        const int fd
+            = ::open(padBytes(fileNaam).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
             throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
+        struct stat info { };
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            const int fout = errno;
+            ::close(fd);
+            if (!S_ISREG(info.st_mode))
+                throw EFOpenError(
+                    "Cannot open file \"" + volledigPad(fileNaam) + "\". Not a regular file");
+            throw EFOpenError(foutMelding("Cannot open file", fileNaam, fout ? fout : EIO));
+        }
+        Bestand f(::fdopen(fd, "rb"));
+        if (!f) {
+            const int fout = errno;
+            ::close(fd);
+            throw EFOpenError(foutMelding("Cannot open file", fileNaam, fout ? fout : EIO));
+        }
         try {
             if (!TRegelSnijder::leesAchter(deRegels, f.get()))
                 throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
@@ -209,6 +232,7 @@ void TLeesFile::leesBestand()
             deRegels.clear();
             throw;
         }
+        deRechten = static_cast<uint32_t>(info.st_mode & 0777);
     }
     aantalRegels = static_cast<int32_t>(deRegels.size());
 }
@@ -221,39 +245,121 @@ std::string codeerRegels(const TRegels &regels)
     return uit;
 }
 
+namespace {
+
+// A random part for the names of temporary files, different in every thread and process.
+std::string willekeurigDeel()
+{
+    thread_local std::minstd_rand kans(std::random_device {}());
+    static constexpr char tekens[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string deel(8, ' ');
+    for (char &c : deel)
+        c = tekens[kans() % (sizeof tekens - 1)];
+    return deel;
+}
+
+// The temporary file's name beside the output: hidden, saying whose it is, and ending in
+// neither .srt nor .vtt. A long output name is cut so that the whole fits in NAME_MAX.
+std::string tijdelijkeNaam(const std::string &doel)
+{
+    const size_t scheiding = doel.rfind('/');
+    const size_t begin = scheiding == std::string::npos ? 0 : scheiding + 1;
+    std::string naam = doel.substr(begin);
+    const size_t extra = 1 + 1 + 8 + std::strlen(tijdelijkAchtervoegsel);
+    constexpr size_t maxNaam = 255;
+    if (naam.size() + extra > maxNaam) {
+        size_t lengte = maxNaam - extra;
+        // Not inside a UTF-8 sequence, so that a left-over shows a readable name.
+        while (lengte > 0 && (static_cast<unsigned char>(naam[lengte]) & 0xC0) == 0x80)
+            --lengte;
+        naam.resize(lengte);
+    }
+    return doel.substr(0, begin) + "." + naam + "." + willekeurigDeel() + tijdelijkAchtervoegsel;
+}
+
+bool schrijfAlles(int fd, std::string_view stuk)
+{
+    while (!stuk.empty()) {
+        const ssize_t n = ::write(fd, stuk.data(), stuk.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        stuk.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
 void TLeesFile::schrijfBestand() const
 {
-    const auto pad = naarPad(fileNaam);
-    // Opening a pipe for writing waits for a reader that may never come, and a device is no
-    // file to replace. A directory is left to the open, which names it as such.
-    std::error_code statusFout;
-    const auto status = std::filesystem::status(pad, statusFout);
-    if (!statusFout && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
-        && !std::filesystem::is_directory(status))
+    const std::string doel = padBytes(fileNaam);
+    auto mislukt = [this](int fout) {
+        return EFCreateError(foutMelding("Cannot create file", fileNaam, fout ? fout : EIO));
+    };
+
+    // What stands at the name now decides the new file's permission bits. A pipe or a device
+    // there is no file to replace, and a directory cannot be replaced.
+    struct stat oud { };
+    const bool vervangt = ::lstat(doel.c_str(), &oud) == 0;
+    if (!vervangt && errno != ENOENT)
+        throw mislukt(errno);
+    if (vervangt && S_ISDIR(oud.st_mode))
+        throw mislukt(EISDIR);
+    if (vervangt && !S_ISREG(oud.st_mode) && !S_ISLNK(oud.st_mode))
         throw EFCreateError("Cannot create file \"" + volledigPad(fileNaam) + "\". Not a regular file");
-    errno = 0;
-    Bestand f(std::fopen(pad.c_str(), "wb"));
-    if (!f)
-        throw EFCreateError(foutMelding("Cannot create file", fileNaam, errno ? errno : EIO));
-    // Written block by block, so that a large output is never held whole as bytes.
-    bool geschreven = true;
-    try {
-        codeer(deRegels, [&](std::string_view stuk) {
-            geschreven = geschreven && std::fwrite(stuk.data(), 1, stuk.size(), f.get()) == stuk.size();
-        });
-    } catch (...) {
-        f.reset();
-        std::remove(pad.c_str());
-        throw;
-    }
-    int fout = errno ? errno : EIO;
-    const bool gesloten = std::fclose(f.release()) == 0;
-    if (!gesloten && geschreven)
-        fout = errno ? errno : EIO;
-    if (!geschreven || !gesloten) {
-        // A half-written output would pass for a finished one.
-        std::remove(pad.c_str());
-        throw EFCreateError(foutMelding("Cannot create file", fileNaam, fout));
+    const bool vervangtBestand = vervangt && S_ISREG(oud.st_mode);
+    // A read-only output is refused as the write into it would have been.
+    if (vervangtBestand && ::faccessat(AT_FDCWD, doel.c_str(), W_OK, AT_EACCESS) != 0)
+        throw mislukt(errno);
+
+    for (int poging = 0;; ++poging) {
+        const std::string tijdelijk = tijdelijkeNaam(doel);
+        // In the registry before it exists: a signal between the two would miss it otherwise.
+        TTijdelijkeNaam gemeld(tijdelijk);
+        const int fd
+            = gemeld.maak(O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && poging < 100)
+                continue;
+            throw mislukt(errno);
+        }
+        int fout = 0;
+        try {
+            // Written block by block, so that a large output is never held whole as bytes.
+            codeer(deRegels, [&](std::string_view stuk) {
+                if (fout == 0 && !schrijfAlles(fd, stuk))
+                    fout = errno ? errno : EIO;
+            });
+        } catch (...) {
+            ::close(fd);
+            ::unlink(tijdelijk.c_str());
+            throw;
+        }
+        if (fout == 0) {
+            if (vervangtBestand) {
+                // Only root can give a file away; for anyone else the owner stays as created,
+                // which is why the set-id bits are not carried over, only the permissions.
+                if (oud.st_uid != ::geteuid() || oud.st_gid != ::getegid())
+                    (void)!::fchown(fd, oud.st_uid, oud.st_gid);
+                if (::fchmod(fd, oud.st_mode & 0777) != 0)
+                    fout = errno;
+            } else if (deRechten != 0 && ::fchmod(fd, static_cast<mode_t>(deRechten & 0777)) != 0) {
+                fout = errno;
+            }
+        }
+        if (::close(fd) != 0 && fout == 0)
+            fout = errno ? errno : EIO;
+        if (fout == 0 && ::rename(tijdelijk.c_str(), doel.c_str()) != 0)
+            fout = errno ? errno : EIO;
+        if (fout != 0) {
+            ::unlink(tijdelijk.c_str());
+            throw mislukt(fout);
+        }
+        return;
     }
 }
 

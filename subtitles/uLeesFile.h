@@ -25,12 +25,20 @@ public:
     TRegels deRegels;
     /// Number of lines as of the end of the last leesBestand.
     int32_t aantalRegels = 0;
+    /// The permission bits of the file last read, which schrijfBestand gives a new file; 0
+    /// before any read, and a new file then gets the system's default.
+    uint32_t deRechten = 0;
 
     /// Reads fileNaam into deRegels. A missing file (or a directory) is not an error:
     /// everything stays as it was. Throws EFOpenError or EEncodingError.
     void leesBestand();
 
-    /// Writes deRegels to fileNaam. Throws EFCreateError.
+    /// Writes deRegels to fileNaam. The bytes go to a new temporary file in the same folder
+    /// that is renamed over fileNaam only when complete, so that fileNaam is at every moment
+    /// either its old contents or the new ones whole. A link at fileNaam is replaced, never
+    /// its target; a file there keeps its permission bits (and, where the system allows, its
+    /// owner), and a new file gets deRechten. Throws EFCreateError; the old file is then as
+    /// it was and the temporary file gone.
     void schrijfBestand() const;
 };
 

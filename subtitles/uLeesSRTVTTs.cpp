@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace lumaro {
@@ -159,29 +160,67 @@ std::u16string schoonTekst(const std::u16string &origineel)
     return s;
 }
 
-// Puts the one line break into a text longer than maxRG.
-void breekIn(std::u16string &text, double maxRG)
+// Where the one line break goes in a visible text longer than maxRG.
+inline bool vindBreuk(std::u16string_view text, double maxRG, TSnede &breuk)
 {
     const int64_t lengte = static_cast<int64_t>(text.size());
     if (!(static_cast<double>(lengte) > maxRG))
-        return;
+        return false;
     const int64_t m = afgerond(static_cast<double>(lengte) / 2.0);
     int64_t q = naasteSpatie(text, m);
     if (isSpatieOp(text, q)) {
-        text[size_t(q - 1)] = u'|';
+        breuk = { size_t(q - 1), true };
     } else {
         // A text without spaces keeps every character: the break goes in before q.
         q = nietInPaar(text, q);
         if (q < 1)
             q = 1;
-        text.insert(size_t(q - 1), 1, u'|');
+        breuk = { size_t(q - 1), false };
     }
+    return true;
 }
 
-std::u16string breekTekst(std::u16string_view text, double maxRG)
+[[gnu::noinline]] void breekInMetTags(std::u16string &text, double maxRG)
+{
+    const TOpgemaakteTekst opgemaakt(text);
+    TSnede breuk;
+    if (vindBreuk(opgemaakt.zichtbaar(), maxRG, breuk))
+        text = opgemaakt.metRegelbreuk(breuk);
+}
+
+// Puts the one line break into a text whose visible text is longer than maxRG; `metTags`
+// tells whether the text holds kept tags.
+void breekIn(std::u16string &text, double maxRG, bool metTags)
+{
+    // Tags only make the visible text shorter.
+    if (!(static_cast<double>(text.size()) > maxRG))
+        return;
+    if (metTags) {
+        breekInMetTags(text, maxRG);
+        return;
+    }
+    TSnede breuk;
+    if (!vindBreuk(text, maxRG, breuk))
+        return;
+    if (breuk.valtWeg)
+        text[breuk.plaats] = u'|';
+    else
+        text.insert(breuk.plaats, 1, u'|');
+}
+
+// The length that the limits are compared with: that of the visible text.
+double zichtbareLengteVoor(const std::u16string &text, double limiet)
+{
+    const double lengte = static_cast<double>(text.size());
+    if (!(lengte > limiet))
+        return lengte;
+    return static_cast<double>(zichtbareLengte(text));
+}
+
+std::u16string breekTekst(std::u16string_view text, double maxRG, bool metTags)
 {
     std::u16string uit(text);
-    breekIn(uit, maxRG);
+    breekIn(uit, maxRG, metTags);
     return uit;
 }
 
@@ -214,6 +253,12 @@ public:
         doel[n - 4] = msScheiding;
         regels.sluitRegel(n);
     }
+
+    size_t aantal() const { return regels.size(); }
+
+    // Bytes at the end of the last line, at the start of line i.
+    void verlengLaatste(std::string_view meer) { regels.verlengLaatste(meer); }
+    void zetVoor(size_t i, std::string_view voor) { regels.zetVoor(i, voor); }
 
     void voegGetal(int32_t n)
     {
@@ -360,13 +405,15 @@ void TleesSRTs::maakCues()
                 sluitTekst(true);
             TCue &cue = Cues[size_t(i)];
             cue.id = i + 1;
+            const std::string_view eindTekst = eindTekstVan(regel);
             try {
                 cue.st = tijdVan(startTekstVan(regel), tijdBuffer);
-                cue.et = tijdVan(eindTekstVan(regel), tijdBuffer);
+                cue.et = tijdVan(eindTekst, tijdBuffer);
             } catch (EConvertError &fout) {
                 fout.regel = static_cast<long>(regelHerkomst.origineel(j)) + 1;
                 throw;
             }
+            cue.pos = positieUitInstellingen(eindTekst);
             ++i;
             tekst.clear();
             laatsteRegel = 0;
@@ -406,51 +453,79 @@ int32_t TleesSRTs::zoekSpatie(const std::u16string &text, int32_t p) const
 
 std::u16string TleesSRTs::breekRegel(const std::u16string &text) const
 {
-    return breekTekst(text, static_cast<double>(maxRGlengte));
+    return breekTekst(text, static_cast<double>(maxRGlengte), heeftTags(text));
 }
 
 namespace {
 
-// Splits one cue that is longer than maxST into its pieces, appended to `stukjes` in order;
-// the cue itself becomes the last piece.
-void splitsCue(TCue &&cue, double maxST, double maxRG, std::vector<TCue> &stukjes)
+// The `count` cuts of a split in a visible text, each taken in the rest that the one
+// before left; their places count from the start of the whole text.
+void snijPlaatsen(std::u16string_view s, int64_t count, std::vector<TSnede> &snedes)
 {
-    const std::u16string s = std::move(cue.T);
-    const int64_t count = afgekapt(static_cast<double>(s.size()) / maxST);
+    snedes.clear();
     const int64_t pieces = count + 1;
-    const int64_t st0 = cue.st;
-    const int64_t et0 = cue.et;
-    const int64_t e = afgerond(static_cast<double>(minus(et0, st0)) / static_cast<double>(pieces));
-    std::u16string_view rest = s;
+    size_t begin = 0;
     bool heeftSpatie = true;
     for (int64_t k = 1; k <= count; ++k) {
+        const std::u16string_view rest = s.substr(begin);
         const int64_t r = pieces - k + 1;
         const int64_t c = afgerond(static_cast<double>(rest.size()) / static_cast<double>(r));
         // Once the rest holds no space, no later rest will: skip the futile search.
         int64_t g = heeftSpatie ? naasteSpatie(rest, c) : c;
-        std::u16string_view stuk;
         if (isSpatieOp(rest, g)) {
-            stuk = rest.substr(0, size_t(g - 1));
-            rest.remove_prefix(size_t(g));
+            snedes.push_back({ begin + size_t(g - 1), true });
+            begin += size_t(g);
         } else {
             heeftSpatie = false;
             // Without a space the character at g starts the next piece instead of being
             // dropped.
             g = nietInPaar(rest, g);
-            if (g >= 2) {
-                stuk = rest.substr(0, size_t(g - 1));
-                rest.remove_prefix(size_t(g - 1));
-            }
+            const size_t voor = g >= 2 ? size_t(g - 1) : 0;
+            snedes.push_back({ begin + voor, false });
+            begin += voor;
         }
+    }
+}
+
+// Splits one cue whose visible text is longer than maxST into its pieces, appended to
+// `stukjes` in order; the cue itself becomes the last piece.
+void splitsCue(TCue &&cue, double maxST, double maxRG, bool metTags, std::vector<TCue> &stukjes)
+{
+    const std::u16string s = std::move(cue.T);
+    std::optional<TOpgemaakteTekst> opgemaakt;
+    if (metTags)
+        opgemaakt.emplace(s);
+    const std::u16string_view zichtbaar = opgemaakt ? opgemaakt->zichtbaar() : s;
+    const int64_t count = afgekapt(static_cast<double>(zichtbaar.size()) / maxST);
+    const int64_t pieces = count + 1;
+    const int64_t st0 = cue.st;
+    const int64_t et0 = cue.et;
+    const int64_t e = afgerond(static_cast<double>(minus(et0, st0)) / static_cast<double>(pieces));
+    thread_local std::vector<TSnede> snedes;
+    snijPlaatsen(zichtbaar, count, snedes);
+    std::vector<std::u16string> opgemaakteStukken;
+    if (opgemaakt)
+        opgemaakteStukken = opgemaakt->stukken(snedes);
+    auto stuk = [&](size_t k) -> std::u16string_view {
+        if (opgemaakt)
+            return opgemaakteStukken[k];
+        const size_t begin = k == 0 ? 0 : snedes[k - 1].plaats + (snedes[k - 1].valtWeg ? 1 : 0);
+        const size_t eind = k < snedes.size() ? snedes[k].plaats : s.size();
+        return std::u16string_view(s).substr(begin, eind - begin);
+    };
+    for (int64_t k = 1; k <= count; ++k) {
         tempCue.id = -1;
+        tempCue.pos = cue.pos;
         tempCue.st = plus(st0, maal(k - 1, e));
         tempCue.et = plus(st0, maal(k, e));
-        tempCue.T = breekTekst(stuk, maxRG);
+        const std::u16string_view tekst = stuk(size_t(k - 1));
+        tempCue.T = breekTekst(tekst, maxRG, metTags && heeftTags(tekst));
         tempCue.sp = cue.sp;
         stukjes.push_back(tempCue);
     }
     cue.st = minus(et0, e);
-    cue.T = breekTekst(rest, maxRG);
+    const std::u16string_view laatste = stuk(size_t(count));
+    cue.T = breekTekst(laatste, maxRG, metTags && heeftTags(laatste));
     stukjes.push_back(std::move(cue));
 }
 
@@ -459,15 +534,21 @@ void splitsCue(TCue &&cue, double maxST, double maxRG, std::vector<TCue> &stukje
 void TleesSRTs::maakMooi()
 {
     const size_t n = static_cast<size_t>(std::max<int32_t>(aantalCues, 0));
-    for (size_t i = 0; i < n; ++i)
-        if (!isAlSchoon(Cues[i].T))
-            Cues[i].T = schoonTekst(Cues[i].T);
+    for (size_t i = 0; i < n; ++i) {
+        std::u16string &T = Cues[i].T;
+        if (!isAlSchoon(T))
+            T = schoonTekst(T);
+        // Tags around nothing show nothing: «<i>[MUSIC]</i>» leaves no «<i> </i>». The text
+        // is trimmed, so only one that starts with a tag can be such.
+        if (!T.empty() && T.front() == u'<' && alleenTagsEnSpaties(T))
+            T.clear();
+    }
 
     const double maxST = static_cast<double>(maxSTlengte);
     const double maxRG = static_cast<double>(maxRGlengte);
     size_t stukken = 0;
     for (size_t a = 0; a < n; ++a) {
-        const double lengte = static_cast<double>(Cues[a].T.size());
+        const double lengte = zichtbareLengteVoor(Cues[a].T, maxST);
         if (lengte > maxST)
             stukken += static_cast<size_t>(afgekapt(lengte / maxST));
     }
@@ -479,15 +560,19 @@ void TleesSRTs::maakMooi()
         Cues.voegIn(n, stukken);
     std::vector<TCue> stukjes;
     size_t doel = n + stukken;
+    // Only a text longer than a limit is broken or split, and tags only make it shorter.
+    const double kortsteGrens = std::min(maxST, maxRG);
     for (size_t a = n; a-- > 0;) {
         TCue cue = std::move(Cues[a]);
-        if (!(static_cast<double>(cue.T.size()) > maxST)) {
-            breekIn(cue.T, maxRG);
+        const bool metTags = static_cast<double>(cue.T.size()) > kortsteGrens && heeftTags(cue.T);
+        const double lengte = static_cast<double>(metTags ? zichtbareLengte(cue.T) : cue.T.size());
+        if (!(lengte > maxST)) {
+            breekIn(cue.T, maxRG, metTags);
             Cues[--doel] = std::move(cue);
             continue;
         }
         stukjes.clear();
-        splitsCue(std::move(cue), maxST, maxRG, stukjes);
+        splitsCue(std::move(cue), maxST, maxRG, metTags, stukjes);
         doel -= stukjes.size();
         for (size_t k = 0; k < stukjes.size(); ++k)
             Cues[doel + k] = std::move(stukjes[k]);
@@ -530,10 +615,13 @@ void TleesSRTs::schrijfSRTResultaat()
         const TCue &cue = Cues[size_t(i)];
         regels.voegGetal(i + 1);
         regels.voegTijden(cue, ',');
+        const size_t eersteTekstRegel = regels.aantal();
         if (cue.sp.empty())
             regels.voegTekst(cue.T);
         else
             regels.voegTekst(trim(cue.sp.tekst() + u"|" + cue.T));
+        if (cue.pos != 0)
+            regels.zetVoor(eersteTekstRegel, codeVoor(cue.pos));
         regels.leeg();
     }
 }
@@ -544,14 +632,34 @@ void TleesSRTs::schrijfVTTResultaat()
     TRegelVuller regels(deRegels);
     regels.voeg("WEBVTT");
     regels.leeg();
+    std::u16string ontsnapt;
     for (int32_t i = 0; i < aantalCues; ++i) {
         const TCue &cue = Cues[size_t(i)];
         regels.voegTijden(cue, '.');
+        if (cue.pos != 0)
+            regels.verlengLaatste(instellingenVoor(cue.pos));
+        // A bare "&", "<" or ">" would start markup for a WebVTT reader.
+        std::u16string_view T = cue.T;
+        if (heeftVttTekens(T)) {
+            ontsnapt = ontsnapVoorVtt(T);
+            T = ontsnapt;
+        }
         if (cue.sp.empty())
-            regels.voegTekst(trimView(cue.T));
+            regels.voegTekst(trimView(T));
         else
-            regels.voegTekst(trim(u"<" + cue.sp.tekst() + u"> " + cue.T));
+            regels.voegTekst(trim(u"<" + cue.sp.tekst() + u"> " + std::u16string(T)));
         regels.leeg();
+    }
+}
+
+void TleesSRTs::reduceerOpmaak(TDoel doel)
+{
+    for (int32_t i = 0; i < aantalCues; ++i) {
+        TCue &cue = Cues[size_t(i)];
+        const int8_t pos = reduceerTekst(cue.T, doel);
+        // The cue settings go before a code in the text.
+        if (cue.pos == 0)
+            cue.pos = pos;
     }
 }
 

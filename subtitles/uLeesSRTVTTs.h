@@ -3,6 +3,7 @@
 #pragma once
 
 #include "uLeesSubtitles.h"
+#include "uOpmaak.h"
 #include "uRegels.h"
 
 #include <cstdint>
@@ -60,6 +61,9 @@ private:
 /// One cue. Inside T the character "|" is a line break.
 struct TCue {
     int32_t id = 0;
+    /// Where the cue stands on the screen, as on a numeric keypad (7 8 9 top, 1 2 3
+    /// bottom); 0 for the bottom centre. It sits in the room after id: a cue stays 64 bytes.
+    int8_t pos = 0;
     int64_t st = 0;
     int64_t et = 0;
     std::u16string T;
@@ -119,6 +123,9 @@ public:
 
     /// Turns speakers and "[SP...]" tags in the texts into WebVTT voice tags.
     void herschrijfSprekers();
+    /// Reduces the markup of every cue text to what the target format keeps, and takes
+    /// a position from a {\anN} code where the cue settings gave none.
+    void reduceerOpmaak(TDoel doel);
     /// Cleans, splits, breaks and renumbers the cues in place.
     void maakMooi();
     /// Widens display times by tV before and tN after each cue, sharing tight gaps.

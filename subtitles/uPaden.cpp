@@ -65,9 +65,67 @@ std::u16string metScheiding(std::u16string_view pad)
     return uit;
 }
 
+std::string padBytes(std::u16string_view pad)
+{
+    std::string uit;
+    uit.reserve(pad.size());
+    for (size_t i = 0; i < pad.size(); ++i) {
+        const char32_t c = pad[i];
+        if (c < 0x80) {
+            uit.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            uit.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            uit.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < pad.size() && pad[i + 1] >= 0xDC00
+            && pad[i + 1] < 0xE000) {
+            const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (pad[++i] - 0xDC00);
+            uit.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            uit.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            uit.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            uit.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (c >= 0xDC80 && c < 0xDD00) {
+            // A byte of the name that was no UTF-8.
+            uit.push_back(static_cast<char>(c - 0xDC00));
+        } else if (c >= 0xD800 && c < 0xE000) {
+            // Any other lone surrogate has no bytes of its own; it never comes from vanPad.
+            uit.append("\xEF\xBF\xBD");
+        } else {
+            uit.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            uit.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            uit.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return uit;
+}
+
 std::filesystem::path naarPad(std::u16string_view pad)
 {
-    return std::filesystem::path(naarUtf8(pad));
+    return std::filesystem::path(padBytes(pad));
+}
+
+std::u16string vanPad(std::string_view bytes)
+{
+    std::u16string uit;
+    uit.reserve(bytes.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const eind = p + bytes.size();
+    while (p < eind) {
+        char32_t cp = 0;
+        const size_t n = utf8Teken(p, eind, cp);
+        if (n == 0) {
+            uit.push_back(static_cast<char16_t>(0xDC00 + *p));
+            ++p;
+            continue;
+        }
+        p += n;
+        if (cp > 0xFFFF) {
+            uit.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
+            uit.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            uit.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return uit;
 }
 
 bool bestandBestaat(std::u16string_view pad)
@@ -85,7 +143,7 @@ std::string volledigPad(std::u16string_view pad)
     std::error_code fout;
     auto absoluut = std::filesystem::absolute(naarPad(pad), fout);
     if (fout)
-        return naarUtf8(pad);
+        return padBytes(pad);
     return absoluut.lexically_normal().string();
 }
 

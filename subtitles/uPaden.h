@@ -33,14 +33,24 @@ std::u16string veranderExtensie(std::u16string_view pad, std::u16string_view ext
 /// Appends a delimiter unless the text already ends with one.
 std::u16string metScheiding(std::u16string_view pad);
 
-/// The filesystem form of a path held as UTF-16.
+/// The bytes of a path held as UTF-16. A name need not be valid UTF-8: each byte that does
+/// not decode is held as the lone surrogate U+DC80 + (byte - 0x80) (see vanPad), and comes
+/// back here as that byte, so every path the system gives survives the round trip.
+std::string padBytes(std::u16string_view pad);
+
+/// The filesystem form of a path held as UTF-16 (the bytes of padBytes).
 std::filesystem::path naarPad(std::u16string_view pad);
+
+/// The UTF-16 form of a path's bytes: valid UTF-8 decoded, every other byte kept as a lone
+/// surrogate U+DC80 + (byte - 0x80). Lossless: padBytes(vanPad(b)) == b for all bytes.
+std::u16string vanPad(std::string_view bytes);
 
 /// True when a regular file (not a directory, FIFO or device) exists at the path; a link counts
 /// when its target is one.
 bool bestandBestaat(std::u16string_view pad);
 
-/// The absolute form of a path with "." and ".." resolved, as the error messages show it.
+/// The absolute form of a path with "." and ".." resolved, as the error messages show it: the
+/// path's own bytes (see toonbaar for showing them).
 std::string volledigPad(std::u16string_view pad);
 
 } // namespace lumaro

@@ -279,6 +279,29 @@ void TRegels::voegUtf8Toe(std::string_view regel)
     sluitRegel(regel.size());
 }
 
+void TRegels::verlengLaatste(std::string_view meer)
+{
+    if (meer.empty())
+        return;
+    const size_t eind = aantalBytes();
+    tekst.resize(eind + meer.size());
+    std::memcpy(tekst.data() + eind, meer.data(), meer.size());
+    begins.zet(size(), eind + meer.size());
+}
+
+void TRegels::zetVoor(size_t i, std::string_view voor)
+{
+    if (voor.empty())
+        return;
+    const size_t eind = aantalBytes();
+    const size_t begin = static_cast<size_t>(begins[i]);
+    tekst.resize(eind + voor.size());
+    std::memmove(tekst.data() + begin + voor.size(), tekst.data() + begin, eind - begin);
+    std::memcpy(tekst.data() + begin, voor.data(), voor.size());
+    for (size_t j = i + 1; j <= size(); ++j)
+        begins.zet(j, begins[j] + voor.size());
+}
+
 char *TRegels::openRegel(size_t maximaal)
 {
     const size_t eind = aantalBytes();

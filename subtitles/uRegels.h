@@ -219,6 +219,11 @@ public:
     void emplace_back() { begins.push_back(begins[size()]); }
     /// Appends a line given as well-formed UTF-8.
     void voegUtf8Toe(std::string_view regel);
+    /// Appends bytes of well-formed UTF-8 to the last line, which must exist.
+    void verlengLaatste(std::string_view meer);
+    /// Puts bytes of well-formed UTF-8 before the start of line i. Every line after it
+    /// moves: meant for one of the last lines.
+    void zetVoor(size_t i, std::string_view voor);
     /// Room for a new line of at most `maximaal` bytes, to be written there and then closed
     /// with sluitRegel. Nothing else may change the list in between.
     char *openRegel(size_t maximaal);

@@ -183,6 +183,42 @@ std::string naarUtf8(std::u16string_view s)
     return uit;
 }
 
+size_t utf8Teken(const unsigned char *p, const unsigned char *eind, char32_t &cp)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    }
+    size_t n;
+    char32_t min;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        min = 0x80;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        min = 0x800;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        min = 0x10000;
+        cp = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (static_cast<size_t>(eind - p) < n)
+        return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+        return 0;
+    return n;
+}
+
 std::u16string vanUtf8(std::string_view s)
 {
     std::string geldig;

@@ -93,6 +93,11 @@ inline bool bevatRond(std::string_view s, std::string_view deel, size_t anker)
     return s.size() >= deel.size() && zoekRond(s, deel, anker);
 }
 
+/// The length of the well-formed UTF-8 sequence at p (1 to 4), its code point in cp; 0 when
+/// the byte at p begins none: a stray continuation byte, an overlong form, a surrogate, a
+/// value above U+10FFFF or a sequence cut short by eind.
+size_t utf8Teken(const unsigned char *p, const unsigned char *eind, char32_t &cp);
+
 /// UTF-16 form of a string that the caller knows to be well-formed UTF-8 (paths, messages).
 /// Ill-formed bytes become U+FFFD.
 std::u16string vanUtf8(std::string_view s);

@@ -38,6 +38,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +90,7 @@ private slots:
     void directorySearch_data();
     void directorySearch();
     void directoryEdgeCases();
+    void directorySearchListsWhatItCannotTake();
     void batch_data();
     void batch();
     void oneFileBatchEndsFull();
@@ -543,6 +545,28 @@ void TestMainLumaro::directoryEdgeCases()
     kies("miVTTdir");
     QCOMPARE(w.leesDir, pad("srt") + "/");
     QCOMPARE(w.laFooter2->text(), QStringLiteral("0 VTT file(s)"));
+}
+
+// A pipe and a dangling link with the extension are no files to convert; the window names
+// them in one message after the search (a control character in a name shown escaped) and
+// lists the rest.
+void TestMainLumaro::directorySearchListsWhatItCannotTake()
+{
+    TformLumaro &w = *window;
+    maakMap("basis");
+    schrijf("basis/x.srt", goedeSRT);
+    QVERIFY(QFile::link(pad("nergens.srt"), pad("basis/dood.srt")));
+    QCOMPARE(mkfifo(QFile::encodeName(pad("basis/pijp\x1b.srt")).constData(), 0600), 0);
+
+    dialogs->mappen.push_back(pad("basis"));
+    kies("miSRTdir");
+
+    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("basis/x.srt") }));
+    QCOMPARE(dialogs->fouten,
+        QStringList({ "The search could not take these entries:\n" + pad("basis/dood.srt")
+            + ": cannot follow the link: No such file or directory\n" + pad("basis/pijp\\e.srt")
+            + ": not a regular file" }));
+    dialogs->fouten.clear();
 }
 
 void TestMainLumaro::batch_data()

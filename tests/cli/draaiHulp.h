@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,21 +62,35 @@ struct Draaiwijze {
     std::filesystem::path werkMap; // empty: the working directory of the test
     std::filesystem::path uitPad; // empty: stdout is thrown away
     std::filesystem::path foutPad; // empty: stderr is thrown away
+    // Descriptor 2 closed, as `2>&-` leaves it; `foutPad` is then not used.
+    bool foutDicht = false;
+    // stdout or stderr a pipe whose reader has gone, as `| head -c1` leaves it once head has
+    // ended; stdout on /dev/full, where every write fails. Their paths are then not used.
+    bool uitPijpDicht = false;
+    bool foutPijpDicht = false;
+    bool uitVol = false;
     // With a `grens` every file that the program writes is limited to that many bytes;
     // `stilBijGrens` ignores the signal that a write beyond it raises, so that the write
-    // fails instead of ending the program.
+    // fails instead of ending the program (the program itself must ignore it too).
     rlim_t grens = RLIM_INFINITY;
-    bool stilBijGrens = true;
+    bool stilBijGrens = false;
     // The program ends itself by SIGALRM after so many seconds; 0: no alarm. Seen as the
     // signal that ended it.
     unsigned alarmNa = 0;
     // Past this the program is killed and the run counts as `vastgelopen`, which tells a
     // hang apart from a crash; 0: no limit.
     std::chrono::milliseconds tijdslimiet { 0 };
+    // Started under ptrace(PTRACE_TRACEME): the test follows its system calls (it exits with
+    // 77 where that is not allowed).
+    bool gevolgd = false;
+    // Run as this user and group when the test runs as root, so that permissions count;
+    // 0: as the test runs.
+    uid_t gebruiker = 0;
+    gid_t groep = 0;
 };
 
-// Runs the converter and waits for its end; stdout and stderr are read back from their files.
-inline Uitkomst draaiProgramma(std::vector<std::string> args, const Draaiwijze &wijze)
+// Starts the converter; returns its process id, or -1.
+inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wijze)
 {
     std::vector<char *> argv = argumentLijst(args);
     const char *uitNaam = wijze.uitPad.empty() ? "/dev/null" : wijze.uitPad.c_str();
@@ -86,17 +102,56 @@ inline Uitkomst draaiProgramma(std::vector<std::string> args, const Draaiwijze &
         if (uit < 0 || fout < 0 || dup2(uit, 1) < 0 || dup2(fout, 2) < 0
             || (!wijze.werkMap.empty() && chdir(wijze.werkMap.c_str()) != 0))
             _exit(127);
+        close(uit);
+        close(fout);
         if (wijze.grens != RLIM_INFINITY) {
             const rlimit limiet { wijze.grens, wijze.grens };
             if (setrlimit(RLIMIT_FSIZE, &limiet) != 0)
                 _exit(127);
             std::signal(SIGXFSZ, wijze.stilBijGrens ? SIG_IGN : SIG_DFL);
         }
+        if (wijze.gebruiker != 0 && geteuid() == 0
+            && (setgroups(0, nullptr) != 0 || setgid(wijze.groep) != 0
+                || setuid(wijze.gebruiker) != 0))
+            _exit(127);
         if (wijze.alarmNa != 0)
             alarm(wijze.alarmNa);
+        if (wijze.foutDicht)
+            close(2);
+        for (const auto &[dicht, fd] :
+            { std::pair { wijze.uitPijpDicht, 1 }, std::pair { wijze.foutPijpDicht, 2 } }) {
+            int pijp[2];
+            if (dicht && (pipe(pijp) != 0 || dup2(pijp[1], fd) < 0))
+                _exit(127);
+            if (dicht) {
+                close(pijp[0]);
+                close(pijp[1]);
+            }
+        }
+        if (wijze.uitVol) {
+            const int vol = open("/dev/full", O_WRONLY);
+            if (vol < 0 || dup2(vol, 1) < 0)
+                _exit(127);
+            close(vol);
+        }
+        if (wijze.gevolgd) {
+            // LeakSanitizer cannot work under ptrace and would end the program with 1.
+            const char *asan = getenv("ASAN_OPTIONS");
+            const std::string opties = std::string(asan ? asan : "") + ":detect_leaks=0";
+            setenv("ASAN_OPTIONS", opties.c_str(), 1);
+            if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                _exit(77);
+        }
         execv(LUMARO_CONVERT, argv.data());
         _exit(127);
     }
+    return kind;
+}
+
+// Waits for the end of a converter started by startProgramma; stdout and stderr are read
+// back from their files.
+inline Uitkomst wachtOpProgramma(pid_t kind, const Draaiwijze &wijze)
+{
     Uitkomst uitkomst;
     if (kind < 0) {
         uitkomst.fout = std::string("fork: ") + std::strerror(errno);
@@ -105,7 +160,12 @@ inline Uitkomst draaiProgramma(std::vector<std::string> args, const Draaiwijze &
     int status = 0;
     bool klaar = false;
     if (wijze.tijdslimiet.count() == 0) {
-        klaar = waitpid(kind, &status, 0) == kind;
+        while (!klaar) {
+            const pid_t terug = waitpid(kind, &status, 0);
+            klaar = terug == kind;
+            if (terug < 0 && errno != EINTR)
+                return uitkomst;
+        }
     } else {
         // Polled, because a blocking wait could not be given up when the time is over.
         const auto einde = std::chrono::steady_clock::now() + wijze.tijdslimiet;
@@ -130,11 +190,17 @@ inline Uitkomst draaiProgramma(std::vector<std::string> args, const Draaiwijze &
         uitkomst.status = WEXITSTATUS(status);
     else if (klaar && WIFSIGNALED(status))
         uitkomst.signaal = WTERMSIG(status);
-    if (!wijze.uitPad.empty())
+    if (!wijze.uitPad.empty() && !wijze.uitPijpDicht && !wijze.uitVol)
         uitkomst.uit = leesAlles(wijze.uitPad);
-    if (!wijze.foutPad.empty())
+    if (!wijze.foutPad.empty() && !wijze.foutDicht && !wijze.foutPijpDicht)
         uitkomst.fout = leesAlles(wijze.foutPad);
     return uitkomst;
+}
+
+// Runs the converter and waits for its end.
+inline Uitkomst draaiProgramma(std::vector<std::string> args, const Draaiwijze &wijze)
+{
+    return wachtOpProgramma(startProgramma(std::move(args), wijze), wijze);
 }
 
 // The temporary folder of a test, in which the converter runs.
@@ -145,22 +211,34 @@ protected:
         , alarmNa(alarmSeconden)
     { }
 
-    // Runs the converter in the folder. Its output is caught beside the folder, not in it,
-    // so that a conversion of the whole folder does not meet it.
-    Uitkomst draai(
-        std::vector<std::string> args, rlim_t grens = RLIM_INFINITY, bool stilBijGrens = true) const
+    // How the converter runs in the folder. Its output is caught beside the folder, not in
+    // it, so that a conversion of the whole folder does not meet it.
+    Draaiwijze wijze() const
     {
-        Draaiwijze wijze;
-        wijze.werkMap = map;
-        wijze.uitPad = map.parent_path() / (map.filename().string() + ".out");
-        wijze.foutPad = map.parent_path() / (map.filename().string() + ".err");
-        wijze.grens = grens;
-        wijze.stilBijGrens = stilBijGrens;
-        wijze.alarmNa = alarmNa;
-        Uitkomst uitkomst = draaiProgramma(std::move(args), wijze);
-        std::filesystem::remove(wijze.uitPad);
-        std::filesystem::remove(wijze.foutPad);
+        Draaiwijze w;
+        w.werkMap = map;
+        w.uitPad = map.parent_path() / (map.filename().string() + ".out");
+        w.foutPad = map.parent_path() / (map.filename().string() + ".err");
+        w.alarmNa = alarmNa;
+        return w;
+    }
+
+    Uitkomst draai(std::vector<std::string> args, const Draaiwijze &w) const
+    {
+        Uitkomst uitkomst = draaiProgramma(std::move(args), w);
+        std::error_code fout;
+        std::filesystem::remove(w.uitPad, fout);
+        std::filesystem::remove(w.foutPad, fout);
         return uitkomst;
+    }
+
+    Uitkomst draai(std::vector<std::string> args, rlim_t grens = RLIM_INFINITY,
+        bool stilBijGrens = false) const
+    {
+        Draaiwijze w = wijze();
+        w.grens = grens;
+        w.stilBijGrens = stilBijGrens;
+        return draai(std::move(args), w);
     }
 
     void maak(const std::string &naam, const std::string &bytes) const { schrijf(naam, bytes); }

@@ -60,8 +60,8 @@ TEST_F(LumaroConvert, FailureInTheMiddleLeavesTheOthersConverted)
     const Uitkomst u = draai({"--to", "vtt", "."});
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.fout, pad("b.srt") + ": " + slechtMelding + "\n");
-    EXPECT_EQ(u.uit, "2 converted, 1 failed, 0 skipped\n");
+    EXPECT_EQ(u.fout, pad("b.srt") + ":2: " + slechtMelding + "\n");
+    EXPECT_EQ(u.uit, "2 converted, 1 failed, 0 skipped, 0 without cues\n");
     EXPECT_TRUE(bestaat("a.vtt"));
     EXPECT_FALSE(bestaat("b.vtt"));
     EXPECT_TRUE(bestaat("c.vtt"));
@@ -81,7 +81,7 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
         const std::string naam = "f" + std::to_string(10 + i);
         maak(naam + ".srt", i % 4 == 1 ? slechtSRT : i % 2 == 0 ? groot : goedSRT);
     }
-    // Two inputs with one output: the later one in the list must win, as one by one.
+    // Two inputs with one output: the later one in the list is skipped, whatever the jobs.
     maak("g.srt", goedSRT);
     maak("g.SRT", groot);
 
@@ -97,7 +97,10 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     EXPECT_EQ(vier.status, een.status);
     EXPECT_EQ(vier.uit, een.uit);
     EXPECT_EQ(vier.fout, een.fout);
-    EXPECT_EQ(een.uit, "11 converted, 3 failed, 0 skipped\n");
+    EXPECT_EQ(een.uit, "10 converted, 3 failed, 1 skipped, 0 without cues\n");
+    EXPECT_THAT(een.fout,
+        HasSubstr(pad("g.srt") + ": skipped: the output would replace the output of " + pad("g.SRT")
+            + "\n"));
     ASSERT_EQ(uitvoer.size(), 10u);
     for (const auto &[naam, bytes] : uitvoer)
         EXPECT_EQ(lees(naam), bytes) << naam;
@@ -112,14 +115,14 @@ TEST_F(LumaroConvert, SkipsAnInputThatTheOutputWouldReplace)
 
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.fout, pad("x.vtt") + ": skipped: the output would replace the input\n");
-    EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped, 0 without cues\n");
     EXPECT_EQ(lees("x.vtt"), "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
 }
 
-// The output's name differs from the input's, but both name one file.
-// "lumaro-convert --to vtt *" in a folder converted before lists the old outputs too: they are
-// skipped themselves, and replaced by the new conversion as any existing output is.
-TEST_F(LumaroConvert, AListedOldOutputIsSkippedAndReplaced)
+// "lumaro-convert --to vtt *" in a folder converted before lists the old outputs too. A
+// listed input is never written: the old output is skipped as its own output, and the input
+// whose output it is is skipped with the name of the input it would replace.
+TEST_F(LumaroConvert, AListedOldOutputIsNeverReplaced)
 {
     maak("y.srt", goedSRT);
     maak("y.vtt", "old");
@@ -127,10 +130,11 @@ TEST_F(LumaroConvert, AListedOldOutputIsSkippedAndReplaced)
     const Uitkomst u = draai({"--to", "vtt", "y.srt", "y.vtt"});
 
     EXPECT_EQ(u.status, 0);
-    EXPECT_EQ(u.fout, pad("y.vtt") + ": skipped: the output would replace the input\n");
-    EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped\n");
-    EXPECT_NE(lees("y.vtt"), "old");
-    EXPECT_EQ(lees("y.vtt").substr(0, 9), "\xEF\xBB\xBFWEBVTT");
+    EXPECT_EQ(u.fout,
+        pad("y.srt") + ": skipped: the output would replace the listed input " + pad("y.vtt") + "\n"
+            + pad("y.vtt") + ": skipped: the output would replace the input\n");
+    EXPECT_EQ(u.uit, "0 converted, 0 failed, 2 skipped, 0 without cues\n");
+    EXPECT_EQ(lees("y.vtt"), "old");
 }
 
 TEST_F(LumaroConvert, SkipsAnInputThatIsALinkToItsOutput)
@@ -149,11 +153,12 @@ TEST_F(LumaroConvert, MissingInputIsReportedAndTheRestConverted)
 {
     maak("a.srt", goedSRT);
 
-    const Uitkomst u = draai({"--to", "vtt", "weg.srt", "a.srt", "ook/weg"});
+    // An empty name is missing too; it never stands for the current folder.
+    const Uitkomst u = draai({"--to", "vtt", "weg.srt", "a.srt", "", "ook/weg"});
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.fout, "weg.srt: not found\nook/weg: not found\n");
-    EXPECT_EQ(u.uit, "1 converted, 2 failed, 0 skipped\n");
+    EXPECT_EQ(u.fout, "weg.srt: not found\n: not found\nook/weg: not found\n");
+    EXPECT_EQ(u.uit, "1 converted, 3 failed, 0 skipped, 0 without cues\n");
     EXPECT_TRUE(bestaat("a.vtt"));
 }
 
@@ -186,7 +191,7 @@ TEST_F(LumaroConvert, QuietPrintsOnlyTheErrors)
 
     EXPECT_EQ(u.status, 1);
     EXPECT_THAT(u.uit, IsEmpty());
-    EXPECT_EQ(u.fout, pad("b.srt") + ": " + slechtMelding + "\n");
+    EXPECT_EQ(u.fout, pad("b.srt") + ":2: " + slechtMelding + "\n");
 }
 
 TEST_F(LumaroConvert, DoubleDashEndsTheOptions)
@@ -197,7 +202,7 @@ TEST_F(LumaroConvert, DoubleDashEndsTheOptions)
     const Uitkomst u = draai({"--to=vtt", "--", "--quiet", "-x.srt"});
 
     EXPECT_EQ(u.status, 0) << u.fout;
-    EXPECT_EQ(u.uit, "2 converted, 0 failed, 0 skipped\n");
+    EXPECT_EQ(u.uit, "2 converted, 0 failed, 0 skipped, 0 without cues\n");
     EXPECT_TRUE(bestaat("--quiet.vtt"));
     EXPECT_TRUE(bestaat("-x.vtt"));
 }
@@ -268,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The tree holds, besides x.srt: a hidden file, a folder named like a subtitle file (whose
 // contents count), a hidden directory, a linked directory, a dangling link, a link to a
 // file, a pipe, an upper-case extension deep down and a file of the other format.
+// Hidden and linked folders are passed over without a word, as documented.
 TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
 {
     maak("boom/x.srt", goedSRT);
@@ -285,9 +291,12 @@ TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
 
     const Uitkomst u = draai({"--to", "vtt", "boom"});
 
-    EXPECT_EQ(u.status, 0) << u.fout;
-    EXPECT_THAT(u.fout, IsEmpty());
-    EXPECT_EQ(u.uit, "5 converted, 0 failed, 0 skipped\n");
+    // What has the extension but is no file to read is named, and counts as failed.
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.fout,
+        pad("boom/dood.srt") + ": cannot follow the link: No such file or directory\n"
+            + pad("boom/pijp.srt") + ": not a regular file\n");
+    EXPECT_EQ(u.uit, "5 converted, 2 failed, 0 skipped, 0 without cues\n");
     for (const char *naam : {"boom/x.vtt", "boom/.h.vtt", "boom/y.srt/in.vtt",
                              "boom/naarbestand.vtt", "boom/sub/diep/D.vtt"})
         EXPECT_TRUE(bestaat(naam)) << naam;
@@ -304,23 +313,37 @@ TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
     const Uitkomst u = draai({"--to", "srt", "."});
 
     EXPECT_EQ(u.status, 0) << u.fout;
-    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");
     EXPECT_TRUE(bestaat("sub/b.srt"));
 }
 
-TEST_F(LumaroConvert, UnreadableDirectoryIsPassedOverSilently)
+// An unreadable folder inside a search, and one named, are reported (by their full path)
+// and count as failed; the rest is converted. Root reads every folder, so the converter runs as
+// "nobody" then.
+TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every directory";
+        for (fs::path p = map.parent_path(); p != p.root_path(); p = p.parent_path())
+            if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
+                GTEST_SKIP() << p << " cannot be entered by the user the test runs the converter as";
     maak("a.srt", goedSRT);
     maak("sub/b.srt", goedSRT);
+    maak("dicht/c.srt", goedSRT);
+    fs::permissions(map, fs::perms::all);
+    fs::permissions(map / "dicht", fs::perms::all);
     fs::permissions(map / "sub", fs::perms::none);
+    draaiHulp::Draaiwijze w = wijze();
+    w.gebruiker = 65534;
+    w.groep = 65534;
 
-    const Uitkomst u = draai({"--to", "vtt", "."});
+    const Uitkomst u = draai({ "--to", "vtt", ".", "sub" }, w);
 
-    EXPECT_EQ(u.status, 0);
-    EXPECT_THAT(u.fout, IsEmpty());
-    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped\n");
+    EXPECT_EQ(u.status, 1);
+    const std::string geweigerd = pad("sub") + ": cannot read the folder: Permission denied\n";
+    EXPECT_EQ(u.fout, geweigerd + geweigerd);
+    EXPECT_EQ(u.uit, "2 converted, 2 failed, 0 skipped, 0 without cues\n");
+    EXPECT_TRUE(bestaat("a.vtt"));
+    EXPECT_TRUE(bestaat("dicht/c.vtt"));
 }
 
 // Every file fails, so stderr shows the order in which they were taken: letter case
@@ -337,9 +360,9 @@ TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
     EXPECT_EQ(u.status, 1);
     std::string verwacht;
     for (const char *naam : {"A.srt", "B.srt", "b.srt", "C.srt", "d/a.srt"})
-        verwacht += pad(naam) + ": " + slechtMelding + "\n";
+        verwacht += pad(naam) + ":2: " + slechtMelding + "\n";
     EXPECT_EQ(u.fout, verwacht);
-    EXPECT_EQ(u.uit, "0 converted, 5 failed, 0 skipped\n");
+    EXPECT_EQ(u.uit, "0 converted, 5 failed, 0 skipped, 0 without cues\n");
 }
 
 TEST_F(LumaroConvert, EmptyDirectoryIsNoError)
@@ -347,7 +370,7 @@ TEST_F(LumaroConvert, EmptyDirectoryIsNoError)
     fs::create_directory(map / "leeg");
     const Uitkomst u = draai({"--to", "srt", "leeg"});
     EXPECT_EQ(u.status, 0);
-    EXPECT_EQ(u.uit, "0 converted, 0 failed, 0 skipped\n");
+    EXPECT_EQ(u.uit, "0 converted, 0 failed, 0 skipped, 0 without cues\n");
 }
 
 struct Gebruiksgeval {
@@ -420,12 +443,13 @@ TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
 }
 
 // Runs the converter with stdout and stderr on a terminal; returns all it wrote there.
-std::string draaiOpTerminal(const fs::path &map, std::vector<std::string> args, int &status)
+std::string draaiOpTerminal(
+    const fs::path &map, std::vector<std::string> args, int &status, unsigned short kolommen = 200)
 {
     std::vector<char *> argv = argumentLijst(args);
     winsize grootte{};
     grootte.ws_row = 24;
-    grootte.ws_col = 200;
+    grootte.ws_col = kolommen;
     int meester = -1;
     const pid_t kind = forkpty(&meester, nullptr, nullptr, &grootte);
     if (kind == 0) {
@@ -466,9 +490,10 @@ TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K0/3 " + pad("a.srt")));
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K2/3 " + pad("c.srt")));
     // The error stands on a line of its own, not after the progress text.
-    EXPECT_THAT(scherm, HasSubstr("\r\x1b[K" + pad("b.srt") + ": " + slechtMelding + "\r\n"));
+    EXPECT_THAT(scherm, HasSubstr("\r\x1b[K" + pad("b.srt") + ":2: " + slechtMelding + "\r\n"));
     // The line is wiped before the summary.
-    EXPECT_THAT(scherm, ::testing::EndsWith("\r\x1b[K2 converted, 1 failed, 0 skipped\r\n"));
+    EXPECT_THAT(scherm,
+        ::testing::EndsWith("\r\x1b[K2 converted, 1 failed, 0 skipped, 0 without cues\r\n"));
 
     const std::string stil =
         draaiOpTerminal(map, {"--quiet", "--to", "vtt", "a.srt", "c.srt"}, status);
@@ -489,6 +514,58 @@ TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
     // 200 columns: the counter (4) and the path cut at its start to the ellipsis and the last
     // 194 characters, one column left free so that the line never wraps.
     EXPECT_EQ(regel, "0/1 \xE2\x80\xA6" + lang + ".srt");
+}
+
+// The progress line is cut to the terminal by columns: a CJK character takes two, so a name
+// of them is cut at half as many characters, and never inside one. Escapes in the name
+// reach the terminal escaped, here too.
+TEST_F(LumaroConvert, ProgressLineCountsColumnsAndEscapes)
+{
+    std::string naam;
+    for (int i = 0; i < 30; ++i)
+        naam += "\xE6\x98\xA0"; // 映
+    maak(naam + ".srt", goedSRT);
+    maak("t\x1B]0;x\x07.srt", goedSRT);
+    int status = -1;
+    const std::string scherm
+        = draaiOpTerminal(map, { "--jobs", "1", "--to", "vtt", "." }, status, 40);
+    EXPECT_EQ(status, 0);
+    // 40 columns: "1/2 " (4), the ellipsis (1), and 34 columns of the name's end: ".srt" and
+    // 15 characters of two columns; one column stays free.
+    std::string staart;
+    for (int i = 0; i < 15; ++i)
+        staart += "\xE6\x98\xA0";
+    EXPECT_THAT(scherm, HasSubstr("\r\x1b[K1/2 \xE2\x80\xA6" + staart + ".srt\r"));
+    EXPECT_THAT(scherm, HasSubstr("t\\e]0;x\\x07.srt\r"));
+    EXPECT_EQ(scherm.find("\x1b]"), std::string::npos);
+}
+
+// A file without cues is converted to an empty output, and said so, also under --quiet;
+// it counts apart from the converted ones and is no failure.
+TEST_F(LumaroConvert, FileWithoutCuesIsReportedAndCounted)
+{
+    maak("a.srt", goedSRT);
+    maak("leeg.srt", "just some text\n");
+
+    Uitkomst u = draai({ "--to", "vtt", "." });
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("leeg.srt") + ": no cues found; the output is empty\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 1 without cues\n");
+    EXPECT_EQ(lees("leeg.vtt"), bom + "WEBVTT\r\n\r\n");
+
+    u = draai({ "--quiet", "--to", "vtt", "." });
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("leeg.srt") + ": no cues found; the output is empty\n");
+    EXPECT_THAT(u.uit, IsEmpty());
+}
+
+// A time stamp that does not convert names its line, as compilers and grep do.
+TEST_F(LumaroConvert, FailedTimeNamesItsLine)
+{
+    maak("b.srt", "1\n00:00:01,000 --> 00:00:02,000\nfine\n\n2\n0:03,000 --> 00:00:04,000\nbad\n");
+    const Uitkomst u = draai({ "--to", "vtt", "b.srt" });
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.fout, pad("b.srt") + ":6: " + slechtMelding + "\n");
 }
 
 } // namespace

@@ -88,6 +88,16 @@ protected:
     }
 };
 
+// The hidden files in a folder: a temporary file left over would be one.
+std::vector<std::string> verborgenRest(const fs::path &map)
+{
+    std::vector<std::string> namen;
+    for (const auto &e : fs::directory_iterator(map))
+        if (e.path().filename().string().front() == '.')
+            namen.push_back(e.path().filename().string());
+    return namen;
+}
+
 void PrintTo(const Formaat &f, std::ostream *os)
 {
     *os << "--to " << f.richting;
@@ -120,10 +130,10 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
     const Uitkomst u = draai({ "--to", f.richting, ".", "zelfde" + uit });
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.uit, "4 converted, 3 failed, 1 skipped\n");
+    EXPECT_EQ(u.uit, "4 converted, 3 failed, 1 skipped, 0 without cues\n");
     const auto fouten = regels(u.fout);
     EXPECT_THAT(fouten, SizeIs(4)) << u.fout;
-    EXPECT_THAT(fouten, Contains(pad("slecht" + in) + ": " + slechtMelding));
+    EXPECT_THAT(fouten, Contains(pad("slecht" + in) + (in == ".srt" ? ":2: " : ":3: ") + slechtMelding));
     EXPECT_THAT(fouten,
         Contains(pad("latin1" + in)
             + ": No mapping for the Unicode character "
@@ -167,8 +177,10 @@ TEST_P(BothDirections, OutputThatIsAnotherNameOfAnInputIsSkipped)
         const Uitkomst u = draai({ "--to", f.richting, "d" });
 
         EXPECT_EQ(u.status, 0);
-        EXPECT_EQ(u.fout, pad("d/a" + in) + ": skipped: the output would replace the input\n");
-        EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped\n");
+        EXPECT_EQ(u.fout,
+            pad("d/a" + in) + ": skipped: the output would replace the listed input "
+                + pad("d/b" + in) + ", through a link\n");
+        EXPECT_EQ(u.uit, "1 converted, 0 failed, 1 skipped, 0 without cues\n");
         EXPECT_EQ(staat("d/b" + in), voor);
         EXPECT_EQ(lees("d/b" + uit), f.goedUit);
     }
@@ -201,38 +213,89 @@ TEST_F(NothingLost, OutputThatCannotBeCreatedCostsOnlyItsOwnFile)
     EXPECT_EQ(lees("c.vtt"), naarVTT.goedUit);
 }
 
-// A pipe at the output's place would make the write wait for a reader for ever, and a link
-// to a device would swallow the output while the file counted as converted. Either fails
-// that file alone, and the pipe or the link stays as it was.
-TEST_F(NothingLost, OutputThatIsNoRegularFileFailsThatFile)
+// A pipe at the output's place would make the write wait for a reader for ever, and is no
+// file to replace: that file fails alone, and the pipe stays as it was.
+TEST_F(NothingLost, OutputThatIsAPipeFailsThatFile)
+{
+    maak("d/a.srt", naarVTT.goed);
+    maak("d/b.srt", naarVTT.goed);
+    ASSERT_EQ(mkfifo((map / "d/a.vtt").c_str(), 0600), 0);
+    const auto voor = staten({ "d/a.srt", "d/b.srt" });
+
+    const Uitkomst u = draai({ "--to", "vtt", "d" });
+
+    ASSERT_EQ(u.signaal, 0) << "the program did not end by itself";
+    EXPECT_EQ(u.status, 1);
+    EXPECT_THAT(regels(u.fout),
+        ElementsAre(pad("d/a.srt") + ": Cannot create file \"" + pad("d/a.vtt")
+            + "\". Not a regular file"));
+    EXPECT_EQ(u.uit, "1 converted, 1 failed, 0 skipped, 0 without cues\n");
+    EXPECT_EQ(lees("d/b.vtt"), naarVTT.goedUit);
+    EXPECT_EQ(staten({ "d/a.srt", "d/b.srt" }), voor);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(map / "d/a.vtt")));
+    EXPECT_THAT(verborgenRest(map / "d"), IsEmpty());
+}
+
+// A link at the output's name is replaced by the output itself; whatever it leads to stays
+// as it was: a file of someone else's outside the batch, a device, or nothing at all (a
+// dangling link must not create a file elsewhere). The same for a hard link: the output
+// gets a file of its own, and the other name keeps its bytes and its time.
+TEST_F(NothingLost, ALinkAtTheOutputNameIsReplacedNeverItsTarget)
 {
     const struct {
         const char *naam;
-        void (*maakUitvoer)(const fs::path &);
+        void (*maakUitvoer)(const fs::path &uitvoer, const fs::path &elders);
     } gevallen[] = {
-        { "pipe", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); } },
-        { "link to a device", [](const fs::path &p) { fs::create_symlink("/dev/null", p); } },
+        { "symbolic link to a file",
+            [](const fs::path &u, const fs::path &e) {
+                fs::create_symlink(e / "van-root.txt", u);
+            } },
+        { "dangling symbolic link",
+            [](const fs::path &u, const fs::path &e) { fs::create_symlink(e / "nieuw.vtt", u); } },
+        { "symbolic link to a device",
+            [](const fs::path &u, const fs::path &) { fs::create_symlink("/dev/null", u); } },
+        { "hard link",
+            [](const fs::path &u, const fs::path &e) {
+                fs::create_hard_link(e / "van-root.txt", u);
+            } },
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         fs::remove_all(map / "d");
+        fs::remove_all(map / "elders");
         maak("d/a.srt", naarVTT.goed);
-        maak("d/b.srt", naarVTT.goed);
-        g.maakUitvoer(map / "d/a.vtt");
-        const auto voor = staten({ "d/a.srt", "d/b.srt" });
+        maak("elders/van-root.txt", "someone else's file");
+        g.maakUitvoer(map / "d/a.vtt", map / "elders");
+        const Staat voor = staat("elders/van-root.txt");
 
         const Uitkomst u = draai({ "--to", "vtt", "d" });
 
-        ASSERT_EQ(u.signaal, 0) << "the program did not end by itself";
-        EXPECT_EQ(u.status, 1);
-        EXPECT_THAT(regels(u.fout),
-            ElementsAre(
-                StartsWith(pad("d/a.srt") + ": Cannot create file \"" + pad("d/a.vtt") + "\". ")));
-        EXPECT_EQ(u.uit, "1 converted, 1 failed, 0 skipped\n");
-        EXPECT_EQ(lees("d/b.vtt"), naarVTT.goedUit);
-        EXPECT_EQ(staten({ "d/a.srt", "d/b.srt" }), voor);
-        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(map / "d/a.vtt")));
+        EXPECT_EQ(u.status, 0) << u.fout;
+        EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(map / "d/a.vtt")));
+        EXPECT_EQ(fs::hard_link_count(map / "d/a.vtt"), 1u);
+        EXPECT_EQ(lees("d/a.vtt"), naarVTT.goedUit);
+        EXPECT_EQ(staat("elders/van-root.txt"), voor);
+        EXPECT_FALSE(bestaat("elders/nieuw.vtt"));
+        EXPECT_TRUE(fs::is_character_file("/dev/null"));
     }
+}
+
+// A new output gets the permission bits of its input; a replaced one keeps its own.
+TEST_F(NothingLost, PermissionBitsOfNewAndReplacedOutputs)
+{
+    maak("nieuw.srt", naarVTT.goed);
+    maak("oud.srt", naarVTT.goed);
+    maak("oud.vtt", "an older output");
+    fs::permissions(map / "nieuw.srt", fs::perms(0640));
+    fs::permissions(map / "oud.vtt", fs::perms(0604));
+
+    const Uitkomst u = draai({ "--to", "vtt", "." });
+
+    EXPECT_EQ(u.status, 0) << u.fout;
+    EXPECT_EQ(fs::status(map / "nieuw.vtt").permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::status(map / "oud.vtt").permissions(), fs::perms(0604));
+    EXPECT_EQ(lees("oud.vtt"), naarVTT.goedUit);
 }
 
 // A SubRip file whose WebVTT output is about `cues` times 45 bytes.
@@ -250,9 +313,10 @@ std::string groteSRT(int cues)
 }
 
 // Every file of the batch may be at most 64 KiB, and the output of "m.srt", in the middle,
-// would be larger. The files before and after it are converted in full; the older output of
-// m is not left half-written: it is either the older one whole, or gone.
-TEST_F(NothingLost, OutputThatCannotBeCompletedIsNotLeftHalfWritten)
+// would be larger. The signal that a write beyond the limit raises would end the program
+// without a word; it ignores it, so m fails as any write does ("File too large"), the files
+// before and after it are converted in full, and the older output of m stays whole.
+TEST_F(NothingLost, OutputThatCannotBeCompletedLeavesTheOldOne)
 {
     const rlim_t grens = 64 * 1024;
     for (const char *naam : { "a.srt", "b.srt", "y.srt", "z.srt" })
@@ -261,20 +325,21 @@ TEST_F(NothingLost, OutputThatCannotBeCompletedIsNotLeftHalfWritten)
     const std::string ouder = "an older output of m";
     maak("m.vtt", ouder);
     const Staat invoerVoor = staat("m.srt");
+    const Staat uitvoerVoor = staat("m.vtt");
 
     const Uitkomst u = draai({ "--to", "vtt", "." }, grens);
 
     ASSERT_EQ(u.signaal, 0) << "the program was ended by a signal";
     EXPECT_EQ(u.status, 1);
     EXPECT_THAT(regels(u.fout),
-        ElementsAre(StartsWith(pad("m.srt") + ": Cannot create file \"" + pad("m.vtt") + "\". ")));
-    EXPECT_EQ(u.uit, "4 converted, 1 failed, 0 skipped\n");
+        ElementsAre(
+            pad("m.srt") + ": Cannot create file \"" + pad("m.vtt") + "\". File too large"));
+    EXPECT_EQ(u.uit, "4 converted, 1 failed, 0 skipped, 0 without cues\n");
     for (const char *naam : { "a.vtt", "b.vtt", "y.vtt", "z.vtt" })
         EXPECT_EQ(lees(naam), naarVTT.goedUit) << naam;
-    if (bestaat("m.vtt")) {
-        EXPECT_EQ(lees("m.vtt"), ouder) << "a part of the new output stands in place of the old";
-    }
+    EXPECT_EQ(staat("m.vtt"), uitvoerVoor);
     EXPECT_EQ(staat("m.srt"), invoerVoor);
+    EXPECT_THAT(verborgenRest(map), IsEmpty());
 
     // The same batch without the limit converts m in full, so the limit was the only cause.
     const Uitkomst vrij = draai({ "--to", "vtt", "--quiet", "m.srt" });
@@ -307,10 +372,10 @@ TEST_F(NothingLost, FailuresInTheMiddleKeepEveryOtherOutput)
     const Uitkomst u = draai({ "--to", "vtt", "." });
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.uit, "10 converted, 2 failed, 0 skipped\n");
+    EXPECT_EQ(u.uit, "10 converted, 2 failed, 0 skipped, 0 without cues\n");
     EXPECT_THAT(regels(u.fout),
         ElementsAre(
-            pad("f14.srt") + ": " + slechtMelding, StartsWith(pad("f17.srt") + ": No mapping")));
+            pad("f14.srt") + ":152: " + slechtMelding, StartsWith(pad("f17.srt") + ": No mapping")));
     for (const auto &naam : goed)
         EXPECT_EQ(lees(naam + ".vtt"),
             bom + "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\n" + naam + "\r\n\r\n");

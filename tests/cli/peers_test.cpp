@@ -108,13 +108,30 @@ bool eindigtOp(const std::string &s, const std::string &eind)
     return s.size() >= eind.size() && s.compare(s.size() - eind.size(), eind.size(), eind) == 0;
 }
 
+// The note of a file that converts to an empty output; not a failure.
+const char *const geenCues = "no cues found; the output is empty";
+
 // True when a line of stderr is one of the messages that the program documents, for the
 // input at `invoer`.
 bool gedocumenteerd(const std::string &regel, const std::string &invoer)
 {
-    if (!begintMet(regel, invoer + ": "))
+    if (!begintMet(regel, invoer + ":"))
         return false;
-    const std::string rest = regel.substr(invoer.size() + 2);
+    // "PATH:LINE: message" for a time stamp that does not convert.
+    size_t cijfers = invoer.size() + 1;
+    while (cijfers < regel.size() && regel[cijfers] >= '0' && regel[cijfers] <= '9')
+        ++cijfers;
+    const bool metRegel = cijfers > invoer.size() + 1;
+    if (!metRegel)
+        cijfers = invoer.size();
+    if (regel.compare(cijfers, 2, ": ") != 0)
+        return false;
+    const std::string rest = regel.substr(cijfers + 2);
+    const std::string geenGetal = "' is not a valid integer value";
+    if (begintMet(rest, "'") && eindigtOp(rest, geenGetal) && rest.size() > geenGetal.size())
+        return true;
+    if (metRegel)
+        return false;
     // "<kind> file "<path>". <reason>", the reason being the system's and never empty.
     for (const char *soort : { "Cannot open file \"", "Cannot create file \"" }) {
         const size_t eindPad = rest.rfind("\". ");
@@ -122,12 +139,10 @@ bool gedocumenteerd(const std::string &regel, const std::string &invoer)
             && eindPad + 3 < rest.size())
             return true;
     }
-    const std::string geenGetal = "' is not a valid integer value";
-    if (begintMet(rest, "'") && eindigtOp(rest, geenGetal) && rest.size() > geenGetal.size())
-        return true;
     for (const char *vast : { "No mapping for the Unicode character exists in the target "
                               "multi-byte code page",
-             "not found", "not a regular file", "skipped: the output would replace the input" })
+             "not found", "not a regular file", "skipped: the output would replace the input",
+             "out of memory", geenCues })
         if (rest == vast)
             return true;
     return false;
@@ -207,9 +222,16 @@ protected:
         return gevallen;
     }
 
+    // A file failed when it has a message other than the note of an empty output.
+    static bool mislukt(const Geval &g, const std::vector<std::string> &meldingen)
+    {
+        return std::any_of(meldingen.begin(), meldingen.end(),
+            [&](const std::string &regel) { return regel != g.invoer.string() + ": " + geenCues; });
+    }
+
     // The rules for one file, once the run that converted it has ended by itself: a file
-    // with messages (every one of them documented) has no output, a file without has a
-    // well-formed one, and its input is as it was.
+    // with messages (every one of them documented) has no output, unless its only message is
+    // that it had no cues; a file converted has a well-formed one; its input is as it was.
     static void toets(const Geval &g, const std::vector<std::string> &meldingen, bool naarVTT,
         std::vector<std::string> &fouten)
     {
@@ -218,12 +240,13 @@ protected:
             if (!gedocumenteerd(regel, g.invoer.string()))
                 meld("message that is not a documented one: " + regel);
         const bool heeftUit = fs::exists(fs::symlink_status(g.uitvoer));
-        if (meldingen.empty() && !heeftUit)
+        const bool geconverteerd = !mislukt(g, meldingen);
+        if (geconverteerd && !heeftUit)
             meld("converted without an output");
-        else if (meldingen.empty())
+        else if (geconverteerd)
             if (const std::string f = uitvoerFout(leesAlles(g.uitvoer), naarVTT); !f.empty())
                 meld(f);
-        if (!meldingen.empty() && heeftUit)
+        if (!geconverteerd && heeftUit)
             meld("failed, yet an output was left behind");
         if (leesAlles(g.invoer) != g.bytes)
             meld("the input was changed");
@@ -244,7 +267,7 @@ protected:
         for (const auto &g : gevallen)
             args.push_back(g.invoer.string());
         const Uitkomst batch = draaiBegrensd(args, map / "stderr.txt");
-        int mislukt = 0;
+        int aantalMislukt = 0;
         if (const std::string a = afwijking(batch); a.empty()) {
             // Each message goes to the file whose path begins it.
             std::vector<std::vector<std::string>> meldingen(gevallen.size());
@@ -261,11 +284,11 @@ protected:
             }
             for (size_t k = 0; k < gevallen.size(); ++k) {
                 toets(gevallen[k], meldingen[k], naarVTT, fouten);
-                mislukt += meldingen[k].empty() ? 0 : 1;
+                aantalMislukt += mislukt(gevallen[k], meldingen[k]) ? 1 : 0;
             }
-            if ((batch.status == 0) != (mislukt == 0))
+            if ((batch.status == 0) != (aantalMislukt == 0))
                 fouten.push_back("the batch ended with " + std::to_string(batch.status) + " after "
-                    + std::to_string(mislukt) + " failed files");
+                    + std::to_string(aantalMislukt) + " failed files");
         } else {
             fouten.push_back("the batch of all files: " + a);
             for (const auto &g : gevallen) {
@@ -285,7 +308,7 @@ protected:
         EXPECT_TRUE(fouten.empty())
             << fouten.size() << " faults in " << gevallen.size() << " files:" << lijst.str();
         RecordProperty("files", static_cast<int>(gevallen.size()));
-        RecordProperty("failed", mislukt);
+        RecordProperty("failed", aantalMislukt);
     }
 
     fs::path corpus;

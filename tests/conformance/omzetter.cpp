@@ -44,7 +44,8 @@ std::string json(std::string_view s)
 }
 
 // The text lines of a cue as a reader should find them: the speaker's line or tag and the
-// text, cut at every "|", without the empty pieces, and one empty line when nothing is left.
+// text, cut at every "|", without the empty pieces, and one empty line when nothing is left;
+// in SubRip the code of the cue's place on the screen leads the first line.
 std::string tekstRegels(const TCue &cue, TDoel doel)
 {
     std::u16string s;
@@ -63,9 +64,13 @@ std::string tekstRegels(const TCue &cue, TDoel doel)
             uit += naarUtf8(std::u16string_view(s).substr(begin, eind - begin));
         }
         if (streep == std::u16string::npos)
-            return uit;
+            break;
         begin = streep + 1;
     }
+    // A SubRip reader sees the position as a code in front of the first line.
+    if (doel == TDoel::srt && cue.pos != 0 && cue.pos != 2)
+        uit = "{\\an" + std::to_string(int(cue.pos)) + "}" + uit;
+    return uit;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Whole files through the road of a conversion: read, tidy, write in the other format, save.
 // Each output is compared byte for byte with a file of the expected bytes.
 #include "mapHulp.h"
+#include "uConversie.h"
 #include "uLeesSRTVTTs.h"
 #include "uPaden.h"
 #include "uTekst.h"
@@ -36,21 +37,14 @@ std::u16string padTekst(const fs::path &pad)
     return lumaro::vanUtf8(pad.string());
 }
 
-// Converts one file as the window does: the direction follows the input's extension, the
+// Converts one file as both programs do: the direction follows the input's extension, the
 // output gets the other one.
 void converteer(TleesSRTs &lijst, const fs::path &invoer, const fs::path &uitMap)
 {
-    lijst.fileNaam = padTekst(invoer);
-    lijst.leesBestand();
-    lijst.maakMooi();
     const bool vanSrt = invoer.extension() == ".srt";
-    if (vanSrt)
-        lijst.schrijfVTTResultaat();
-    else
-        lijst.schrijfSRTResultaat();
-    lijst.fileNaam
-        = padTekst(uitMap / invoer.filename().replace_extension(vanSrt ? ".vtt" : ".srt"));
-    lijst.schrijfBestand();
+    lumaro::converteerBestand(lijst, padTekst(invoer),
+        padTekst(uitMap / invoer.filename().replace_extension(vanSrt ? ".vtt" : ".srt")),
+        vanSrt ? lumaro::TDoel::vtt : lumaro::TDoel::srt);
 }
 
 // The expected output of an input bears the name of the output: x.srt has x.vtt.
@@ -92,9 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
     // randgevallen: cues without empty lines between them, with and without numbers, tabs
     // around the arrow, cues that share their times or lie inside another, a staggered
     // overlap, a line break that would leave an empty line, times past a day, an ellipsis
-    // and a number after a space.
+    // and a number after a space. opmaak: markup of both formats.
     testing::Values("werkvoorbeeld-srt.srt", "werkvoorbeeld-vtt.vtt", "gemengd.srt", "schrift.vtt",
-        "leeg.srt", "alleenkop.vtt", "randgevallen-srt.srt", "randgevallen-vtt.vtt"),
+        "leeg.srt", "alleenkop.vtt", "randgevallen-srt.srt", "randgevallen-vtt.vtt",
+        "opmaak-srt.srt", "opmaak-vtt.vtt"),
     [](const auto &rij) {
         std::string naam = rij.param;
         for (char &c : naam)
@@ -107,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
 // the next, also when the next has fewer cues or none.
 TEST_F(Conversion, OneCueListServesABatch)
 {
-    const char *batch[] = { "gemengd.srt", "randgevallen-vtt.vtt", "werkvoorbeeld-vtt.vtt",
-        "schrift.vtt", "leeg.srt", "werkvoorbeeld-srt.srt", "alleenkop.vtt", "randgevallen-srt.srt",
-        "gemengd.srt" };
+    const char *batch[] = { "gemengd.srt", "randgevallen-vtt.vtt", "opmaak-vtt.vtt",
+        "werkvoorbeeld-vtt.vtt", "schrift.vtt", "leeg.srt", "werkvoorbeeld-srt.srt",
+        "opmaak-srt.srt", "alleenkop.vtt", "randgevallen-srt.srt", "gemengd.srt" };
     TleesSRTs lijst;
     for (const char *naam : batch) {
         const fs::path invoer = invoerData / naam;

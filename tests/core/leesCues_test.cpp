@@ -458,8 +458,8 @@ TEST(TleesSRTs, MaakRecords)
     s.maakRecords(3);
     EXPECT_EQ(s.aantalCues, 3);
     ASSERT_EQ(s.Cues.size(), 3u);
-    s.Cues[0] = { 1, 10, 20, u"een", u"A" };
-    s.Cues[2] = { 3, 30, 40, u"drie", u"C" };
+    s.Cues[0] = testHulp::maakCue(10, 20, u"een", u"A", 1);
+    s.Cues[2] = testHulp::maakCue(30, 40, u"drie", u"C", 3);
     s.maakRecords(2);
     EXPECT_EQ(s.aantalCues, 2);
     ASSERT_EQ(s.Cues.size(), 2u);

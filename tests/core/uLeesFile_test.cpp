@@ -4,19 +4,25 @@
 #include "testHulp.h"
 #include "uFouten.h"
 #include "uTekst.h"
+#include "uTijdelijk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace lumaro;
@@ -455,6 +461,115 @@ TEST_F(LeesFile, ReadOnlyFileGivesCannotCreateFile)
         ::testing::ThrowsMessage<EFCreateError>(
             ::testing::StrEq(foutMelding("Cannot create file", pad, EACCES))));
     EXPECT_EQ(inhoud(pad), "oud");
+}
+
+// The hidden files in the folder: a temporary file left behind would be one.
+std::vector<std::string> verborgen(const fs::path &map)
+{
+    std::vector<std::string> namen;
+    for (const auto &e : fs::directory_iterator(map))
+        if (e.path().filename().string().front() == '.')
+            namen.push_back(e.path().filename().string());
+    return namen;
+}
+
+// A link at the name is replaced by the new file; what it led to stays as it was, and a
+// dangling link creates nothing where it points. A hard-linked file gets a new file of its
+// own, so the other name keeps its bytes.
+TEST_F(LeesFile, WritingReplacesTheNameNeverItsTarget)
+{
+    const fs::path doel = schrijf("doel.txt", "someone else's");
+    fs::create_symlink(doel, map / "link.srt");
+    fs::create_symlink(map / "nergens.srt", map / "los.srt");
+    fs::create_hard_link(doel, map / "hard.srt");
+    for (const char *naam : { "link.srt", "los.srt", "hard.srt" }) {
+        SCOPED_TRACE(naam);
+        TLeesFile f;
+        f.deRegels = { u"nieuw" };
+        f.fileNaam = alsNaam(map / naam);
+        f.schrijfBestand();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(map / naam)));
+        EXPECT_EQ(inhoud(map / naam), bom + "nieuw\r\n");
+        EXPECT_EQ(fs::hard_link_count(map / naam), 1u);
+    }
+    EXPECT_EQ(inhoud(doel), "someone else's");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(map / "nergens.srt")));
+    EXPECT_THAT(verborgen(map), IsEmpty());
+}
+
+// A new file gets the bits of the file last read; a replaced one keeps its own.
+TEST_F(LeesFile, PermissionsOfANewAndAReplacedFile)
+{
+    const fs::path in = schrijf("in.srt", "a");
+    fs::permissions(in, fs::perms(0640));
+    const fs::path oud = schrijf("oud.vtt", "old");
+    fs::permissions(oud, fs::perms(0604));
+    TLeesFile f;
+    f.fileNaam = alsNaam(in);
+    f.leesBestand();
+    EXPECT_EQ(f.deRechten, 0640u);
+    f.fileNaam = alsNaam(map / "nieuw.vtt");
+    f.schrijfBestand();
+    f.fileNaam = alsNaam(oud);
+    f.schrijfBestand();
+    EXPECT_EQ(fs::status(map / "nieuw.vtt").permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::status(oud).permissions(), fs::perms(0604));
+    EXPECT_EQ(inhoud(oud), bom + "a\r\n");
+}
+
+// A write that fails half-way (here at the file-size limit, in a child process) leaves the
+// old file whole and no temporary file; the error names the output as before.
+TEST_F(LeesFile, FailingHalfwayLeavesTheOldFileWhole)
+{
+    const fs::path pad = schrijf("groot.vtt", "the old output");
+    const pid_t kind = fork();
+    if (kind == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit grens { 100000, 100000 };
+        if (setrlimit(RLIMIT_FSIZE, &grens) != 0)
+            _exit(2);
+        TLeesFile f;
+        for (int i = 0; i < 20000; ++i)
+            f.deRegels.push_back(u"a line of some length, to pass the limit");
+        f.fileNaam = alsNaam(pad);
+        try {
+            f.schrijfBestand();
+        } catch (const EFCreateError &e) {
+            _exit(std::string(e.what()) == foutMelding("Cannot create file", pad, EFBIG) ? 0 : 3);
+        }
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(inhoud(pad), "the old output");
+    EXPECT_THAT(verborgen(map), IsEmpty());
+}
+
+// What a signal handler calls removes the temporary files in progress; in a child process,
+// because the registry keeps every name from then on.
+TEST_F(LeesFile, SignalRemovesTemporaryFiles)
+{
+    const fs::path half = schrijf(".uit.vtt.abcdefgh.lumaro-tmp", "half");
+    const fs::path ander = schrijf("ander.vtt", "stays");
+    const pid_t kind = fork();
+    if (kind == 0) {
+        TTijdelijkeNaam gemeld(half.string());
+        {
+            TTijdelijkeNaam weer(ander.string());
+        }
+        if (verwijderTijdelijkeBestanden() != 1)
+            _exit(1);
+        // From then on nothing is created that could outlive the process.
+        TTijdelijkeNaam later((half.string() + "2"));
+        _exit(later.maak(O_WRONLY | O_CREAT | O_EXCL, 0600) == -1 && errno == ECANCELED ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_FALSE(fs::exists(half));
+    EXPECT_FALSE(fs::exists(half.string() + "2"));
+    EXPECT_EQ(inhoud(ander), "stays");
 }
 
 } // namespace

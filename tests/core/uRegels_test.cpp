@@ -1,4 +1,5 @@
 #include "uLeesSRTVTTs.h"
+#include "testHulp.h"
 #include "uLeesFile.h"
 #include "uTekst.h"
 
@@ -61,7 +62,7 @@ TEST(Regels, OffsetsWidenPastFourGibibytes)
 
 TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
 {
-    TCues cues(std::vector<TCue> { TCue { 1, 10, 20, u"a", u"" }, TCue { 2, 30, 40, u"b", u"" } });
+    TCues cues(std::vector<TCue> { testHulp::maakCue(10, 20, u"a", u"", 1), testHulp::maakCue(30, 40, u"b", u"", 2) });
     cues.resize(1000000);
     ASSERT_EQ(cues.size(), 1000000u);
     const TCues &lezen = cues;

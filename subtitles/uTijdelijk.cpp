@@ -1,0 +1,93 @@
+#include "uTijdelijk.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lumaro {
+
+// The slots form a list that only grows, so that a signal handler can walk it at any moment
+// without a lock; a slot is free when it holds no name.
+struct TTijdelijkVak {
+    std::atomic<const char *> pad { nullptr };
+    // Between the test whether files may still be made and the end of the open: the handler
+    // waits, or the file could appear after it has looked.
+    std::atomic<bool> wordtGemaakt { false };
+    TTijdelijkVak *volgende = nullptr;
+};
+
+namespace {
+
+std::atomic<TTijdelijkVak *> eersteVak { nullptr };
+// Set by the handler before it reads a name: from then on no file is made and no name is
+// freed, because the handler, on another thread, may be about to use it.
+std::atomic<bool> bijOpruimen { false };
+
+static_assert(std::atomic<const char *>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+} // namespace
+
+TTijdelijkeNaam::TTijdelijkeNaam(const std::string &pad)
+{
+    char *kopie = new char[pad.size() + 1];
+    std::memcpy(kopie, pad.c_str(), pad.size() + 1);
+    for (TTijdelijkVak *v = eersteVak.load(); v; v = v->volgende) {
+        const char *leeg = nullptr;
+        if (v->pad.compare_exchange_strong(leeg, kopie)) {
+            vak = v;
+            return;
+        }
+    }
+    auto *nieuw = new TTijdelijkVak;
+    nieuw->pad.store(kopie);
+    TTijdelijkVak *kop = eersteVak.load();
+    do
+        nieuw->volgende = kop;
+    while (!eersteVak.compare_exchange_weak(kop, nieuw));
+    vak = nieuw;
+}
+
+TTijdelijkeNaam::~TTijdelijkeNaam()
+{
+    const char *pad = vak->pad.exchange(nullptr);
+    if (!bijOpruimen.load())
+        delete[] pad;
+}
+
+int TTijdelijkeNaam::maak(int vlaggen, mode_t rechten)
+{
+    vak->wordtGemaakt.store(true);
+    int fd = -1;
+    int fout = ECANCELED;
+    if (!bijOpruimen.load()) {
+        fd = ::open(vak->pad.load(), vlaggen, rechten);
+        fout = errno;
+    }
+    vak->wordtGemaakt.store(false);
+    errno = fout;
+    return fd;
+}
+
+int verwijderTijdelijkeBestanden() noexcept
+{
+    bijOpruimen.store(true);
+    int aantal = 0;
+    for (TTijdelijkVak *v = eersteVak.load(); v; v = v->volgende) {
+        // An open on another thread takes microseconds. The bound keeps a handler that
+        // interrupted that very open (on its own thread) from waiting for ever: that open
+        // cannot go on before the handler ends the process.
+        for (long wacht = 0; v->wordtGemaakt.load() && wacht < 100000000; ++wacht)
+            ;
+        if (const char *pad = v->pad.load()) {
+            ::unlink(pad);
+            ++aantal;
+        }
+    }
+    return aantal;
+}
+
+} // namespace lumaro

@@ -1,0 +1,44 @@
+// The temporary files of outputs being written. An output is written under a temporary name
+// beside it and renamed over it only when complete; a program stopped by a signal removes
+// the temporary files in progress from its handler, so that nothing half-written stays.
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+
+namespace lumaro {
+
+/// The part of a temporary file's name after the output's name and a random part; neither
+/// ".srt" nor ".vtt", so that no search ever takes a left-over for an input.
+inline constexpr const char *tijdelijkAchtervoegsel = ".lumaro-tmp";
+
+struct TTijdelijkVak;
+
+/// Holds the name of a temporary file in the registry for as long as it lives. The name is
+/// entered before the file is created, so that a signal in between cannot miss it. Safe
+/// from any thread.
+class TTijdelijkeNaam {
+public:
+    explicit TTijdelijkeNaam(const std::string &pad);
+    ~TTijdelijkeNaam();
+    TTijdelijkeNaam(const TTijdelijkeNaam &) = delete;
+    TTijdelijkeNaam &operator=(const TTijdelijkeNaam &) = delete;
+
+    /// Creates the file: open(2) of the name with these flags and mode. Once the temporary
+    /// files are being removed (verwijderTijdelijkeBestanden) nothing is created any more:
+    /// -1 with errno ECANCELED.
+    int maak(int vlaggen, mode_t rechten);
+
+private:
+    TTijdelijkVak *vak;
+};
+
+/// Removes every temporary file in the registry, waiting for a file being created on
+/// another thread, and returns how many names it tried; from then on no temporary file is
+/// created. Async-signal-safe: for the handler of SIGINT, SIGTERM or SIGHUP, which then ends
+/// the process. A handler that can run on a thread that writes outputs must end the process
+/// without returning to the write.
+int verwijderTijdelijkeBestanden() noexcept;
+
+} // namespace lumaro

@@ -1,0 +1,296 @@
+// The batch plan that both programs use: which inputs are skipped, and why, for every way in
+// which an output can be an input of the batch or an output written before it; and the
+// outcome of one input, from a plain conversion to running out of memory.
+#include "uBatch.h"
+
+#include "mapHulp.h"
+#include "testHulp.h"
+#include "uPaden.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace lumaro;
+using testHulp::alsNaam;
+namespace fs = std::filesystem;
+using ::testing::StartsWith;
+
+namespace {
+
+const std::string goedSRT = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+
+struct PlanGeval {
+    const char *naam;
+    TDoel doel;
+    // Makes the links and other files in the folder; the inputs that do not exist then are
+    // made as plain files.
+    std::function<void(const fs::path &)> maak;
+    std::vector<std::string> invoer;
+    // The reason of each input, in list order, with "{name}" standing for the full path of
+    // that name in the folder; empty: converted.
+    std::vector<std::string> overslaan;
+};
+
+void PrintTo(const PlanGeval &g, std::ostream *os)
+{
+    *os << g.naam;
+}
+
+void schrijfIn(const fs::path &pad, const std::string &bytes)
+{
+    std::ofstream(pad, std::ios::binary) << bytes;
+}
+
+void symlink(const fs::path &map, const char *doel, const char *naam)
+{
+    fs::create_symlink(doel, map / naam);
+}
+
+void hardlink(const fs::path &map, const char *doel, const char *naam)
+{
+    fs::create_hard_link(map / doel, map / naam);
+}
+
+const PlanGeval planGevallen[] = {
+    { "Onafhankelijk", TDoel::vtt, nullptr, { "a.srt", "b.srt", "weg.srt" }, { "", "", "" } },
+    { "UitvoerIsDeInvoerZelf", TDoel::vtt, nullptr, { "x.vtt" },
+        { "the output would replace the input" } },
+    { "InvoerIsEenLinkNaarZijnUitvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            fs::remove(m / "echt.srt");
+            symlink(m, "echt.vtt", "echt.srt");
+        },
+        { "echt.srt", "echt.vtt" },
+        { "the output would replace the input", "the output would replace the input" } },
+    { "UitvoerIsEenLatereInvoer", TDoel::vtt, nullptr, { "a.srt", "a.vtt" },
+        { "the output would replace the listed input {a.vtt}",
+            "the output would replace the input" } },
+    { "UitvoerIsEenEerdereInvoer", TDoel::srt, nullptr, { "a.srt", "a.vtt" },
+        { "the output would replace the input",
+            "the output would replace the listed input {a.srt}" } },
+    { "UitvoerIsSymbolischeLinkNaarInvoer", TDoel::vtt,
+        [](const fs::path &m) { symlink(m, "b.srt", "a.vtt"); }, { "a.srt", "b.srt" },
+        { "the output would replace the listed input {b.srt}, through a link", "" } },
+    { "UitvoerIsHardeLinkNaarInvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "b.srt", goedSRT);
+            hardlink(m, "b.srt", "a.vtt");
+        },
+        { "a.srt", "b.srt" },
+        { "the output would replace the listed input {b.srt}, through a link", "" } },
+    // Writing x.srt would change what link.vtt reads.
+    { "InvoerIsLinkNaarDeUitvoer", TDoel::srt,
+        [](const fs::path &m) {
+            schrijfIn(m / "x.srt", "an older output");
+            symlink(m, "x.srt", "link.vtt");
+        },
+        { "link.vtt", "x.vtt" },
+        { "", "the output would replace the listed input {link.vtt}, through a link" } },
+    { "TweeInvoerenEenUitvoer", TDoel::vtt, nullptr, { "a.SRT", "a.srt" },
+        { "", "the output would replace the output of {a.SRT}" } },
+    { "UitvoerIsLinkNaarEerdereUitvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "a.vtt", "old");
+            symlink(m, "a.vtt", "b.vtt");
+        },
+        { "a.srt", "b.srt" },
+        { "", "the output would replace the output of {a.srt}, through a link" } },
+    // The earlier output does not exist yet: the link leads to its name.
+    { "UitvoerIsLosseLinkNaarEerdereUitvoer", TDoel::vtt,
+        [](const fs::path &m) { symlink(m, "a.vtt", "b.vtt"); }, { "a.srt", "b.srt" },
+        { "", "the output would replace the output of {a.srt}, through a link" } },
+    { "UitvoerIsHardeLinkNaarEerdereUitvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "a.vtt", "old");
+            hardlink(m, "a.vtt", "b.vtt");
+        },
+        { "a.srt", "b.srt" },
+        { "", "the output would replace the output of {a.srt}, through a link" } },
+    // One folder spelt two ways: the second input is the first one again.
+    { "EenMapTweeSpellingen", TDoel::vtt,
+        [](const fs::path &m) {
+            fs::create_directory(m / "d");
+            fs::create_directory_symlink("d", m / "e");
+        },
+        { "d/a.srt", "e/a.srt", "d/../d/a.srt" },
+        { "", "the output would replace the output of {d/a.srt}",
+            "the output would replace the output of {d/a.srt}" } },
+};
+
+class Plan : public mapHulp::TijdelijkeMap, public ::testing::WithParamInterface<PlanGeval> {
+protected:
+    Plan()
+        : TijdelijkeMap("lumaro-plan-")
+    { }
+
+    std::string vul(std::string tekst) const
+    {
+        for (size_t begin; (begin = tekst.find('{')) != std::string::npos;) {
+            const size_t eind = tekst.find('}', begin);
+            tekst.replace(begin, eind - begin + 1,
+                (map / tekst.substr(begin + 1, eind - begin - 1)).string());
+        }
+        return tekst;
+    }
+};
+
+TEST_P(Plan, SlaatOverWatEenInvoerOfEerdereUitvoerZouVervangen)
+{
+    const PlanGeval &g = GetParam();
+    if (g.maak)
+        g.maak(map);
+    for (const std::string &naam : g.invoer)
+        if (naam != "weg.srt" && !fs::exists(fs::symlink_status(map / naam)))
+            schrijf(naam, g.doel == TDoel::vtt ? goedSRT : "WEBVTT\n");
+    std::vector<std::u16string> invoer;
+    for (const std::string &naam : g.invoer)
+        invoer.push_back(alsNaam(map / naam));
+
+    const std::vector<TBatchStap> plan = maakPlan(invoer, TBatchKeuzes { g.doel });
+
+    ASSERT_EQ(plan.size(), g.invoer.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        SCOPED_TRACE(g.invoer[i]);
+        EXPECT_EQ(plan[i].invoer, invoer[i]);
+        EXPECT_EQ(plan[i].uitvoer, uitvoerPad(invoer[i], g.doel));
+        EXPECT_EQ(plan[i].overslaan, vul(g.overslaan[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gevallen, Plan, ::testing::ValuesIn(planGevallen),
+    [](const auto &geval) { return std::string(geval.param.naam); });
+
+class Stap : public mapHulp::TijdelijkeMap {
+protected:
+    Stap()
+        : TijdelijkeMap("lumaro-stap-")
+    { }
+
+    TResultaat voerUit(const std::string &naam, TDoel doel = TDoel::vtt)
+    {
+        const auto plan = maakPlan({ alsNaam(map / naam) }, TBatchKeuzes { doel });
+        return voerStapUit(deSRTs, plan.front(), TBatchKeuzes { doel });
+    }
+
+    TleesSRTs deSRTs;
+};
+
+TEST_F(Stap, ElkeUitkomstMetZijnMelding)
+{
+    schrijf("goed.srt", goedSRT);
+    EXPECT_EQ(voerUit("goed.srt").uitkomst, TUitkomst::geconverteerd);
+    EXPECT_EQ(voerUit("goed.srt").melding, "");
+    EXPECT_TRUE(fs::exists(map / "goed.vtt"));
+
+    schrijf("zelf.vtt", "WEBVTT\n");
+    const TResultaat zelf = voerUit("zelf.vtt");
+    EXPECT_EQ(zelf.uitkomst, TUitkomst::overgeslagen);
+    EXPECT_EQ(zelf.melding, "skipped: the output would replace the input");
+
+    const TResultaat weg = voerUit("weg.srt");
+    EXPECT_EQ(weg.uitkomst, TUitkomst::nietGevonden);
+    EXPECT_EQ(weg.melding, "not found");
+
+    schrijf("slecht.srt", "1\n0:01,000 --> 00:00:02,000\nbad\n");
+    const TResultaat slecht = voerUit("slecht.srt");
+    EXPECT_EQ(slecht.uitkomst, TUitkomst::mislukt);
+    EXPECT_EQ(slecht.melding, "'0:' is not a valid integer value");
+    EXPECT_FALSE(fs::exists(map / "slecht.vtt"));
+
+    schrijf("bezet.srt", goedSRT);
+    fs::create_directory(map / "bezet.vtt");
+    const TResultaat bezet = voerUit("bezet.srt");
+    EXPECT_EQ(bezet.uitkomst, TUitkomst::mislukt);
+    EXPECT_THAT(bezet.melding, StartsWith("Cannot create file \"" + (map / "bezet.vtt").string()));
+}
+
+// A file without a cue is written all the same, and says so.
+TEST_F(Stap, BestandZonderCuesIsGeschrevenEnGemeld)
+{
+    schrijf("leeg.srt", "no cues here\n");
+    const TResultaat r = voerUit("leeg.srt");
+    EXPECT_EQ(r.uitkomst, TUitkomst::geenCues);
+    EXPECT_EQ(r.melding, "no cues found; the output is empty");
+    EXPECT_EQ(inhoud(map / "leeg.vtt"), "\xEF\xBB\xBFWEBVTT\r\n\r\n");
+}
+
+// What stands at an input's name when its turn comes may no longer be a file: reading a pipe
+// would wait for ever, so it is refused, and not as "not found".
+TEST_F(Stap, InvoerDieGeenGewoonBestandMeerIs)
+{
+    ASSERT_EQ(mkfifo((map / "pijp.srt").c_str(), 0600), 0);
+    fs::create_directory(map / "map.srt");
+    for (const char *naam : { "pijp.srt", "map.srt" }) {
+        SCOPED_TRACE(naam);
+        const TResultaat r = voerUit(naam);
+        EXPECT_EQ(r.uitkomst, TUitkomst::mislukt);
+        EXPECT_EQ(r.melding, "not a regular file");
+    }
+}
+
+// Memory that runs out for one file is that file's failure; the next file converts. A
+// child process with limited address space shows it; the sanitizers reserve more address
+// space than any such limit allows.
+TEST_F(Stap, GeheugenOpIsEenFoutVanDatBestand)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    std::string groot;
+    for (int i = 0; i < 200000; ++i)
+        groot += "1\n00:00:01,000 --> 00:00:02,000\n" + std::string(200, 'x') + "\n\n";
+    schrijf("groot.srt", groot);
+    schrijf("klein.srt", goedSRT);
+    int pijp[2];
+    ASSERT_EQ(pipe(pijp), 0);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        close(pijp[0]);
+        // What the process uses now, and 32 MiB more: far below what the large file needs.
+        rlimit grens {};
+        std::string status;
+        {
+            std::ifstream in("/proc/self/statm");
+            size_t paginas = 0;
+            in >> paginas;
+            grens.rlim_cur = grens.rlim_max
+                = paginas * size_t(sysconf(_SC_PAGESIZE)) + (size_t(32) << 20);
+        }
+        if (setrlimit(RLIMIT_AS, &grens) != 0)
+            _exit(2);
+        const TResultaat groteUit = voerUit("groot.srt");
+        const TResultaat kleineUit = voerUit("klein.srt");
+        const std::string bericht
+            = groteUit.melding + "|" + std::to_string(int(kleineUit.uitkomst));
+        if (write(pijp[1], bericht.data(), bericht.size()) < 0)
+            _exit(3);
+        _exit(0);
+    }
+    close(pijp[1]);
+    std::string bericht;
+    char blok[256];
+    for (ssize_t n; (n = read(pijp[0], blok, sizeof blok)) > 0;)
+        bericht.append(blok, size_t(n));
+    close(pijp[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(bericht, "out of memory|" + std::to_string(int(TUitkomst::geconverteerd)));
+    EXPECT_FALSE(fs::exists(map / "groot.vtt"));
+    EXPECT_TRUE(fs::exists(map / "klein.vtt"));
+#endif
+}
+
+} // namespace
