@@ -32,6 +32,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QSplitter>
 #include <QStringDecoder>
@@ -451,8 +452,9 @@ QString overTekst()
         "<li>Open &rsaquo; SRT (files) or VTT (files) picks files; SRT (dir) or VTT (dir) "
         "picks a folder, which is searched with all its sub-folders. Files and folders can "
         "also be dropped on the window.</li>"
-        "<li>Convert writes each output beside its input, in the other format. Stop, or "
-        "Escape, ends the batch once the files in progress are done.</li>"
+        "<li>Convert writes each output beside its input, in the other format, or into the "
+        "folder that Settings names. Stop, or Escape, ends the batch once the files in "
+        "progress are done.</li>"
         "<li>A click on a row converted &ldquo;Ok&rdquo; shows its input and output side by "
         "side on the View tab.</li>"
         "</ol>"
@@ -1080,6 +1082,7 @@ void TformLumaro::miExitClick()
 void TformLumaro::miClearClick()
 {
     deLeesFiles.clear();
+    zoekMapVan.clear();
     sgFiles->setRowCount(0);
     zetKolommen();
     teDoen.clear();
@@ -1277,6 +1280,7 @@ void TformLumaro::kiesBestanden(const TRichting &richting)
     QSettings().setValue(sleutelBestandenMap, bestandenMap);
     teDoen = QLatin1String(richting.teDoen);
     deLeesFiles.clear();
+    zoekMapVan.clear();
     for (const QString &pad : *gekozen)
         deLeesFiles.add(pad);
     sgFiles->setRowCount(deLeesFiles.count());
@@ -1326,17 +1330,25 @@ void TformLumaro::leesMap(const TRichting &richting)
         const QString patroon = leesDir + QLatin1Char('*') + qs(richting.invoerExtensie);
         fouten = richting.vanSRT ? zoekSRTs(patroon) : zoekVTTs(patroon);
     }
+    zoekMapVan.clear();
+    for (const QString &pad : deLeesFiles.paden())
+        zoekMapVan.insert(pad, leesDir);
     laFooter1->setText(
         QString::number(deLeesFiles.count()) + QLatin1String(richting.gevondenTijdensVullen));
+    toonZoekFouten(fouten);
+}
+
+void TformLumaro::toonZoekFouten(const QList<TZoekFout> &fouten)
+{
     // Nothing the search met is left out without a word: one message lists what it could
     // not take, each name shown safely.
-    if (!fouten.isEmpty()) {
-        QString tekst = QStringLiteral("The search could not take these entries:");
-        for (const TZoekFout &fout : fouten)
-            tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
-                + fout.melding;
-        dialogs.toonFout(tekst);
-    }
+    if (fouten.isEmpty())
+        return;
+    QString tekst = QStringLiteral("The search could not take these entries:");
+    for (const TZoekFout &fout : fouten)
+        tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
+            + fout.melding;
+    dialogs.toonFout(tekst);
 }
 
 void TformLumaro::vulRijen(const TRichting &richting)
@@ -1403,16 +1415,26 @@ void TformLumaro::openGesleept(const QStringList &paden)
     teDoen = QLatin1String(richting->teDoen);
     const QStringList &bestanden = richting->vanSRT ? srts : vtts;
     deLeesFiles.clear();
+    zoekMapVan.clear();
     deLeesFiles.add(bestanden);
     leesDir = qs(lumaro::metScheiding(
         mappen.isEmpty() ? lumaro::mapDeel(u16(bestanden.first())) : u16(mappen.first())));
     edLeesDir->setText(leesDir);
+    QList<TZoekFout> fouten;
+    const QSet<QString> genoemd(bestanden.begin(), bestanden.end());
     if (!mappen.isEmpty()) {
         TBijEinde titel(
             [this, richting] { laTitel->setText(QLatin1String(richting->titelNaZoeken)); });
-        for (const QString &map : mappen)
-            zoekBestanden(map, qs(richting->invoerExtensie), deLeesFiles);
+        for (const QString &map : mappen) {
+            TInputList gevonden;
+            fouten += zoekBestanden(map, qs(richting->invoerExtensie), gevonden);
+            for (const QString &pad : gevonden.paden())
+                if (!genoemd.contains(pad) && !zoekMapVan.contains(pad))
+                    zoekMapVan.insert(pad, map);
+            deLeesFiles.add(gevonden.paden());
+        }
     }
+    toonZoekFouten(fouten);
     vulRijen(*richting);
     const int weggelaten = anders + int((richting->vanSRT ? vtts : srts).size());
     laFooter1->setText(weggelaten == 0 ? QString()
@@ -1430,7 +1452,29 @@ void TformLumaro::vulRij(int rij, const TRichting &richting)
     zetCel(rij, scCaption, QString::number(rij + 1));
     zetStatus(rij, TRijStatus::leeg);
     zetCel(rij, scInput, qs(naam));
-    zetCel(rij, scOutput, qs(lumaro::veranderExtensie(naam, richting.uitvoerExtensie)));
+    zetCel(rij, scOutput, uitvoerNaam(rij, richting));
+}
+
+QString TformLumaro::uitvoerNaam(int rij, const TRichting &richting) const
+{
+    const QString &pad = deLeesFiles[rij];
+    if (uitvoerMap.isEmpty())
+        return qs(lumaro::veranderExtensie(lumaro::naamDeel(u16(pad)), richting.uitvoerExtensie));
+    // Where the batch will write it, below the output folder that the header shows.
+    const std::u16string uitvoer
+        = lumaro::uitvoerVan(u16(pad), u16(zoekMapVan.value(pad)), batchKeuzes(richting));
+    const std::u16string boven = lumaro::metScheiding(u16(uitvoerMap));
+    return qs(
+        uitvoer.starts_with(boven) ? uitvoer.substr(boven.size()) : lumaro::naamDeel(uitvoer));
+}
+
+lumaro::TBatchKeuzes TformLumaro::batchKeuzes(const TRichting &richting) const
+{
+    lumaro::TBatchKeuzes keuzes(richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt);
+    keuzes.uitvoerMap = u16(uitvoerMap);
+    keuzes.nietVervangen = nietVervangen;
+    keuzes.metBom = metBom;
+    return keuzes;
 }
 
 // ---- Converting ----
@@ -1464,9 +1508,13 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     const int aantal = deLeesFiles.count();
     laFooter1->setText(QString::number(aantal) + QLatin1String(richting.batchTekst));
     std::vector<std::u16string> paden;
+    std::vector<std::u16string> basis;
     paden.reserve(size_t(aantal));
-    for (const QString &pad : deLeesFiles.paden())
+    basis.reserve(size_t(aantal));
+    for (const QString &pad : deLeesFiles.paden()) {
         paden.push_back(u16(pad));
+        basis.push_back(u16(zoekMapVan.value(pad)));
+    }
 
     stand = std::make_unique<TBatchStand>();
     stand->aantal = aantal;
@@ -1476,8 +1524,7 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     laatstGetoond.invalidate();
     // Workers report from their own threads; one queued call at a time takes whatever is
     // done by then.
-    batch = std::make_unique<TBatchWerk>(std::move(paden),
-        lumaro::TBatchKeuzes { richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt },
+    batch = std::make_unique<TBatchWerk>(std::move(paden), std::move(basis), batchKeuzes(richting),
         aantalTaken > 0 ? aantalTaken : TBatchWerk::standaardTaken(), [this] {
             if (!uitslagGemeld.exchange(true))
                 QMetaObject::invokeMethod(
@@ -1671,6 +1718,12 @@ void TformLumaro::zetKeuzes()
     miBom->setChecked(metBom);
     sgFiles->horizontalHeaderItem(scOutput)->setText(
         QStringLiteral("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
+    const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
+        : teDoen == QLatin1String("vtt")                       ? &vttNaarSrt
+                                                               : nullptr;
+    if (richting)
+        for (int rij = 0; rij < deLeesFiles.count() && rij < sgFiles->rowCount(); ++rij)
+            zetCel(rij, scOutput, uitvoerNaam(rij, *richting));
 }
 
 void TformLumaro::bewaarKeuzes()
@@ -1698,7 +1751,7 @@ QString TformLumaro::converteerVTT(const QString &pad)
 
 QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
 {
-    const lumaro::TBatchKeuzes keuzes { richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt };
+    const lumaro::TBatchKeuzes keuzes = batchKeuzes(richting);
     const lumaro::TBatchStap stap = lumaro::maakPlan({ u16(pad) }, keuzes).front();
     const lumaro::TResultaat resultaat = lumaro::voerStapUit(*deSRTs, stap, keuzes);
     const TRijStatus status = statusVan(resultaat.uitkomst);

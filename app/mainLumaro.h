@@ -244,6 +244,9 @@ private:
     /// Where the file-open dialog opens: the folder of the last confirmed selection, in this
     /// run or an earlier one.
     QString bestandenMap;
+    /// The folder whose search found an input of deLeesFiles; an input named itself has none.
+    /// With an output folder the input's path below it is kept.
+    QHash<QString, QString> zoekMapVan;
     /// Convert's enabled state as the selections leave it; the busy guard only masks it.
     bool convertAan = true;
     int bezig = 0;
@@ -302,6 +305,13 @@ private:
     void openMap(const TRichting &richting);
     void leesMap(const TRichting &richting);
     void vulRij(int rij, const TRichting &richting);
+    /// The text of a row's output cell: the output's name, or with an output folder its path
+    /// below that folder.
+    QString uitvoerNaam(int rij, const TRichting &richting) const;
+    /// The choices of Settings for a batch in this direction.
+    lumaro::TBatchKeuzes batchKeuzes(const TRichting &richting) const;
+    /// One message for what a directory search met and could not take.
+    void toonZoekFouten(const QList<TZoekFout> &fouten);
     /// Fills the grid from deLeesFiles, processing the pending messages after each row.
     void vulRijen(const TRichting &richting);
     void converteerAlles(const TRichting &richting);

@@ -143,6 +143,9 @@ private slots:
     void drop();
     void dropAnywhereButNotWhileBusy();
     void settingsSurviveRestart();
+    void settingsMenu();
+    void outputFolder();
+    void outputChoicesInTheBatch();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -1591,6 +1594,14 @@ void TestMainLumaro::keyboardShortcuts_data()
                                << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
     QTest::newRow("Convert") << QByteArray("miConvert") << QKeySequence(Qt::CTRL | Qt::Key_R);
     QTest::newRow("About") << QByteArray("miAbout") << QKeySequence(Qt::Key_F1);
+    QTest::newRow("Outputs beside their inputs")
+        << QByteArray("miNaastInvoer") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+    QTest::newRow("Outputs into a folder")
+        << QByteArray("miUitvoerMap") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+    QTest::newRow("Keep existing outputs")
+        << QByteArray("miBehouden") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
+    QTest::newRow("Byte-order mark")
+        << QByteArray("miBom") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
 }
 
 // Each command has its own key, and the key chooses it in the shown window.
@@ -1602,10 +1613,10 @@ void TestMainLumaro::keyboardShortcuts()
 
     QList<QKeySequence> toetsen;
     QList<QAction *> items = w.mbFromTo->actions();
-    for (QMenu *menu : { w.miOpen, w.miHelp })
+    for (QMenu *menu : { w.miOpen, w.miSettings, w.miHelp })
         items += menu->actions();
     for (QAction *item : items) {
-        if (item->menu())
+        if (item->menu() || item->isSeparator())
             continue;
         QVERIFY2(!item->shortcut().isEmpty(), qPrintable(item->objectName()));
         QVERIFY2(!toetsen.contains(item->shortcut()), qPrintable(item->objectName()));
@@ -1655,10 +1666,12 @@ void TestMainLumaro::altLetterMenus()
     QTRY_VERIFY(!w.miHelp->isVisible());
 
     // The mnemonics of the bar differ from each other, and within each menu.
-    for (const QList<QAction *> &groep :
-        { w.mbFromTo->actions(), w.miOpen->actions(), w.miHelp->actions() }) {
+    for (const QList<QAction *> &groep : { w.mbFromTo->actions(), w.miOpen->actions(),
+             w.miSettings->actions(), w.miHelp->actions() }) {
         QSet<QString> letters;
         for (const QAction *item : groep) {
+            if (item->isSeparator())
+                continue;
             const QKeySequence alt = QKeySequence::mnemonic(item->text());
             QVERIFY2(!alt.isEmpty(), qPrintable(item->text()));
             QVERIFY2(!letters.contains(alt.toString()), qPrintable(item->text()));
@@ -1885,6 +1898,10 @@ void TestMainLumaro::settingsSurviveRestart()
         // A cancelled chooser does not forget the folder chosen before.
         dialogs->mappen.push_back(QString());
         kies("miSRTdir");
+        dialogs->mappen.push_back(pad("uit"));
+        kies("miUitvoerMap");
+        kies("miBehouden");
+        kies("miBom");
         w.close();
     }
     window.reset();
@@ -1897,6 +1914,10 @@ void TestMainLumaro::settingsSurviveRestart()
     w.tcData->setCurrentWidget(w.tiView);
     QCOMPARE(w.Splitter1->sizes().value(0), 300);
     QCOMPARE(w.edLeesDir->text(), QStringLiteral("Lees Directory"));
+    QCOMPARE(w.uitvoerMap, pad("uit"));
+    QVERIFY(w.miUitvoerMap->isChecked() && !w.miNaastInvoer->isChecked());
+    QVERIFY(w.nietVervangen && w.miBehouden->isChecked());
+    QVERIFY(!w.metBom && !w.miBom->isChecked());
 
     dialogs->bestanden.push_back(std::nullopt);
     kies("miVTTfiles");
@@ -1904,6 +1925,126 @@ void TestMainLumaro::settingsSurviveRestart()
     dialogs->mappen.push_back(QString());
     kies("miSRTdir");
     QCOMPARE(dialogs->mapVragen.last().startMap, pad("series") + "/");
+}
+
+// The choices of Settings start as the converter's defaults: outputs beside their inputs,
+// replaced, with a byte-order mark. The output folder is chosen in a folder dialog, which
+// opens where it was last; a cancel leaves the choice as it was.
+void TestMainLumaro::settingsMenu()
+{
+    TformLumaro &w = *window;
+    QCOMPARE(
+        w.mbFromTo->actions().value(w.mbFromTo->actions().size() - 2), w.miSettings->menuAction());
+    QCOMPARE(w.miSettings->title(), QStringLiteral("Se&ttings"));
+    QVERIFY(w.miNaastInvoer->isChecked() && !w.miUitvoerMap->isChecked());
+    QVERIFY(!w.miBehouden->isChecked() && w.miBom->isChecked());
+    QVERIFY(w.uitvoerMap.isEmpty() && !w.nietVervangen && w.metBom);
+    const QString kop = w.sgFiles->horizontalHeaderItem(TformLumaro::scOutput)->text();
+    QCOMPARE(kop, QStringLiteral("Output-file(s) ()"));
+
+    dialogs->mappen.push_back(pad("uit"));
+    kies("miUitvoerMap");
+    QCOMPARE(dialogs->mapVragen.last().titel, QStringLiteral("Select the folder for the outputs"));
+    QCOMPARE(dialogs->mapVragen.last().startMap, QString());
+    QCOMPARE(w.uitvoerMap, pad("uit"));
+    QVERIFY(!w.miNaastInvoer->isChecked() && w.miUitvoerMap->isChecked());
+    QCOMPARE(w.sgFiles->horizontalHeaderItem(TformLumaro::scOutput)->text(),
+        "Output-file(s) (" + pad("uit") + ")");
+
+    dialogs->mappen.push_back(QString());
+    kies("miUitvoerMap");
+    QCOMPARE(dialogs->mapVragen.last().startMap, pad("uit"));
+    QCOMPARE(w.uitvoerMap, pad("uit"));
+    QVERIFY(w.miUitvoerMap->isChecked());
+
+    kies("miNaastInvoer");
+    QVERIFY(w.uitvoerMap.isEmpty() && w.miNaastInvoer->isChecked());
+    QCOMPARE(w.sgFiles->horizontalHeaderItem(TformLumaro::scOutput)->text(), kop);
+    // A cancel now leaves the outputs beside their inputs; the dialog opens where it was.
+    dialogs->mappen.push_back(QString());
+    kies("miUitvoerMap");
+    QCOMPARE(dialogs->mapVragen.last().startMap, pad("uit"));
+    QVERIFY(w.uitvoerMap.isEmpty() && w.miNaastInvoer->isChecked() && !w.miUitvoerMap->isChecked());
+
+    kies("miBehouden");
+    kies("miBom");
+    QVERIFY(w.nietVervangen && !w.metBom);
+}
+
+// With an output folder the grid shows where each output goes, and the batch writes it
+// there: a file picked itself straight in, the files of a folder searched or dropped with
+// their sub-folders. Nothing is written beside the inputs.
+void TestMainLumaro::outputFolder()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    maakMap("films/s1");
+    maakMap("los");
+    schrijf("films/a.srt", goedeSRT);
+    schrijf("films/s1/b.srt", goedeSRT);
+    schrijf("los/c.srt", goedeSRT);
+    dialogs->mappen.push_back(pad("films"));
+    kies("miSRTdir");
+    QCOMPARE(kolom(TformLumaro::scOutput), QStringList({ "a.vtt", "b.vtt" }));
+    dialogs->mappen.push_back(pad("uit"));
+    kies("miUitvoerMap");
+    QCOMPARE(kolom(TformLumaro::scOutput), QStringList({ "a.vtt", "s1/b.vtt" }));
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok" }));
+    QCOMPARE(lees(pad("uit/a.vtt")), lees(pad("uit/s1/b.vtt")));
+    QVERIFY(lees(pad("uit/a.vtt")).startsWith("\xEF\xBB\xBFWEBVTT"));
+    QVERIFY(!QFile::exists(pad("films/a.vtt")) && !QFile::exists(pad("films/s1/b.vtt")));
+    QCOMPARE(w.laFooter3->text(), pad("uit/s1/b.vtt"));
+
+    // The preview shows the output where it was written.
+    emit w.sgFiles->cellClicked(1, TformLumaro::scInput);
+    QTRY_VERIFY(!w.isVoorbeeldBezig());
+    QCOMPARE(w.laNaar->text(), pad("uit/s1/b.vtt"));
+
+    kiesSRTs({ "films/s1/b.srt", "los/c.srt" });
+    QCOMPARE(kolom(TformLumaro::scOutput), QStringList({ "b.vtt", "c.vtt" }));
+    converteer();
+    QVERIFY(QFile::exists(pad("uit/b.vtt")) && QFile::exists(pad("uit/c.vtt")));
+
+    QVERIFY(laatVallen(w.sgFiles->viewport(), { QUrl::fromLocalFile(pad("films")) }));
+    QCOMPARE(kolom(TformLumaro::scOutput), QStringList({ "a.vtt", "s1/b.vtt" }));
+}
+
+// Settings go through the batch plan as the converter's options do: a kept output skips its
+// row, an output in the folder that is an input of the list is never written, and without
+// the byte-order mark the outputs begin with their text.
+void TestMainLumaro::outputChoicesInTheBatch()
+{
+    schrijf("a.srt", goedeSRT);
+    schrijf("a.vtt", "old");
+    schrijf("b.srt", goedeSRT);
+    kies("miBehouden");
+    kiesSRTs({ "a.srt", "b.srt" });
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Skipped", "Ok" }));
+    QCOMPARE(lees(pad("a.vtt")), QByteArray("old"));
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QCOMPARE(dialogs->overzichten[0].regels,
+        QList<TOverzichtRegel>({ { pad("a.srt"), "Skipped", "The output exists." } }));
+
+    kies("miBehouden");
+    kies("miBom");
+    dialogs->mappen.push_back(tmp->path());
+    kies("miUitvoerMap");
+    // In the folder a.vtt is the output of a.srt and an input of the list too.
+    maakMap("c");
+    schrijf("c/a.srt", goedeSRT);
+    kiesSRTs({ "c/a.srt", "a.vtt", "b.srt" });
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scInput), QStringList({ "a.vtt", "b.srt", "a.srt" }));
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Skipped", "Ok", "Skipped" }));
+    QCOMPARE(lees(pad("a.vtt")), QByteArray("old"));
+    QCOMPARE(dialogs->overzichten.last().regels,
+        QList<TOverzichtRegel>({ { pad("a.vtt"), "Skipped", "The output would replace the input." },
+            { pad("c/a.srt"), "Skipped",
+                "The output would replace the listed input " + pad("a.vtt") + "." } }));
+    QVERIFY(lees(pad("b.vtt")).startsWith("WEBVTT\r\n"));
 }
 
 QTEST_MAIN(TestMainLumaro)

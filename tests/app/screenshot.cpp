@@ -4,6 +4,7 @@
 //   window    the window after the batch (the default)
 //   hover     the same, the mouse resting on the menu item Convert
 //   menu      the same, the menu Open opened and the mouse on one of its items
+//   settings  the same with the menu Settings opened
 //   question  the batch waiting on the question about a file that failed
 //   summary   the summary at the end of the batch
 //   preview   the View tab with a converted file and its output
@@ -171,8 +172,8 @@ int main(int argc, char *argv[])
         else
             doel = args[i];
     }
-    const QStringList scenes { "window", "hover", "menu", "question", "summary", "preview",
-        "about" };
+    const QStringList scenes { "window", "hover", "menu", "settings", "question", "summary",
+        "preview", "about" };
     if (doel.isEmpty() || !scenes.contains(scene)) {
         std::fprintf(stderr, "usage: lumaro_screenshot [--style NAME] [--scene %s] OUT.png\n",
             qPrintable(scenes.join(QLatin1Char('|'))));
@@ -248,6 +249,9 @@ int main(int argc, char *argv[])
         wacht(500);
         const QRect item = venster.miOpen->actionGeometry(venster.miSRTdir);
         QCursor::setPos(venster.miOpen->mapToGlobal(item.center()));
+        wacht(500);
+    } else if (scene == QLatin1String("settings")) {
+        venster.mbFromTo->setActiveAction(venster.miSettings->menuAction());
         wacht(500);
     } else if (scene == QLatin1String("about")) {
         venster.miAbout->trigger();
