@@ -560,9 +560,7 @@ TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
 {
     Uitkomst u = draai({"--help"});
     EXPECT_EQ(u.status, 0);
-    EXPECT_THAT(u.uit,
-        StartsWith("Usage: lumaro-convert --to vtt|srt [--output-dir DIR] [--no-clobber] [--no-bom]\n"
-                   "                      [--quiet] [--jobs N] [--] PATH...\n"));
+    EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [OPTION]... [--] PATH...\n"));
     for (const char *optie : {"--output-dir DIR", "--no-clobber", "--no-bom"})
         EXPECT_THAT(u.uit, HasSubstr("\n  " + std::string(optie))) << optie;
     EXPECT_THAT(u.fout, IsEmpty());
