@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
 {
     zetSignalen();
     QApplication app(argc, argv);
+    // The settings live under these names: ~/.config/Lumaro/Lumaro.conf on Linux.
+    QApplication::setOrganizationName(QStringLiteral("Lumaro"));
+    QApplication::setOrganizationDomain(QStringLiteral("lumaro.nl"));
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     QApplication::setApplicationVersion(QStringLiteral(LUMARO_VERSION));
     // Lets a Wayland desktop find the installed .desktop file, and with it the icon.

@@ -19,10 +19,11 @@ bool isFout(lumaro::TUitkomst uitkomst)
     return true;
 }
 
-TBatchWerk::TBatchWerk(std::vector<std::u16string> paden, lumaro::TBatchKeuzes batchKeuzes,
-    int aantalTaken, std::function<void()> melder)
+TBatchWerk::TBatchWerk(std::vector<std::u16string> paden, std::vector<std::u16string> zoekMappen,
+    lumaro::TBatchKeuzes batchKeuzes, int aantalTaken, std::function<void()> melder)
     : invoer(std::move(paden))
-    , keuzes(batchKeuzes)
+    , basis(std::move(zoekMappen))
+    , keuzes(std::move(batchKeuzes))
     , taken(aantalTaken > 0 ? aantalTaken : 1)
     , gemeld(std::move(melder))
     , uitslagen(invoer.size())
@@ -96,7 +97,7 @@ void TBatchWerk::leid()
 {
     bool gepland = false;
     try {
-        std::vector<lumaro::TBatchStap> stappen = lumaro::maakPlan(invoer, keuzes);
+        std::vector<lumaro::TBatchStap> stappen = lumaro::maakPlan(invoer, keuzes, basis);
         // Inputs that share an output path stay in one chain, converted in list order by one
         // worker, so that the last of them wins as it would one by one.
         std::vector<std::vector<size_t>> groepen;

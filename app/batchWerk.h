@@ -28,11 +28,12 @@ struct TBatchUitslag {
 
 class TBatchWerk {
 public:
-    /// Starts the batch over `invoer` (in list order) with `taken` workers at once.
+    /// Starts the batch over `invoer` (in list order) with `taken` workers at once; `basis`
+    /// holds for each input the folder whose search found it, or nothing (maakPlan).
     /// `gemeld` is called on a worker thread each time an input is done, and once more when
     /// the whole batch has ended.
-    TBatchWerk(std::vector<std::u16string> invoer, lumaro::TBatchKeuzes keuzes, int taken,
-        std::function<void()> gemeld);
+    TBatchWerk(std::vector<std::u16string> invoer, std::vector<std::u16string> basis,
+        lumaro::TBatchKeuzes keuzes, int taken, std::function<void()> gemeld);
     /// Stops the batch and waits for the files in progress.
     ~TBatchWerk();
 
@@ -59,6 +60,7 @@ public:
 
 private:
     const std::vector<std::u16string> invoer;
+    const std::vector<std::u16string> basis;
     const lumaro::TBatchKeuzes keuzes;
     const int taken;
     const std::function<void()> gemeld;

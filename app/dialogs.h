@@ -19,6 +19,10 @@ enum class TFoutKeuze {
     stoppen,
 };
 
+/// The direction that the user picks for a drop of SubRip and WebVTT files together, or of
+/// folders alone when none has been chosen yet.
+enum class TRichtingKeuze { srtNaarVtt, vttNaarSrt };
+
 /// One line of a batch's summary: a file that did not simply convert.
 struct TOverzichtRegel {
     QString bestand;
@@ -33,13 +37,22 @@ public:
     virtual ~TDialogs() = default;
 
     /// The multi-select file-open dialog with the filters "srt-files", "vtt-files" and
-    /// "all files"; filterIndex counts from 1. The selected full paths (at least one), or
-    /// nothing when the user cancels.
-    virtual std::optional<QStringList> kiesBestanden(int filterIndex, const QString &titel) = 0;
+    /// "all files"; filterIndex counts from 1. It opens in startMap (the system's choice when
+    /// empty). The selected full paths (at least one), or nothing when the user cancels.
+    virtual std::optional<QStringList> kiesBestanden(
+        int filterIndex, const QString &titel, const QString &startMap)
+        = 0;
 
     /// The directory chooser, opening in startMap (the system's default place when empty).
     /// The chosen directory's full path, or an empty text when the user cancels.
     virtual QString kiesMap(const QString &caption, const QString &startMap) = 0;
+
+    /// The question which way to convert, with `tekst` above the two directions and Cancel;
+    /// nothing when the user cancels.
+    virtual std::optional<TRichtingKeuze> vraagRichting(const QString &tekst) = 0;
+
+    /// The modal About box: a title and a rich text.
+    virtual void toonOver(const QString &titel, const QString &tekst) = 0;
 
     /// A modal information box with one OK button.
     virtual void toonInformatie(const QString &tekst) = 0;

@@ -8,8 +8,14 @@
 #include "uTonen.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -25,6 +32,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
+#include <QSettings>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QStyleOptionMenuItem>
@@ -34,6 +43,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <array>
@@ -184,7 +194,8 @@ QIcon maakIcoon(const QString &naam)
     return icoon;
 }
 
-// The menu bar's items show their picture beside their text; the styles draw only the
+// The menu bar's items show their picture beside their text, and a command that stands on
+// the bar itself its key after the text, since no menu shows it; the styles draw only the
 // picture when an item has one.
 class TMenuBalkStijl : public QProxyStyle {
 public:
@@ -196,7 +207,8 @@ public:
             return QProxyStyle::sizeFromContents(type, optie, grootte, widget);
         const int icoon = pixelMetric(PM_SmallIconSize, optie, widget);
         const QSize tekst = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
-        const QSize inhoud(icoon + afstand + tekst.width(), qMax(icoon, tekst.height()));
+        const QSize inhoud(icoon + afstand + tekst.width() + toetsBreedte(item, widget),
+            qMax(icoon, tekst.height()));
         return QProxyStyle::sizeFromContents(type, optie, inhoud, widget);
     }
 
@@ -215,8 +227,10 @@ public:
         // its text is taken from that second drawing.
         const int icoon = pixelMetric(PM_SmallIconSize, optie, widget);
         const QSize tekst = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
+        const QString toets = toetsVan(item, widget);
+        const int toetsRuimte = toetsBreedte(item, widget);
         const QRect vak = item->rect;
-        const int x = vak.x() + (vak.width() - (icoon + afstand + tekst.width())) / 2;
+        const int x = vak.x() + (vak.width() - (icoon + afstand + tekst.width() + toetsRuimte)) / 2;
 
         QStyleOptionMenuItem achtergrond(*item);
         achtergrond.text.clear();
@@ -230,7 +244,7 @@ public:
         painter->setClipRect(
             QRect(x + icoon + afstand - 1, vak.y(), tekst.width() + 2, vak.height()),
             Qt::IntersectClip);
-        painter->translate((icoon + afstand) / 2, 0);
+        painter->translate((icoon + afstand - toetsRuimte) / 2, 0);
         QProxyStyle::drawControl(element, &metTekst, painter, widget);
         painter->restore();
 
@@ -238,10 +252,42 @@ public:
         const QPixmap pixmap = item->icon.pixmap(QSize(icoon, icoon),
             painter->device()->devicePixelRatioF(), aan ? QIcon::Normal : QIcon::Disabled);
         painter->drawPixmap(x, vak.y() + (vak.height() - icoon) / 2, pixmap);
+
+        if (!toets.isEmpty()) {
+            // Fainter than the text, as menus set a key apart from its command.
+            QColor kleur = item->palette.color(
+                aan ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+            kleur.setAlphaF(kleur.alphaF() * 0.6);
+            painter->save();
+            painter->setPen(kleur);
+            const QRect toetsVak(x + icoon + afstand + tekst.width() + toetsAfstand, vak.y(),
+                toetsRuimte - toetsAfstand, vak.height());
+            painter->drawText(toetsVak, Qt::AlignLeft | Qt::AlignVCenter, toets);
+            painter->restore();
+        }
     }
 
 private:
     static constexpr int afstand = 4;
+    static constexpr int toetsAfstand = 8;
+
+    // The key of a command on the bar, found by its text: the style is told only that.
+    static QString toetsVan(const QStyleOptionMenuItem *item, const QWidget *widget)
+    {
+        const auto *balk = qobject_cast<const QMenuBar *>(widget);
+        if (!balk)
+            return {};
+        for (const QAction *actie : balk->actions())
+            if (!actie->menu() && actie->text() == item->text)
+                return actie->shortcut().toString(QKeySequence::NativeText);
+        return {};
+    }
+
+    static int toetsBreedte(const QStyleOptionMenuItem *item, const QWidget *widget)
+    {
+        const QString toets = toetsVan(item, widget);
+        return toets.isEmpty() ? 0 : toetsAfstand + item->fontMetrics.horizontalAdvance(toets);
+    }
 };
 
 // How a status cell looks, and the message of a row when the core gives none.
@@ -263,6 +309,32 @@ const TStatusBeeld &statusBeeld(TRijStatus status)
         { "No cues", "status-no-cues", 0x2763A8, "no cues found; the output is empty" },
     };
     return beelden[static_cast<int>(status)];
+}
+
+// The window's memory between runs, under the organisation and application names of the
+// program's start.
+constexpr auto sleutelGeometrie = QLatin1String("venster/geometrie");
+constexpr auto sleutelSplitter = QLatin1String("venster/splitter");
+constexpr auto sleutelBestandenMap = QLatin1String("mappen/bestanden");
+constexpr auto sleutelLeesMap = QLatin1String("mappen/lezen");
+constexpr auto sleutelUitvoerKeuze = QLatin1String("mappen/uitvoer");
+constexpr auto sleutelUitvoerMap = QLatin1String("uitvoer/map");
+constexpr auto sleutelBehouden = QLatin1String("uitvoer/behouden");
+constexpr auto sleutelBom = QLatin1String("uitvoer/bom");
+
+// The local files and folders of a drop, without a trailing "/"; nothing when it holds
+// anything else, such as a web address.
+QStringList lokalePaden(const QMimeData *data)
+{
+    QStringList paden;
+    if (!data || !data->hasUrls())
+        return paden;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paden << QDir::cleanPath(url.toLocalFile());
+    }
+    return paden;
 }
 
 // Tool bars here are plain bands that hold one widget, without handle or gaps around it.
@@ -344,6 +416,30 @@ QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar)
     else
         rest = QStringLiteral("%1 h %2 min").arg(seconden / 3600).arg(seconden / 60 % 60);
     return tekst + QStringLiteral(", about %1 left").arg(rest);
+}
+
+QString overTekst()
+{
+    return QStringLiteral(
+        "<h3>Lumaro %1</h3>"
+        "<p>Converts subtitle files between SubRip (.srt) and WebVTT (.vtt), a whole folder at "
+        "a time, and tidies the cues on the way.</p>"
+        "<p><b>How to</b></p>"
+        "<ol>"
+        "<li>Open &rsaquo; SRT (files) or VTT (files) picks files; SRT (dir) or VTT (dir) "
+        "picks a folder, which is searched with all its sub-folders. Files and folders can "
+        "also be dropped on the window.</li>"
+        "<li>Convert writes each output beside its input, in the other format, or into the "
+        "folder that Settings names. Stop, or Escape, ends the batch once the files in "
+        "progress are done.</li>"
+        "<li>A click on a row converted &ldquo;Ok&rdquo; shows its input and output side by "
+        "side on the View tab.</li>"
+        "</ol>"
+        "<p>No input file is ever changed. Each command's key is shown beside it in the menu; "
+        "Alt with the underlined letter opens a menu. The same conversion runs without a "
+        "window as <nobr><tt>lumaro-convert</tt></nobr>.</p>"
+        "<p>Licence: %2</p>")
+        .arg(QStringLiteral(LUMARO_VERSION), QStringLiteral(LUMARO_LICENSE));
 }
 
 QString ingekortTekst(qint64 getoond, qint64 grootte)
@@ -447,6 +543,7 @@ TformLumaro::TformLumaro(TDialogs &dialogen, QWidget *parent)
     Q_INIT_RESOURCE(lumaro);
     maakControls();
     FormCreate();
+    leesInstellingen();
 }
 
 TformLumaro::~TformLumaro()
@@ -459,9 +556,11 @@ TformLumaro::~TformLumaro()
 void TformLumaro::maakControls()
 {
     setWindowTitle(QStringLiteral("Lumaro"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/lumaro.svg")));
     resize(1155, 568);
-    if (const QScreen *scherm = QGuiApplication::primaryScreen())
-        move(scherm->availableGeometry().center() - rect().center());
+    // Files and folders dropped anywhere on the window are opened; the controls that would
+    // take a drop as text leave it to the window.
+    setAcceptDrops(true);
 
     auto *midden = new QWidget(this);
     auto *kolom = new QVBoxLayout(midden);
@@ -574,6 +673,7 @@ void TformLumaro::maakControls()
     meVan = new QPlainTextEdit(vanVak);
     meVan->setObjectName(QStringLiteral("meVan"));
     meVan->setLineWrapMode(QPlainTextEdit::NoWrap);
+    meVan->setAcceptDrops(false);
     vanVak->setMinimumWidth(20);
     vanKolom->addWidget(laVan);
     vanKolom->addWidget(meVan);
@@ -585,6 +685,7 @@ void TformLumaro::maakControls()
     meNaar = new QPlainTextEdit(naarVak);
     meNaar->setObjectName(QStringLiteral("meNaar"));
     meNaar->setLineWrapMode(QPlainTextEdit::NoWrap);
+    meNaar->setAcceptDrops(false);
     meNaar->document()->setDocumentMargin(100);
     naarKolom->addWidget(laNaar);
     naarKolom->addWidget(meNaar);
@@ -616,6 +717,7 @@ void TformLumaro::maakControls()
     edLeesDir = new QLineEdit(QStringLiteral("Lees Directory"), mapVak);
     edLeesDir->setObjectName(QStringLiteral("edLeesDir"));
     edLeesDir->setFixedHeight(21);
+    edLeesDir->setAcceptDrops(false);
     mapRij->addWidget(edLeesDir);
     kolom->addWidget(mapVak);
 
@@ -664,33 +766,75 @@ void TformLumaro::maakMenu()
     stijl->setParent(mbFromTo);
     mbFromTo->setStyle(stijl);
 
-    auto maakItem = [this](const char *naam, const QString &tekst, const char *plaatje) {
+    // The letter after "&" opens or chooses an item with Alt; the keys are the platform's
+    // own where Qt knows one (Open, Quit, Help).
+    auto maakItem = [this](const char *naam, const QString &tekst, const char *plaatje,
+                        const QKeySequence &toets) {
         auto *actie = new QAction(tekst, this);
         actie->setObjectName(QLatin1String(naam));
         if (plaatje)
             actie->setIcon(ImageLijst.value(QLatin1String(plaatje)));
+        actie->setShortcut(toets);
         return actie;
     };
-    miExit = maakItem("miExit", QStringLiteral("Exit"), "door-exit");
-    miClear = maakItem("miClear", QStringLiteral("Clear"), "file-sketch-with-text-lines");
-    miOpen = new QMenu(QStringLiteral("Open"), mbFromTo);
+    const auto standaard = [](QKeySequence::StandardKey toets, const QKeySequence &anders) {
+        const QKeySequence eigen(toets);
+        return eigen.isEmpty() ? anders : eigen;
+    };
+    miExit = maakItem("miExit", QStringLiteral("E&xit"), "door-exit",
+        standaard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    miClear = maakItem("miClear", QStringLiteral("&Clear"), "file-sketch-with-text-lines",
+        QKeySequence(Qt::CTRL | Qt::Key_L));
+    miOpen = new QMenu(QStringLiteral("&Open"), mbFromTo);
     miOpen->setObjectName(QStringLiteral("miOpen"));
     miOpen->setIcon(ImageLijst.value(QStringLiteral("open-folder-outline")));
-    miSRTfiles = maakItem("miSRTfiles", QStringLiteral("SRT (files)"), nullptr);
-    miSRTdir = maakItem("miSRTdir", QStringLiteral("SRT (dir)"), nullptr);
-    miVTTfiles = maakItem("miVTTfiles", QStringLiteral("VTT (files)"), nullptr);
-    miVTTdir = maakItem("miVTTdir", QStringLiteral("VTT (dir)"), nullptr);
+    miSRTfiles = maakItem("miSRTfiles", QStringLiteral("&SRT (files)"), nullptr,
+        standaard(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
+    miSRTdir = maakItem(
+        "miSRTdir", QStringLiteral("SRT (&dir)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_D));
+    miVTTfiles = maakItem("miVTTfiles", QStringLiteral("&VTT (files)"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    miVTTdir = maakItem("miVTTdir", QStringLiteral("VTT (d&ir)"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     miOpen->addActions({ miSRTfiles, miSRTdir, miVTTfiles, miVTTdir });
-    miConvert = maakItem("miConvert", QStringLiteral("Convert"), "ic_import_export_black_48dp");
-    miStop = maakItem("miStop", QStringLiteral("Stop"), "stop-sign");
-    miStop->setShortcut(QKeySequence(Qt::Key_Escape));
+    miConvert = maakItem("miConvert", QStringLiteral("Con&vert"), "ic_import_export_black_48dp",
+        QKeySequence(Qt::CTRL | Qt::Key_R));
+    miStop = maakItem("miStop", QStringLiteral("&Stop"), "stop-sign", QKeySequence(Qt::Key_Escape));
     miStop->setEnabled(false);
+    miSettings = new QMenu(QStringLiteral("Se&ttings"), mbFromTo);
+    miSettings->setObjectName(QStringLiteral("miSettings"));
+    miNaastInvoer = maakItem("miNaastInvoer", QStringLiteral("Outputs &beside their inputs"),
+        nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    miUitvoerMap = maakItem("miUitvoerMap", QStringLiteral("Outputs into a &folder\u2026"),
+        nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    auto *waar = new QActionGroup(miSettings);
+    for (QAction *keuze : { miNaastInvoer, miUitvoerMap }) {
+        keuze->setCheckable(true);
+        waar->addAction(keuze);
+    }
+    miBehouden = maakItem("miBehouden", QStringLiteral("&Keep existing outputs"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    miBom = maakItem("miBom", QStringLiteral("Byte-order &mark at the start"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    miBehouden->setCheckable(true);
+    miBom->setCheckable(true);
+    miSettings->addActions({ miNaastInvoer, miUitvoerMap });
+    miSettings->addSeparator();
+    miSettings->addActions({ miBehouden, miBom });
+
+    miHelp = new QMenu(QStringLiteral("&Help"), mbFromTo);
+    miHelp->setObjectName(QStringLiteral("miHelp"));
+    miAbout = maakItem("miAbout", QStringLiteral("&About Lumaro"), nullptr,
+        standaard(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+    miHelp->addAction(miAbout);
 
     mbFromTo->addAction(miExit);
     mbFromTo->addAction(miClear);
     mbFromTo->addMenu(miOpen);
     mbFromTo->addAction(miConvert);
     mbFromTo->addAction(miStop);
+    mbFromTo->addMenu(miSettings);
+    mbFromTo->addMenu(miHelp);
 
     verbind(miExit, &TformLumaro::miExitClick);
     verbind(miClear, &TformLumaro::miClearClick);
@@ -700,6 +844,11 @@ void TformLumaro::maakMenu()
     verbind(miVTTdir, &TformLumaro::miOpenVTTdirClick);
     verbind(miConvert, &TformLumaro::miConvertClick);
     verbind(miStop, &TformLumaro::miStopClick);
+    verbind(miNaastInvoer, &TformLumaro::miNaastInvoerClick);
+    verbind(miUitvoerMap, &TformLumaro::miUitvoerMapClick);
+    verbind(miBehouden, &TformLumaro::miBehoudenClick);
+    verbind(miBom, &TformLumaro::miBomClick);
+    verbind(miAbout, &TformLumaro::miAboutClick);
 }
 
 void TformLumaro::verbind(QAction *actie, void (TformLumaro::*handler)())
@@ -737,7 +886,9 @@ void TformLumaro::eindeWerk()
 void TformLumaro::zetCommandos()
 {
     const bool vrij = bezig == 0;
-    for (QAction *actie : { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir })
+    // The choices of Settings hold for a whole batch, and name the outputs of a fill.
+    for (QAction *actie : { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir,
+             miNaastInvoer, miUitvoerMap, miBehouden, miBom })
         actie->setEnabled(vrij);
     miConvert->setEnabled(vrij && convertAan);
     miStop->setEnabled(batch && stand && !stand->gestopt);
@@ -834,7 +985,57 @@ void TformLumaro::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    bewaarVenster();
     QMainWindow::closeEvent(event);
+}
+
+void TformLumaro::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!isBezig() && !lokalePaden(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TformLumaro::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!isBezig() && !lokalePaden(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TformLumaro::dropEvent(QDropEvent *event)
+{
+    const QStringList paden = lokalePaden(event->mimeData());
+    if (isBezig() || paden.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The program that the files come from waits until the drop returns; the question and
+    // the search come once it has.
+    QMetaObject::invokeMethod(
+        this, [this, paden] { voerUit([this, &paden] { openGesleept(paden); }); },
+        Qt::QueuedConnection);
+}
+
+void TformLumaro::leesInstellingen()
+{
+    const QSettings instellingen;
+    if (!restoreGeometry(instellingen.value(sleutelGeometrie).toByteArray())) {
+        resize(1155, 568);
+        if (const QScreen *scherm = QGuiApplication::primaryScreen())
+            move(scherm->availableGeometry().center() - rect().center());
+    }
+    Splitter1->restoreState(instellingen.value(sleutelSplitter).toByteArray());
+    bestandenMap = instellingen.value(sleutelBestandenMap).toString();
+    leesDir = instellingen.value(sleutelLeesMap).toString();
+    uitvoerMap = instellingen.value(sleutelUitvoerMap).toString();
+    nietVervangen = instellingen.value(sleutelBehouden, false).toBool();
+    metBom = instellingen.value(sleutelBom, true).toBool();
+    zetKeuzes();
+}
+
+void TformLumaro::bewaarVenster()
+{
+    QSettings instellingen;
+    instellingen.setValue(sleutelGeometrie, saveGeometry());
+    instellingen.setValue(sleutelSplitter, Splitter1->saveState());
 }
 
 // ---- Window, Exit, Clear, column widths, preview ----
@@ -858,6 +1059,7 @@ void TformLumaro::miExitClick()
 void TformLumaro::miClearClick()
 {
     deLeesFiles.clear();
+    zoekMapVan.clear();
     sgFiles->setRowCount(0);
     zetKolommen();
     teDoen.clear();
@@ -1046,13 +1248,16 @@ QList<TZoekFout> TformLumaro::zoekVTTs(const QString &patroon)
 
 void TformLumaro::kiesBestanden(const TRichting &richting)
 {
-    const std::optional<QStringList> gekozen
-        = dialogs.kiesBestanden(richting.filterIndex, QLatin1String(richting.dialoogTitel));
+    const std::optional<QStringList> gekozen = dialogs.kiesBestanden(
+        richting.filterIndex, QLatin1String(richting.dialoogTitel), bestandenMap);
     if (!gekozen || gekozen->isEmpty())
         return;
     dialoogBestand = gekozen->first();
+    bestandenMap = qs(lumaro::mapDeel(u16(dialoogBestand)));
+    QSettings().setValue(sleutelBestandenMap, bestandenMap);
     teDoen = QLatin1String(richting.teDoen);
     deLeesFiles.clear();
+    zoekMapVan.clear();
     for (const QString &pad : *gekozen)
         deLeesFiles.add(pad);
     sgFiles->setRowCount(deLeesFiles.count());
@@ -1074,18 +1279,13 @@ void TformLumaro::openMap(const TRichting &richting)
         TBezigWacht wacht(*this);
         teDoen = QLatin1String(richting.teDoen);
         leesDir = qs(lumaro::metScheiding(u16(leesDir)));
+        QSettings().setValue(sleutelLeesMap, leesDir);
         edLeesDir->setText(leesDir);
         if (richting.vanSRT)
             leesSRTDir();
         else
             leesVTTDir();
-        const int aantal = deLeesFiles.count();
-        sgFiles->setRowCount(aantal);
-        zetKolommen();
-        for (int rij = 0; rij < aantal && !sluitNaWerk; ++rij) {
-            vulRij(rij, richting);
-            dialogs.verwerkBerichten();
-        }
+        vulRijen(richting);
         // The next WebVTT chooser opens where the first file was found.
         if (!richting.vanSRT && !deLeesFiles.isEmpty())
             leesDir = qs(lumaro::mapDeel(u16(deLeesFiles[0])));
@@ -1107,17 +1307,120 @@ void TformLumaro::leesMap(const TRichting &richting)
         const QString patroon = leesDir + QLatin1Char('*') + qs(richting.invoerExtensie);
         fouten = richting.vanSRT ? zoekSRTs(patroon) : zoekVTTs(patroon);
     }
+    zoekMapVan.clear();
+    for (const QString &pad : deLeesFiles.paden())
+        zoekMapVan.insert(pad, leesDir);
     laFooter1->setText(
         QString::number(deLeesFiles.count()) + QLatin1String(richting.gevondenTijdensVullen));
+    toonZoekFouten(fouten);
+}
+
+void TformLumaro::toonZoekFouten(const QList<TZoekFout> &fouten)
+{
     // Nothing the search met is left out without a word: one message lists what it could
     // not take, each name shown safely.
-    if (!fouten.isEmpty()) {
-        QString tekst = QStringLiteral("The search could not take these entries:");
-        for (const TZoekFout &fout : fouten)
-            tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
-                + fout.melding;
-        dialogs.toonFout(tekst);
+    if (fouten.isEmpty())
+        return;
+    QString tekst = QStringLiteral("The search could not take these entries:");
+    for (const TZoekFout &fout : fouten)
+        tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
+            + fout.melding;
+    dialogs.toonFout(tekst);
+}
+
+void TformLumaro::vulRijen(const TRichting &richting)
+{
+    const int aantal = deLeesFiles.count();
+    sgFiles->setRowCount(aantal);
+    zetKolommen();
+    for (int rij = 0; rij < aantal && !sluitNaWerk; ++rij) {
+        vulRij(rij, richting);
+        dialogs.verwerkBerichten();
     }
+}
+
+void TformLumaro::openGesleept(const QStringList &paden)
+{
+    if (isBezig() || paden.isEmpty())
+        return;
+    QStringList srts;
+    QStringList vtts;
+    QStringList mappen;
+    int anders = 0;
+    for (const QString &pad : paden) {
+        if (QFileInfo(pad).isDir())
+            mappen << pad;
+        else if (pad.endsWith(QLatin1String(".srt"), Qt::CaseInsensitive))
+            srts << pad;
+        else if (pad.endsWith(QLatin1String(".vtt"), Qt::CaseInsensitive))
+            vtts << pad;
+        else
+            ++anders;
+    }
+
+    // The files' extensions decide; folders alone go the current way.
+    const TRichting *richting = nullptr;
+    QString vraag;
+    if (!srts.isEmpty() && !vtts.isEmpty())
+        vraag = QStringLiteral("SubRip and WebVTT files were dropped together. Which way should "
+                               "they be converted? Only the files of that kind are listed.");
+    else if (!srts.isEmpty())
+        richting = &srtNaarVtt;
+    else if (!vtts.isEmpty())
+        richting = &vttNaarSrt;
+    else if (mappen.isEmpty())
+        richting = nullptr;
+    else if (teDoen == QLatin1String("srt"))
+        richting = &srtNaarVtt;
+    else if (teDoen == QLatin1String("vtt"))
+        richting = &vttNaarSrt;
+    else
+        vraag = QStringLiteral("Which way should the files in the dropped folders be converted?");
+    if (!vraag.isEmpty()) {
+        const std::optional<TRichtingKeuze> keuze = dialogs.vraagRichting(vraag);
+        if (!keuze)
+            return;
+        richting = *keuze == TRichtingKeuze::srtNaarVtt ? &srtNaarVtt : &vttNaarSrt;
+    }
+    if (!richting) {
+        laFooter1->setText(
+            QStringLiteral("Nothing opened: no .srt or .vtt file or folder was dropped."));
+        return;
+    }
+
+    TBezigWacht wacht(*this);
+    teDoen = QLatin1String(richting->teDoen);
+    const QStringList &bestanden = richting->vanSRT ? srts : vtts;
+    deLeesFiles.clear();
+    zoekMapVan.clear();
+    deLeesFiles.add(bestanden);
+    leesDir = qs(lumaro::metScheiding(
+        mappen.isEmpty() ? lumaro::mapDeel(u16(bestanden.first())) : u16(mappen.first())));
+    edLeesDir->setText(leesDir);
+    QList<TZoekFout> fouten;
+    const QSet<QString> genoemd(bestanden.begin(), bestanden.end());
+    if (!mappen.isEmpty()) {
+        TBijEinde titel(
+            [this, richting] { laTitel->setText(QLatin1String(richting->titelNaZoeken)); });
+        for (const QString &map : mappen) {
+            TInputList gevonden;
+            fouten += zoekBestanden(map, qs(richting->invoerExtensie), gevonden);
+            for (const QString &pad : gevonden.paden())
+                if (!genoemd.contains(pad) && !zoekMapVan.contains(pad))
+                    zoekMapVan.insert(pad, map);
+            deLeesFiles.add(gevonden.paden());
+        }
+    }
+    toonZoekFouten(fouten);
+    vulRijen(*richting);
+    const int weggelaten = anders + int((richting->vanSRT ? vtts : srts).size());
+    laFooter1->setText(weggelaten == 0 ? QString()
+                                       : QStringLiteral("%1 dropped file(s) left out: not %2")
+                                             .arg(weggelaten)
+                                             .arg(qs(richting->invoerExtensie)));
+    laFooter2->setText(QString::number(deLeesFiles.count()) + QLatin1String(richting->gevonden));
+    zetConvert(deLeesFiles.count() > 0);
+    zetBereik(deLeesFiles.count());
 }
 
 void TformLumaro::vulRij(int rij, const TRichting &richting)
@@ -1126,7 +1429,29 @@ void TformLumaro::vulRij(int rij, const TRichting &richting)
     zetCel(rij, scCaption, QString::number(rij + 1));
     zetStatus(rij, TRijStatus::leeg);
     zetCel(rij, scInput, qs(naam));
-    zetCel(rij, scOutput, qs(lumaro::veranderExtensie(naam, richting.uitvoerExtensie)));
+    zetCel(rij, scOutput, uitvoerNaam(rij, richting));
+}
+
+QString TformLumaro::uitvoerNaam(int rij, const TRichting &richting) const
+{
+    const QString &pad = deLeesFiles[rij];
+    if (uitvoerMap.isEmpty())
+        return qs(lumaro::veranderExtensie(lumaro::naamDeel(u16(pad)), richting.uitvoerExtensie));
+    // Where the batch will write it, below the output folder that the header shows.
+    const std::u16string uitvoer
+        = lumaro::uitvoerVan(u16(pad), u16(zoekMapVan.value(pad)), batchKeuzes(richting));
+    const std::u16string boven = lumaro::metScheiding(u16(uitvoerMap));
+    return qs(
+        uitvoer.starts_with(boven) ? uitvoer.substr(boven.size()) : lumaro::naamDeel(uitvoer));
+}
+
+lumaro::TBatchKeuzes TformLumaro::batchKeuzes(const TRichting &richting) const
+{
+    lumaro::TBatchKeuzes keuzes(richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt);
+    keuzes.uitvoerMap = u16(uitvoerMap);
+    keuzes.nietVervangen = nietVervangen;
+    keuzes.metBom = metBom;
+    return keuzes;
 }
 
 // ---- Converting ----
@@ -1160,9 +1485,13 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     const int aantal = deLeesFiles.count();
     laFooter1->setText(QString::number(aantal) + QLatin1String(richting.batchTekst));
     std::vector<std::u16string> paden;
+    std::vector<std::u16string> basis;
     paden.reserve(size_t(aantal));
-    for (const QString &pad : deLeesFiles.paden())
+    basis.reserve(size_t(aantal));
+    for (const QString &pad : deLeesFiles.paden()) {
         paden.push_back(u16(pad));
+        basis.push_back(u16(zoekMapVan.value(pad)));
+    }
 
     stand = std::make_unique<TBatchStand>();
     stand->aantal = aantal;
@@ -1172,8 +1501,7 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     laatstGetoond.invalidate();
     // Workers report from their own threads; one queued call at a time takes whatever is
     // done by then.
-    batch = std::make_unique<TBatchWerk>(std::move(paden),
-        lumaro::TBatchKeuzes { richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt },
+    batch = std::make_unique<TBatchWerk>(std::move(paden), std::move(basis), batchKeuzes(richting),
         aantalTaken > 0 ? aantalTaken : TBatchWerk::standaardTaken(), [this] {
             if (!uitslagGemeld.exchange(true))
                 QMetaObject::invokeMethod(
@@ -1321,6 +1649,73 @@ void TformLumaro::eindeBatch()
     emit batchKlaar();
 }
 
+void TformLumaro::miNaastInvoerClick()
+{
+    uitvoerMap.clear();
+    zetKeuzes();
+    bewaarKeuzes();
+}
+
+void TformLumaro::miUitvoerMapClick()
+{
+    // A cancelled dialog leaves the choice as it was.
+    QSettings instellingen;
+    const QString start = uitvoerMap.isEmpty()
+        ? instellingen.value(sleutelUitvoerKeuze).toString()
+        : uitvoerMap;
+    const QString gekozen
+        = dialogs.kiesMap(QStringLiteral("Select the folder for the outputs"), start);
+    if (!gekozen.isEmpty()) {
+        uitvoerMap = QDir::cleanPath(gekozen);
+        instellingen.setValue(sleutelUitvoerKeuze, uitvoerMap);
+        bewaarKeuzes();
+    }
+    zetKeuzes();
+}
+
+void TformLumaro::miBehoudenClick()
+{
+    nietVervangen = miBehouden->isChecked();
+    zetKeuzes();
+    bewaarKeuzes();
+}
+
+void TformLumaro::miBomClick()
+{
+    metBom = miBom->isChecked();
+    zetKeuzes();
+    bewaarKeuzes();
+}
+
+void TformLumaro::zetKeuzes()
+{
+    miNaastInvoer->setChecked(uitvoerMap.isEmpty());
+    miUitvoerMap->setChecked(!uitvoerMap.isEmpty());
+    miBehouden->setChecked(nietVervangen);
+    miBom->setChecked(metBom);
+    sgFiles->horizontalHeaderItem(scOutput)->setText(
+        QStringLiteral("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
+    const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
+        : teDoen == QLatin1String("vtt")                       ? &vttNaarSrt
+                                                               : nullptr;
+    if (richting)
+        for (int rij = 0; rij < deLeesFiles.count() && rij < sgFiles->rowCount(); ++rij)
+            zetCel(rij, scOutput, uitvoerNaam(rij, *richting));
+}
+
+void TformLumaro::bewaarKeuzes()
+{
+    QSettings instellingen;
+    instellingen.setValue(sleutelUitvoerMap, uitvoerMap);
+    instellingen.setValue(sleutelBehouden, nietVervangen);
+    instellingen.setValue(sleutelBom, metBom);
+}
+
+void TformLumaro::miAboutClick()
+{
+    dialogs.toonOver(QStringLiteral("About Lumaro"), overTekst());
+}
+
 QString TformLumaro::converteerSRT(const QString &pad)
 {
     return converteer(pad, srtNaarVtt);
@@ -1333,7 +1728,7 @@ QString TformLumaro::converteerVTT(const QString &pad)
 
 QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
 {
-    const lumaro::TBatchKeuzes keuzes { richting.vanSRT ? lumaro::TDoel::vtt : lumaro::TDoel::srt };
+    const lumaro::TBatchKeuzes keuzes = batchKeuzes(richting);
     const lumaro::TBatchStap stap = lumaro::maakPlan({ u16(pad) }, keuzes).front();
     const lumaro::TResultaat resultaat = lumaro::voerStapUit(*deSRTs, stap, keuzes);
     const TRijStatus status = statusVan(resultaat.uitkomst);

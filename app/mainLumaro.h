@@ -23,6 +23,9 @@ class TBatchWerk;
 struct TBatchUitslag;
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -83,6 +86,9 @@ TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet = voorbeeldLimiet);
 /// The line under a preview that shows only the beginning of its file.
 QString ingekortTekst(qint64 getoond, qint64 grootte);
 
+/// The rich text of Help > About: version, licence and a short how-to.
+QString overTekst();
+
 class TformLumaro : public QMainWindow {
     Q_OBJECT
 
@@ -127,6 +133,13 @@ public:
     QAction *miVTTdir = nullptr;
     QAction *miConvert = nullptr;
     QAction *miStop = nullptr;
+    QMenu *miSettings = nullptr;
+    QAction *miNaastInvoer = nullptr;
+    QAction *miUitvoerMap = nullptr;
+    QAction *miBehouden = nullptr;
+    QAction *miBom = nullptr;
+    QMenu *miHelp = nullptr;
+    QAction *miAbout = nullptr;
     QTabWidget *tcData = nullptr;
     QWidget *tiConvert = nullptr;
     QWidget *tiView = nullptr;
@@ -152,6 +165,14 @@ public:
     /// How many files a batch converts at once; 0 for one for each processor core.
     int aantalTaken = 0;
 
+    /// Settings: the folder that the outputs go into, the files found by a search with their
+    /// sub-folders below it; empty for each output beside its input.
+    QString uitvoerMap;
+    /// Settings: an input whose output exists already is skipped, and the output kept.
+    bool nietVervangen = false;
+    /// Settings: outputs begin with a byte-order mark.
+    bool metBom = true;
+
     void FormCreate();
     void miExitClick();
     void miClearClick();
@@ -173,6 +194,21 @@ public:
     void miConvertClick();
     /// Ends the running batch once the files in progress are done.
     void miStopClick();
+    /// Settings: outputs beside their inputs, or into a folder that the user chooses.
+    void miNaastInvoerClick();
+    void miUitvoerMapClick();
+    /// Settings: keep existing outputs, and the byte-order mark; each follows its check mark.
+    void miBehoudenClick();
+    void miBomClick();
+
+    /// Shows the About box: version, licence and a short how-to.
+    void miAboutClick();
+
+    /// Lists dropped files and folders as an Open command would: the files' extensions
+    /// decide the direction, folders are searched in it, and a mixed drop, or folders alone
+    /// before any direction was chosen, ask which way to go. Does nothing while busy.
+    void openGesleept(const QStringList &paden);
+
     /// Converts one file at once, outside a batch, and returns the text of its status cell:
     /// "Ok", "No cues", "Not found", "Skipped"; a failure throws its message.
     QString converteerSRT(const QString &pad);
@@ -189,6 +225,9 @@ signals:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct TRichting;
@@ -202,6 +241,12 @@ private:
     TDialogs &dialogs;
     /// The file-open dialog's file name: the first file of the last confirmed selection.
     QString dialoogBestand;
+    /// Where the file-open dialog opens: the folder of the last confirmed selection, in this
+    /// run or an earlier one.
+    QString bestandenMap;
+    /// The folder whose search found an input of deLeesFiles; an input named itself has none.
+    /// With an output folder the input's path below it is kept.
+    QHash<QString, QString> zoekMapVan;
     /// Convert's enabled state as the selections leave it; the busy guard only masks it.
     bool convertAan = true;
     int bezig = 0;
@@ -232,11 +277,20 @@ private:
 
     void maakControls();
     void maakMenu();
+    /// What the last run left in the settings: the window's place and size, the splitter,
+    /// the folders where the dialogs open.
+    void leesInstellingen();
+    void bewaarVenster();
     void verbind(QAction *actie, void (TformLumaro::*handler)());
     /// The default exception handler: the command's exception ends it and is shown in the
     /// error box; the window stays open.
     void voerUit(const std::function<void()> &opdracht);
     void zetCommandos();
+    /// Shows the choices of Settings: the check marks, the output folder in the header of
+    /// the output column, and the outputs' names.
+    void zetKeuzes();
+    /// Keeps the choices of Settings for the next run.
+    void bewaarKeuzes();
     void zetConvert(bool aan);
     void zetBereik(int aantal);
     void zetCel(int rij, int kolom, const QString &tekst);
@@ -251,6 +305,15 @@ private:
     void openMap(const TRichting &richting);
     void leesMap(const TRichting &richting);
     void vulRij(int rij, const TRichting &richting);
+    /// The text of a row's output cell: the output's name, or with an output folder its path
+    /// below that folder.
+    QString uitvoerNaam(int rij, const TRichting &richting) const;
+    /// The choices of Settings for a batch in this direction.
+    lumaro::TBatchKeuzes batchKeuzes(const TRichting &richting) const;
+    /// One message for what a directory search met and could not take.
+    void toonZoekFouten(const QList<TZoekFout> &fouten);
+    /// Fills the grid from deLeesFiles, processing the pending messages after each row.
+    void vulRijen(const TRichting &richting);
     void converteerAlles(const TRichting &richting);
     QString converteer(const QString &pad, const TRichting &richting);
 

@@ -15,7 +15,8 @@
 
 #include <algorithm>
 
-std::optional<QStringList> TQtDialogs::kiesBestanden(int filterIndex, const QString &titel)
+std::optional<QStringList> TQtDialogs::kiesBestanden(
+    int filterIndex, const QString &titel, const QString &startMap)
 {
     // "*" is the Linux spelling of "all files": a name without a dot matches it too.
     static const QStringList filters { QStringLiteral("srt-files (*.srt)"),
@@ -23,6 +24,8 @@ std::optional<QStringList> TQtDialogs::kiesBestanden(int filterIndex, const QStr
     QFileDialog dialoog(venster, titel);
     dialoog.setFileMode(QFileDialog::ExistingFiles);
     dialoog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!startMap.isEmpty())
+        dialoog.setDirectory(startMap);
     dialoog.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
         dialoog.selectNameFilter(filters[filterIndex - 1]);
@@ -37,6 +40,28 @@ std::optional<QStringList> TQtDialogs::kiesBestanden(int filterIndex, const QStr
 QString TQtDialogs::kiesMap(const QString &caption, const QString &startMap)
 {
     return QFileDialog::getExistingDirectory(venster, caption, startMap);
+}
+
+std::optional<TRichtingKeuze> TQtDialogs::vraagRichting(const QString &tekst)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), tekst,
+        QMessageBox::Cancel, venster);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *naarVtt = box.addButton(QStringLiteral("SRT -> VTT"), QMessageBox::AcceptRole);
+    QPushButton *naarSrt = box.addButton(QStringLiteral("VTT -> SRT"), QMessageBox::AcceptRole);
+    box.setDefaultButton(naarVtt);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == naarVtt)
+        return TRichtingKeuze::srtNaarVtt;
+    if (box.clickedButton() == naarSrt)
+        return TRichtingKeuze::vttNaarSrt;
+    return std::nullopt;
+}
+
+void TQtDialogs::toonOver(const QString &titel, const QString &tekst)
+{
+    QMessageBox::about(venster, titel, tekst);
 }
 
 void TQtDialogs::toonInformatie(const QString &tekst)

@@ -15,8 +15,11 @@ public:
     /// The window over which the dialogs open; set once the window exists.
     void zetOuder(QWidget *ouder) { venster = ouder; }
 
-    std::optional<QStringList> kiesBestanden(int filterIndex, const QString &titel) override;
+    std::optional<QStringList> kiesBestanden(
+        int filterIndex, const QString &titel, const QString &startMap) override;
     QString kiesMap(const QString &caption, const QString &startMap) override;
+    std::optional<TRichtingKeuze> vraagRichting(const QString &tekst) override;
+    void toonOver(const QString &titel, const QString &tekst) override;
     void toonInformatie(const QString &tekst) override;
     void toonFout(const QString &tekst) override;
     TFoutKeuze vraagFout(const QString &bestand, const QString &melding) override;

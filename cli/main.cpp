@@ -8,6 +8,7 @@
 #include "uTijdelijk.h"
 #include "uTonen.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,20 +50,24 @@ struct TOpdracht {
     bool stil = false;
     int taken = 0; // 0: one for each core
     std::vector<std::string> paden; // as given, in bytes
+    std::optional<std::string> uitvoerMap; // as given, in bytes
+    bool nietVervangen = false;
+    bool metBom = true;
 };
 
 const char *const gebruikTekst
-    = "Usage: lumaro-convert --to vtt|srt [--quiet] [--jobs N] [--] PATH...\n"
+    = "Usage: lumaro-convert --to vtt|srt [OPTION]... [--] PATH...\n"
       "       lumaro-convert --help | --version\n"
       "\n"
       "Converts SubRip (.srt) subtitle files to WebVTT (.vtt) or WebVTT files to SubRip,\n"
       "tidying their cues on the way. Each output is written beside its input with the\n"
-      "extension changed: first to a hidden temporary file in the same directory\n"
-      "(.NAME.XXXXXXXX.lumaro-tmp), which replaces a file of the output's name only when it\n"
-      "is complete. An old output is thus either kept whole or replaced whole; a link at the\n"
-      "output's name is replaced itself, never its target. No input is changed: an input is\n"
-      "skipped when its output would be the input itself, another input of the batch or the\n"
-      "output of an input before it, by its name or through a link.\n"
+      "extension changed, or with --output-dir into DIR: first to a hidden temporary file in\n"
+      "the output's directory (.NAME.XXXXXXXX.lumaro-tmp), which replaces a file of the\n"
+      "output's name only when it is complete. An old output is thus either kept whole or\n"
+      "replaced whole; a link at the output's name is replaced itself, never its target.\n"
+      "No input is changed: an input is skipped when its output would be the input itself,\n"
+      "another input of the batch or the output of an input before it, by its name or\n"
+      "through a link.\n"
       "\n"
       "A PATH that names a file is converted whatever its extension. A PATH that names a\n"
       "directory is searched with all its sub-directories for *.srt files (--to vtt) or *.vtt\n"
@@ -79,14 +84,23 @@ const char *const gebruikTekst
       "M failed, K skipped, E without cues' goes to stdout.\n"
       "\n"
       "Options:\n"
-      "  --to vtt    convert SubRip to WebVTT\n"
-      "  --to srt    convert WebVTT to SubRip\n"
-      "  --quiet     print neither progress nor the summary; all messages are still printed\n"
-      "  --jobs N    convert N files at once (default: one for each processor core);\n"
-      "              messages still come in the order of the inputs\n"
-      "  --help      print this help and exit\n"
-      "  --version   print the version and exit\n"
-      "  --          end of the options: every argument after it is a PATH\n"
+      "  --to vtt          convert SubRip to WebVTT\n"
+      "  --to srt          convert WebVTT to SubRip\n"
+      "  --output-dir DIR  write the outputs into DIR instead of beside their inputs: a\n"
+      "                    file named as a PATH straight into DIR, a file found in a\n"
+      "                    directory PATH into DIR plus its path below that PATH; DIR\n"
+      "                    and its sub-directories are created as needed\n"
+      "  --no-clobber      keep every output that exists: its input is skipped with the\n"
+      "                    message 'PATH: skipped: the output exists'\n"
+      "  --no-bom          begin the outputs without the UTF-8 byte-order mark, which\n"
+      "                    some players and tools do not expect\n"
+      "  --quiet           print neither progress nor the summary; all messages are\n"
+      "                    still printed\n"
+      "  --jobs N          convert N files at once (default: one for each processor\n"
+      "                    core); messages still come in the order of the inputs\n"
+      "  --help            print this help and exit\n"
+      "  --version         print the version and exit\n"
+      "  --                end of the options: every argument after it is a PATH\n"
       "\n"
       "Exit status: 0 when every input was converted (with or without cues) or skipped; 1\n"
       "when any input was missing or failed, or the summary could not be written; 2 for a\n"
@@ -273,6 +287,17 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             return false;
         } else if (arg == "--quiet") {
             opdracht.stil = true;
+        } else if (arg == "--no-clobber") {
+            opdracht.nietVervangen = true;
+        } else if (arg == "--no-bom") {
+            opdracht.metBom = false;
+        } else if (isOptie(arg, "--output-dir")) {
+            std::string waarde = optieWaarde(arg, "--output-dir", "a directory", argc, argv, i);
+            if (waarde.empty())
+                throw TGebruiksFout { "option '--output-dir' needs a directory" };
+            if (opdracht.uitvoerMap && *opdracht.uitvoerMap != waarde)
+                throw TGebruiksFout { "'--output-dir' can be given only once" };
+            opdracht.uitvoerMap = std::move(waarde);
         } else if (isOptie(arg, "--jobs")) {
             const std::string waarde = optieWaarde(arg, "--jobs", "a number", argc, argv, i);
             int taken = 0;
@@ -462,6 +487,29 @@ int voerUit(const TOpdracht &opdracht)
 
     TInputList deLeesFiles;
     TWerkMap werkMap;
+    lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
+    keuzes.nietVervangen = opdracht.nietVervangen;
+    keuzes.metBom = opdracht.metBom;
+    if (opdracht.uitvoerMap) {
+        // Nothing can be written when the folder for the outputs cannot be: better one
+        // message than one for every file.
+        const std::string &gegeven = *opdracht.uitvoerMap;
+        int fout = 0;
+        const std::optional<std::string> map = werkMap.absoluut(gegeven, fout);
+        if (!map) {
+            meld(gegeven + ": cannot resolve the current directory: " + std::strerror(fout));
+            return 1;
+        }
+        struct stat info { };
+        if (::stat(map->c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            meld(gegeven + ": " + std::strerror(ENOTDIR));
+            return 1;
+        }
+        keuzes.uitvoerMap = lumaro::vanPad(*map);
+    }
+    // The directory PATH whose search found each input: with --output-dir the path below it
+    // is kept. A file met twice keeps the first PATH that gave it.
+    QHash<QString, QString> basis;
     for (const std::string &gegeven : opdracht.paden) {
         // An empty name names nothing, not the current folder.
         if (gegeven.empty()) {
@@ -484,12 +532,20 @@ int voerUit(const TOpdracht &opdracht)
             ++aantalMislukt;
         } else if (S_ISDIR(info.st_mode)) {
             const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
-            for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, deLeesFiles)) {
+            TInputList gevonden;
+            for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, gevonden)) {
                 meld(padBytes(zoekFout.pad) + ": " + zoekFout.melding.toStdString());
                 ++aantalMislukt;
             }
+            for (const QString &p : gevonden.paden())
+                if (!basis.contains(p))
+                    basis.insert(p, map);
+            deLeesFiles.add(gevonden.paden());
         } else if (S_ISREG(info.st_mode)) {
-            deLeesFiles.add(QString::fromStdU16String(lumaro::vanPad(*pad)));
+            const QString p = QString::fromStdU16String(lumaro::vanPad(*pad));
+            if (!basis.contains(p))
+                basis.insert(p, QString());
+            deLeesFiles.add(p);
         } else {
             // Reading a pipe or a device would wait or never end.
             meld(gegeven + ": not a regular file");
@@ -499,13 +555,16 @@ int voerUit(const TOpdracht &opdracht)
 
     const int n = deLeesFiles.count();
     std::vector<std::u16string> paden;
+    std::vector<std::u16string> zoekMappen;
     paden.reserve(size_t(n));
-    for (int r = 0; r < n; ++r)
+    zoekMappen.reserve(size_t(n));
+    for (int r = 0; r < n; ++r) {
         paden.push_back(deLeesFiles[r].toStdU16String());
-    const lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
+        zoekMappen.push_back(basis.value(deLeesFiles[r]).toStdU16String());
+    }
     // The plan leaves no two inputs of the batch that touch one file, so the workers take
     // the inputs in any order.
-    const std::vector<lumaro::TBatchStap> plan = lumaro::maakPlan(paden, keuzes);
+    const std::vector<lumaro::TBatchStap> plan = lumaro::maakPlan(paden, keuzes, zoekMappen);
     std::vector<std::string> namen(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
         namen[size_t(r)] = lumaro::toonbaar(lumaro::padBytes(paden[size_t(r)]));

@@ -123,10 +123,32 @@ private:
     std::map<size_t, std::string> eigenNaam;
 };
 
+// Whether anything stands at the name: a file, a folder, a link that leads nowhere.
+bool staatIetsOp(const std::u16string &pad)
+{
+    struct stat info { };
+    return ::lstat(padBytes(pad).c_str(), &info) == 0;
+}
+
 } // namespace
 
+std::u16string uitvoerVan(std::u16string_view invoer, std::u16string_view basis,
+                          const TBatchKeuzes &keuzes)
+{
+    if (keuzes.uitvoerMap.empty())
+        return uitvoerPad(invoer, keuzes.doel);
+    std::u16string onder = naamDeel(invoer);
+    if (!basis.empty()) {
+        const std::u16string boven = metScheiding(basis);
+        if (invoer.size() > boven.size() && invoer.substr(0, boven.size()) == boven)
+            onder = invoer.substr(boven.size());
+    }
+    return uitvoerPad(metScheiding(keuzes.uitvoerMap) + onder, keuzes.doel);
+}
+
 std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
-                                 const TBatchKeuzes &keuzes)
+                                 const TBatchKeuzes &keuzes,
+                                 const std::vector<std::u16string> &basis)
 {
     TSporen sporen;
     TBezet invoerBezet;
@@ -139,7 +161,9 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
     std::vector<TBatchStap> plan;
     plan.reserve(invoer.size());
     for (size_t i = 0; i < invoer.size(); ++i) {
-        TBatchStap stap { invoer[i], uitvoerPad(invoer[i], keuzes.doel), {} };
+        const std::u16string_view zoekMap = i < basis.size() ? std::u16string_view(basis[i])
+                                                             : std::u16string_view();
+        TBatchStap stap { invoer[i], uitvoerVan(invoer[i], zoekMap, keuzes), {} };
         const TSpoor spoor = sporen.spoor(padBytes(stap.uitvoer));
         const auto viaLink = [](const auto &treffer) {
             return treffer.viaLink ? std::string(", through a link") : std::string();
@@ -153,6 +177,8 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
         } else if (const auto eerder = uitvoerBezet.zoek(spoor, std::nullopt)) {
             stap.overslaan = "the output would replace the output of "
                 + padBytes(invoer[eerder->wie]) + viaLink(*eerder);
+        } else if (keuzes.nietVervangen && staatIetsOp(stap.uitvoer)) {
+            stap.overslaan = "the output exists";
         } else {
             uitvoerBezet.voegToe(spoor, i);
         }
@@ -175,10 +201,15 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     // Reading a pipe or a device would wait or never end.
     if (!S_ISREG(info.st_mode))
         return { TUitkomst::mislukt, "not a regular file" };
+    deSRTs.metBom = keuzes.metBom;
+    deSRTs.vervangBestaand = !keuzes.nietVervangen;
+    deSRTs.maakMappen = !keuzes.uitvoerMap.empty();
     try {
         if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel) == 0)
             return { TUitkomst::geenCues, geenCuesMelding };
         return {};
+    } catch (const EFBestaatAl &e) {
+        return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
     } catch (const EConvertError &e) {
         return {TUitkomst::mislukt, e.what(), e.regel};
     } catch (const std::bad_alloc &) {

@@ -13,7 +13,21 @@ namespace lumaro {
 
 /// The user's choices for a batch.
 struct TBatchKeuzes {
+    TBatchKeuzes() = default;
+    /// The choices of a batch into `doel`, every other one left at its default.
+    explicit TBatchKeuzes(TDoel doelFormaat)
+        : doel(doelFormaat)
+    {
+    }
+
     TDoel doel = TDoel::vtt;
+    /// The folder that every output goes into (see uitvoerVan), it and the folders below it
+    /// created as needed; empty for each output beside its input.
+    std::u16string uitvoerMap;
+    /// An output that exists already is kept, and its input skipped ("the output exists").
+    bool nietVervangen = false;
+    /// Outputs begin with a UTF-8 byte-order mark.
+    bool metBom = true;
 };
 
 /// One input of a batch, in list order, as the plan leaves it.
@@ -26,13 +40,24 @@ struct TBatchStap {
     std::string overslaan;
 };
 
-/// Plans a batch over the inputs in list order: the output of each, and which are skipped.
-/// No listed input is ever written, and no output twice: an input is skipped when its output
-/// is the input itself, another input of the list, or the output of an input earlier in the
-/// list that is not skipped, by the same name or through a link (symbolic or hard, the
-/// folders of the paths included). The files are looked at as they are when the plan is made.
+/// The output path of an input. Without an output folder it lies beside the input. With one,
+/// an input found by searching the folder `basis` goes into the output folder plus its path
+/// below `basis`, and any other input (`basis` empty, or not a folder above the input)
+/// straight into the output folder.
+std::u16string uitvoerVan(std::u16string_view invoer, std::u16string_view basis,
+                          const TBatchKeuzes &keuzes);
+
+/// Plans a batch over the inputs in list order: the output of each (uitvoerVan, with
+/// `basis[i]` the folder whose search found input i; empty or missing for an input named
+/// itself), and which are skipped. No listed input is ever written, and no output twice: an
+/// input is skipped when its output is the input itself, another input of the list, or the
+/// output of an input earlier in the list that is not skipped, by the same name or through
+/// a link (symbolic or hard, the folders of the paths included). With `nietVervangen` an
+/// input is skipped as well when something stands at its output's name. The files are
+/// looked at as they are when the plan is made.
 std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
-                                 const TBatchKeuzes &keuzes);
+                                 const TBatchKeuzes &keuzes,
+                                 const std::vector<std::u16string> &basis = {});
 
 enum class TUitkomst { geconverteerd, geenCues, overgeslagen, nietGevonden, mislukt };
 
@@ -49,11 +74,12 @@ struct TResultaat {
 /// The message of a file without cues: its output has been written, and is empty.
 inline constexpr const char *geenCuesMelding = "no cues found; the output is empty";
 
-/// Converts one input of a plan with `deSRTs`. The file's own failures come back as the
-/// result: a skipped input, a missing one ("not found"), one that is no regular file when
-/// its turn comes, a read, time or write error, and running out of memory ("out of
-/// memory"). A file that gives no cue is written and comes back as `geenCues`. Only a fault
-/// of the program itself throws.
+/// Converts one input of a plan with `deSRTs`, writing its output as the choices say. The
+/// file's own failures come back as the result: a skipped input, a missing one ("not
+/// found"), one that is no regular file when its turn comes, a read, time or write error,
+/// and running out of memory ("out of memory"). An output that is to be kept and appears
+/// after the plan was made skips the input as the plan would have. A file that gives no cue
+/// is written and comes back as `geenCues`. Only a fault of the program itself throws.
 TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKeuzes &keuzes);
 
 } // namespace lumaro

@@ -19,6 +19,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// An output that is to be kept exists already: nothing was written.
+class EFBestaatAl : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// An input file is not well-formed UTF-8.
 class EEncodingError : public std::runtime_error {
 public:

@@ -127,13 +127,15 @@ namespace {
 
 // Appends line after line, each with CR LF, in blocks that are handed on when full.
 template <class Uit>
-void codeer(const TRegels &regels, Uit &&geef)
+void codeer(const TRegels &regels, bool metBom, Uit &&geef)
 {
     std::string blok;
     blok.resize(blokGrootte);
     size_t vol = 0;
-    std::memcpy(blok.data(), bom, 3);
-    vol = 3;
+    if (metBom) {
+        std::memcpy(blok.data(), bom, 3);
+        vol = 3;
+    }
     for (size_t i = 0; i < regels.size(); ++i) {
         const std::string_view regel = regels.utf8(i);
         if (vol + regel.size() + 2 > blok.size()) {
@@ -203,11 +205,11 @@ void TLeesFile::leesBestand()
     aantalRegels = static_cast<int32_t>(deRegels.size());
 }
 
-std::string codeerRegels(const TRegels &regels)
+std::string codeerRegels(const TRegels &regels, bool metBom)
 {
     std::string uit;
     uit.reserve(3 + regels.aantalBytes() + 2 * regels.size());
-    codeer(regels, [&](std::string_view stuk) { uit.append(stuk); });
+    codeer(regels, metBom, [&](std::string_view stuk) { uit.append(stuk); });
     return uit;
 }
 
@@ -244,6 +246,50 @@ std::string tijdelijkeNaam(const std::string &doel)
     return doel.substr(0, begin) + "." + naam + "." + willekeurigDeel() + tijdelijkAchtervoegsel;
 }
 
+// Creates the folders of the directory part of `pad` that do not exist yet, outermost
+// first. One that exists as something else makes the next step fail with its reason.
+void maakMappenVoor(const std::string &pad)
+{
+    const size_t eind = pad.rfind('/');
+    if (eind == std::string::npos || eind == 0)
+        return;
+    const std::string map = pad.substr(0, eind);
+    struct stat info { };
+    if (::stat(map.c_str(), &info) == 0)
+        return;
+    for (size_t p = 1; p <= map.size(); ++p) {
+        if (p < map.size() && map[p] != '/')
+            continue;
+        const std::string deel = map.substr(0, p);
+        if (::mkdir(deel.c_str(), 0777) != 0 && errno != EEXIST)
+            throw EFCreateError(foutMelding("Cannot create folder", vanPad(deel), errno));
+    }
+}
+
+// Gives the complete temporary file the output's name only when nothing stands there,
+// without a moment in which another program's new file there could be replaced. Returns 0,
+// EEXIST when something stands there, or the error.
+int hernoemZonderVervangen(const std::string &tijdelijk, const std::string &doel)
+{
+    if (::renameat2(AT_FDCWD, tijdelijk.c_str(), AT_FDCWD, doel.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that kind of rename: a second name for the file, made only
+    // when the name is free, and then the temporary name goes.
+    if (::link(tijdelijk.c_str(), doel.c_str()) == 0) {
+        ::unlink(tijdelijk.c_str());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    // Nor links (FAT, say): the name is looked at just before the rename.
+    struct stat info { };
+    if (::lstat(doel.c_str(), &info) == 0)
+        return EEXIST;
+    return ::rename(tijdelijk.c_str(), doel.c_str()) == 0 ? 0 : errno;
+}
+
 bool schrijfAlles(int fd, std::string_view stuk)
 {
     while (!stuk.empty()) {
@@ -266,6 +312,8 @@ void TLeesFile::schrijfBestand() const
     auto mislukt = [this](int fout) {
         return EFCreateError(foutMelding("Cannot create file", fileNaam, fout ? fout : EIO));
     };
+    if (maakMappen)
+        maakMappenVoor(doel);
 
     // What stands at the name now decides the new file's permission bits. A pipe or a device
     // there is no file to replace, and a directory cannot be replaced.
@@ -273,6 +321,8 @@ void TLeesFile::schrijfBestand() const
     const bool vervangt = ::lstat(doel.c_str(), &oud) == 0;
     if (!vervangt && errno != ENOENT)
         throw mislukt(errno);
+    if (vervangt && !vervangBestaand)
+        throw EFBestaatAl("the output exists");
     if (vervangt && S_ISDIR(oud.st_mode))
         throw mislukt(EISDIR);
     if (vervangt && !S_ISREG(oud.st_mode) && !S_ISLNK(oud.st_mode))
@@ -296,7 +346,7 @@ void TLeesFile::schrijfBestand() const
         int fout = 0;
         try {
             // Written block by block, so that a large output is never held whole as bytes.
-            codeer(deRegels, [&](std::string_view stuk) {
+            codeer(deRegels, metBom, [&](std::string_view stuk) {
                 if (fout == 0 && !schrijfAlles(fd, stuk))
                     fout = errno ? errno : EIO;
             });
@@ -319,10 +369,14 @@ void TLeesFile::schrijfBestand() const
         }
         if (::close(fd) != 0 && fout == 0)
             fout = errno ? errno : EIO;
-        if (fout == 0 && ::rename(tijdelijk.c_str(), doel.c_str()) != 0)
+        if (fout == 0 && vervangBestaand && ::rename(tijdelijk.c_str(), doel.c_str()) != 0)
             fout = errno ? errno : EIO;
+        if (fout == 0 && !vervangBestaand)
+            fout = hernoemZonderVervangen(tijdelijk, doel);
         if (fout != 0) {
             ::unlink(tijdelijk.c_str());
+            if (fout == EEXIST && !vervangBestaand)
+                throw EFBestaatAl("the output exists");
             throw mislukt(fout);
         }
         return;

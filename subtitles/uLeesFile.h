@@ -1,5 +1,6 @@
 // A text file held as a list of trimmed lines: read from UTF-8, written back as UTF-8 with
-// a byte-order mark and CR LF after every line. Every file the program writes goes through here.
+// a byte-order mark (unless asked not to) and CR LF after every line. Every file the program
+// writes goes through here.
 #pragma once
 
 #include "uRegels.h"
@@ -28,6 +29,14 @@ public:
     /// The permission bits of the file last read, which schrijfBestand gives a new file; 0
     /// before any read, and a new file then gets the system's default.
     uint32_t deRechten = 0;
+    /// Whether the file that schrijfBestand writes begins with a UTF-8 byte-order mark.
+    bool metBom = true;
+    /// Whether schrijfBestand replaces what stands at fileNaam. When false it only ever
+    /// writes a new name, and throws EFBestaatAl, writing nothing, when anything stands
+    /// there (a file, a link), also when it appears while the new file is being written.
+    bool vervangBestaand = true;
+    /// Whether schrijfBestand first creates the folders of fileNaam that do not exist.
+    bool maakMappen = false;
 
     /// Reads fileNaam into deRegels. A missing file (or a directory) is not an error:
     /// everything stays as it was. Throws EFOpenError or EEncodingError.
@@ -37,8 +46,9 @@ public:
     /// that is renamed over fileNaam only when complete, so that fileNaam is at every moment
     /// either its old contents or the new ones whole. A link at fileNaam is replaced, never
     /// its target; a file there keeps its permission bits (and, where the system allows, its
-    /// owner), and a new file gets deRechten. Throws EFCreateError; the old file is then as
-    /// it was and the temporary file gone.
+    /// owner), and a new file gets deRechten. Throws EFCreateError (with "Cannot create
+    /// folder" when one of the folders to create cannot be) or EFBestaatAl; the old file is
+    /// then as it was and the temporary file gone.
     void schrijfBestand() const;
 };
 
@@ -48,7 +58,8 @@ public:
 /// the list is then left as it was.
 void decodeerRegels(const char *begin, const char *eind, TRegels &regels);
 
-/// The exact bytes that schrijfBestand writes for these lines.
-std::string codeerRegels(const TRegels &regels);
+/// The exact bytes that schrijfBestand writes for these lines, with or without the
+/// byte-order mark.
+std::string codeerRegels(const TRegels &regels, bool metBom = true);
 
 } // namespace lumaro

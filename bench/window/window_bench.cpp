@@ -17,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QSettings>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -36,8 +38,16 @@ public:
     QStringList bestanden;
     bool berichtenVerwerken = true;
 
-    std::optional<QStringList> kiesBestanden(int, const QString &) override { return bestanden; }
+    std::optional<QStringList> kiesBestanden(int, const QString &, const QString &) override
+    {
+        return bestanden;
+    }
     QString kiesMap(const QString &, const QString &) override { return map; }
+    std::optional<TRichtingKeuze> vraagRichting(const QString &) override
+    {
+        return TRichtingKeuze::srtNaarVtt;
+    }
+    void toonOver(const QString &, const QString &) override { }
     void toonInformatie(const QString &tekst) override
     {
         std::fprintf(stderr, "information: %s\n", qPrintable(tekst));
@@ -176,6 +186,10 @@ int main(int argc, char *argv[])
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window's settings go to a folder of their own: none are read from the user's, and
+    // none are left there.
+    QTemporaryDir instellingen;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, instellingen.path());
     const QString pad = QString::fromLocal8Bit(argv[2]);
 
     if (std::strcmp(modus, "fill") == 0) {

@@ -1,7 +1,7 @@
 // The window driven through its menu with scripted dialogs: start state, choosing files and
-// directories, batches with their statuses, questions and summaries, stopping a batch, the
-// preview, the grid's columns and the guard that keeps a running fill or batch from being
-// disturbed.
+// directories, dropping them, batches with their statuses, questions and summaries, stopping
+// a batch, the preview, the grid's columns, the keyboard, the About box, the settings that
+// survive a restart, and the guard that keeps a running fill or batch from being disturbed.
 #include "batchWerk.h"
 #include "mainLumaro.h"
 #include "scriptedDialogs.h"
@@ -16,13 +16,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -30,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
+#include <QWindow>
 
 #include <memory>
 
@@ -129,9 +134,24 @@ private slots:
     void errorMessageFullStop();
     void namesShownWithoutControlCharacters_data();
     void namesShownWithoutControlCharacters();
+    void keyboardShortcuts_data();
+    void keyboardShortcuts();
+    void altLetterMenus();
+    void shortcutsShownOnTheBar();
+    void aboutBox();
+    void drop_data();
+    void drop();
+    void dropAnywhereButNotWhileBusy();
+    void settingsSurviveRestart();
+    void settingsMenu();
+    void outputFolder();
+    void outputChoicesInTheBatch();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
+    /// Where the window's settings live in this test: none are read from the user's, and
+    /// every test starts without any.
+    std::unique_ptr<QTemporaryDir> instellingen;
     std::unique_ptr<TScriptedDialogs> dialogs;
     std::unique_ptr<TformLumaro> window;
 
@@ -146,12 +166,19 @@ private:
     void kiesSRTs(const QStringList &namen) const;
     QString cel(int rij, int kolom) const;
     QStringList kolom(int kolomNr) const;
+    /// Drops the urls on the shown window at the middle of `doel`, through the window's own
+    /// delivery of drag events, as a file manager would; returns whether the drop was taken.
+    /// The window opens what was dropped once the drop has returned: this waits for that.
+    bool laatVallen(QWidget *doel, const QList<QUrl> &urls) const;
 };
 
 void TestMainLumaro::init()
 {
     tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(tmp->isValid());
+    instellingen = std::make_unique<QTemporaryDir>();
+    QVERIFY(instellingen->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, instellingen->path());
     dialogs = std::make_unique<TScriptedDialogs>();
     window = std::make_unique<TformLumaro>(*dialogs);
 }
@@ -163,6 +190,7 @@ void TestMainLumaro::cleanup()
     window.reset();
     dialogs.reset();
     tmp.reset();
+    instellingen.reset();
 }
 
 void TestMainLumaro::schrijf(const QString &relatief, const QByteArray &inhoud) const
@@ -215,6 +243,34 @@ QStringList TestMainLumaro::kolom(int kolomNr) const
     return uit;
 }
 
+bool TestMainLumaro::laatVallen(QWidget *doel, const QList<QUrl> &urls) const
+{
+    QWindow *venster = window->windowHandle();
+    if (!venster)
+        qFatal("the window is not shown");
+    QMimeData data;
+    data.setUrls(urls);
+    // File managers offer the paths as text as well, which an edit box would take.
+    QStringList tekst;
+    for (const QUrl &url : urls)
+        tekst << url.toString();
+    data.setText(tekst.join(QLatin1Char('\n')));
+    const QPoint plek = doel->mapTo(window.get(), doel->rect().center());
+    QDragEnterEvent binnen(plek, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(venster, &binnen);
+    if (!binnen.isAccepted()) {
+        QDragLeaveEvent weg;
+        QApplication::sendEvent(venster, &weg);
+        return false;
+    }
+    QDragMoveEvent over(plek, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(venster, &over);
+    QDropEvent los(QPointF(plek), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(venster, &los);
+    QCoreApplication::processEvents();
+    return los.isAccepted();
+}
+
 void TestMainLumaro::startState()
 {
     TformLumaro &w = *window;
@@ -236,19 +292,21 @@ void TestMainLumaro::startState()
     QVERIFY(w.sgFiles->columnWidth(TformLumaro::scStatus) >= 47);
     QCOMPARE(w.sgFiles->editTriggers(), QAbstractItemView::NoEditTriggers);
 
-    const QList<std::pair<const char *, QString>> menu { { "miExit", "Exit" },
-        { "miClear", "Clear" }, { "miSRTfiles", "SRT (files)" }, { "miSRTdir", "SRT (dir)" },
-        { "miVTTfiles", "VTT (files)" }, { "miVTTdir", "VTT (dir)" }, { "miConvert", "Convert" } };
+    // The letter after "&" chooses the item with Alt, or in its open menu.
+    const QList<std::pair<const char *, QString>> menu { { "miExit", "E&xit" },
+        { "miClear", "&Clear" }, { "miSRTfiles", "&SRT (files)" }, { "miSRTdir", "SRT (&dir)" },
+        { "miVTTfiles", "&VTT (files)" }, { "miVTTdir", "VTT (d&ir)" }, { "miConvert", "Con&vert" },
+        { "miAbout", "&About Lumaro" } };
     for (const auto &[naam, tekst] : menu) {
         QCOMPARE(actie(naam)->text(), tekst);
         QVERIFY(actie(naam)->isEnabled());
     }
-    // Stop serves a running batch only; Escape chooses it.
-    QCOMPARE(actie("miStop")->text(), QStringLiteral("Stop"));
+    // Stop serves a running batch only.
+    QCOMPARE(actie("miStop")->text(), QStringLiteral("&Stop"));
     QVERIFY(!actie("miStop")->isEnabled());
-    QCOMPARE(actie("miStop")->shortcut(), QKeySequence(Qt::Key_Escape));
-    QCOMPARE(w.mbFromTo->actions().last(), actie("miStop"));
-    QCOMPARE(w.miOpen->title(), QStringLiteral("Open"));
+    QCOMPARE(w.mbFromTo->actions().last(), w.miHelp->menuAction());
+    QCOMPARE(w.miOpen->title(), QStringLiteral("&Open"));
+    QCOMPARE(w.miHelp->title(), QStringLiteral("&Help"));
     for (const char *naam : { "miExit", "miClear", "miConvert", "miStop" })
         QVERIFY(!actie(naam)->icon().isNull());
     QVERIFY(!w.miOpen->icon().isNull());
@@ -1520,6 +1578,473 @@ void TestMainLumaro::namesShownWithoutControlCharacters()
     QFETCH(QString, naam);
     QFETCH(QString, getoond);
     QCOMPARE(toonbaar(naam), getoond);
+}
+
+void TestMainLumaro::keyboardShortcuts_data()
+{
+    QTest::addColumn<QByteArray>("naam");
+    QTest::addColumn<QKeySequence>("toets");
+    QTest::newRow("Exit") << QByteArray("miExit") << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("Clear") << QByteArray("miClear") << QKeySequence(Qt::CTRL | Qt::Key_L);
+    QTest::newRow("SRT (files)") << QByteArray("miSRTfiles") << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("SRT (dir)") << QByteArray("miSRTdir") << QKeySequence(Qt::CTRL | Qt::Key_D);
+    QTest::newRow("VTT (files)") << QByteArray("miVTTfiles")
+                                 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    QTest::newRow("VTT (dir)") << QByteArray("miVTTdir")
+                               << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
+    QTest::newRow("Convert") << QByteArray("miConvert") << QKeySequence(Qt::CTRL | Qt::Key_R);
+    QTest::newRow("About") << QByteArray("miAbout") << QKeySequence(Qt::Key_F1);
+    QTest::newRow("Outputs beside their inputs")
+        << QByteArray("miNaastInvoer") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+    QTest::newRow("Outputs into a folder")
+        << QByteArray("miUitvoerMap") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+    QTest::newRow("Keep existing outputs")
+        << QByteArray("miBehouden") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
+    QTest::newRow("Byte-order mark")
+        << QByteArray("miBom") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
+}
+
+// Each command has its own key, and the key chooses it in the shown window.
+void TestMainLumaro::keyboardShortcuts()
+{
+    QFETCH(QByteArray, naam);
+    QFETCH(QKeySequence, toets);
+    TformLumaro &w = *window;
+
+    QList<QKeySequence> toetsen;
+    QList<QAction *> items = w.mbFromTo->actions();
+    for (QMenu *menu : { w.miOpen, w.miSettings, w.miHelp })
+        items += menu->actions();
+    for (QAction *item : items) {
+        if (item->menu() || item->isSeparator())
+            continue;
+        QVERIFY2(!item->shortcut().isEmpty(), qPrintable(item->objectName()));
+        QVERIFY2(!toetsen.contains(item->shortcut()), qPrintable(item->objectName()));
+        toetsen << item->shortcut();
+    }
+    QCOMPARE(actie("miStop")->shortcut(), QKeySequence(Qt::Key_Escape));
+
+    QCOMPARE(actie(naam.constData())->shortcut(), toets);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // The dialogs that the commands open are cancelled.
+    dialogs->bestanden.push_back(std::nullopt);
+    dialogs->mappen.push_back(QString());
+    QSignalSpy gekozen(actie(naam.constData()), &QAction::triggered);
+    w.sgFiles->setFocus();
+    QTest::keySequence(&w, toets);
+    QCOMPARE(gekozen.size(), 1);
+}
+
+// Alt with a letter chooses a command on the bar or opens a menu, whose items have letters
+// of their own.
+void TestMainLumaro::altLetterMenus()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    schrijf("a.srt", goedeSRT);
+    kiesSRTs({ "a.srt" });
+
+    QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+    QVERIFY(w.deLeesFiles.isEmpty());
+    QCOMPARE(w.sgFiles->rowCount(), 0);
+
+    QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(w.miOpen->isVisible());
+    dialogs->mappen.push_back(QString());
+    QTest::keyClick(w.miOpen, Qt::Key_D);
+    QCOMPARE(dialogs->mapVragen.size(), 1);
+    QCOMPARE(
+        dialogs->mapVragen[0].titel, QStringLiteral("Select your basis SRT-reading directory "));
+    QTRY_VERIFY(!w.miOpen->isVisible());
+
+    QTest::keyClick(&w, Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(w.miHelp->isVisible());
+    QTest::keyClick(w.miHelp, Qt::Key_A);
+    QCOMPARE(dialogs->overVensters.size(), 1);
+    QTRY_VERIFY(!w.miHelp->isVisible());
+
+    // The mnemonics of the bar differ from each other, and within each menu.
+    for (const QList<QAction *> &groep : { w.mbFromTo->actions(), w.miOpen->actions(),
+             w.miSettings->actions(), w.miHelp->actions() }) {
+        QSet<QString> letters;
+        for (const QAction *item : groep) {
+            if (item->isSeparator())
+                continue;
+            const QKeySequence alt = QKeySequence::mnemonic(item->text());
+            QVERIFY2(!alt.isEmpty(), qPrintable(item->text()));
+            QVERIFY2(!letters.contains(alt.toString()), qPrintable(item->text()));
+            letters << alt.toString();
+        }
+    }
+}
+
+// The commands that stand on the bar itself show their key after their text.
+void TestMainLumaro::shortcutsShownOnTheBar()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QFontMetrics maat = w.mbFromTo->fontMetrics();
+    for (QAction *item : { w.miExit, w.miClear, w.miConvert, w.miStop }) {
+        const int tekst = maat.size(Qt::TextShowMnemonic, item->text()).width();
+        const int toets
+            = maat.horizontalAdvance(item->shortcut().toString(QKeySequence::NativeText));
+        QVERIFY2(w.mbFromTo->actionGeometry(item).width() > tekst + toets + 16,
+            qPrintable(item->text()));
+    }
+    // A menu shows its items' keys itself; its title on the bar has none.
+    const QRect open = w.mbFromTo->actionGeometry(w.miOpen->menuAction());
+    QVERIFY(open.width() < maat.size(Qt::TextShowMnemonic, w.miOpen->title()).width() + 60);
+}
+
+void TestMainLumaro::aboutBox()
+{
+    TformLumaro &w = *window;
+    kies("miAbout");
+    QCOMPARE(dialogs->overVensters.size(), 1);
+    const auto &[titel, tekst] = dialogs->overVensters[0];
+    QCOMPARE(titel, QStringLiteral("About Lumaro"));
+    QCOMPARE(tekst, overTekst());
+    QVERIFY(tekst.contains(QStringLiteral("Lumaro " LUMARO_VERSION)));
+    QVERIFY(tekst.contains(QStringLiteral("Licence: MIT")));
+    for (const char *woord : { "SRT (files)", "SRT (dir)", "Convert", "dropped", "View" })
+        QVERIFY2(tekst.contains(QLatin1String(woord)), woord);
+    QVERIFY(!w.windowIcon().isNull());
+}
+
+void TestMainLumaro::drop_data()
+{
+    QTest::addColumn<QStringList>("bestanden");
+    QTest::addColumn<QStringList>("gesleept");
+    QTest::addColumn<QString>("vooraf");
+    // The answer to the question which way: "" when none is expected, "cancel", "srt", "vtt".
+    QTest::addColumn<QString>("antwoord");
+    QTest::addColumn<QString>("richting");
+    QTest::addColumn<QStringList>("lijst");
+    QTest::addColumn<QString>("regel1");
+
+    QTest::newRow("SubRip files") << QStringList { "a.srt", "b.SRT" }
+                                  << QStringList { "b.SRT", "a.srt" } << "vtt"
+                                  << ""
+                                  << "srt" << QStringList { "a.srt", "b.SRT" } << "";
+    QTest::newRow("WebVTT file") << QStringList { "c.vtt" } << QStringList { "c.vtt" } << "srt"
+                                 << ""
+                                 << "vtt" << QStringList { "c.vtt" } << "";
+    QTest::newRow("both kinds, answered")
+        << QStringList { "a.srt", "c.vtt", "notes.txt" }
+        << QStringList { "a.srt", "c.vtt", "notes.txt" } << ""
+        << "vtt"
+        << "vtt" << QStringList { "c.vtt" } << "2 dropped file(s) left out: not .vtt";
+    QTest::newRow("both kinds, cancelled")
+        << QStringList { "a.srt", "c.vtt" } << QStringList { "a.srt", "c.vtt" } << ""
+        << "cancel"
+        << "" << QStringList {} << "";
+    QTest::newRow("folder, direction chosen before")
+        << QStringList { "map/x.srt", "map/sub/y.srt", "map/z.vtt" } << QStringList { "map" }
+        << "srt"
+        << ""
+        << "srt" << QStringList { "map/sub/y.srt", "map/x.srt" } << "";
+    QTest::newRow("folder, asked")
+        << QStringList { "map/x.srt", "map/z.vtt" } << QStringList { "map" } << ""
+        << "vtt"
+        << "vtt" << QStringList { "map/z.vtt" } << "";
+    QTest::newRow("folder and file")
+        << QStringList { "f.srt", "map/x.srt", "map/z.vtt" } << QStringList { "map", "f.srt" } << ""
+        << ""
+        << "srt" << QStringList { "f.srt", "map/x.srt" } << "";
+    QTest::newRow("no subtitle file")
+        << QStringList { "notes.txt" } << QStringList { "notes.txt" } << ""
+        << ""
+        << "" << QStringList {} << "Nothing opened: no .srt or .vtt file or folder was dropped.";
+}
+
+// A drop opens its files as the Open commands would: the extensions decide the direction,
+// folders are searched in it, and the window asks when the drop does not tell.
+void TestMainLumaro::drop()
+{
+    QFETCH(QStringList, bestanden);
+    QFETCH(QStringList, gesleept);
+    QFETCH(QString, vooraf);
+    QFETCH(QString, antwoord);
+    QFETCH(QString, richting);
+    QFETCH(QStringList, lijst);
+    QFETCH(QString, regel1);
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    for (const QString &naam : bestanden) {
+        maakMap(QFileInfo(naam).path());
+        schrijf(naam, goedeSRT);
+    }
+    w.teDoen = vooraf;
+    if (antwoord == QLatin1String("cancel"))
+        dialogs->richtingen.push_back(std::nullopt);
+    else if (antwoord == QLatin1String("srt"))
+        dialogs->richtingen.push_back(TRichtingKeuze::srtNaarVtt);
+    else if (antwoord == QLatin1String("vtt"))
+        dialogs->richtingen.push_back(TRichtingKeuze::vttNaarSrt);
+    QList<QUrl> urls;
+    for (const QString &naam : gesleept)
+        urls << QUrl::fromLocalFile(pad(naam));
+
+    QVERIFY(laatVallen(w.sgFiles->viewport(), urls));
+    QCOMPARE(dialogs->richtingVragen.size(), antwoord.isEmpty() ? 0 : 1);
+    QVERIFY(dialogs->richtingen.empty());
+    QStringList paden;
+    for (const QString &naam : lijst)
+        paden << pad(naam);
+    QCOMPARE(w.deLeesFiles.paden(), paden);
+    QCOMPARE(w.laFooter1->text(), regel1);
+    if (lijst.isEmpty()) {
+        // Nothing was opened: the window is as it was.
+        QCOMPARE(w.teDoen, vooraf);
+        QCOMPARE(w.sgFiles->rowCount(), 100);
+        return;
+    }
+    QCOMPARE(w.teDoen, richting);
+    QCOMPARE(w.sgFiles->rowCount(), lijst.size());
+    const QString uit = richting == QLatin1String("srt") ? ".vtt" : ".srt";
+    QCOMPARE(cel(0, TformLumaro::scOutput), QFileInfo(lijst[0]).completeBaseName() + uit);
+    QVERIFY(w.miConvert->isEnabled());
+    QCOMPARE(w.pbVoortgang->maximum(), qMax(int(lijst.size()) - 1, 1));
+    // The next directory chooser opens at what was dropped.
+    const QString eerste = QFileInfo(pad(gesleept[0])).isDir() ? pad(gesleept[0])
+                                                               : QFileInfo(pad(gesleept[0])).path();
+    QCOMPARE(w.leesDir, eerste + "/");
+    QCOMPARE(w.edLeesDir->text(), w.leesDir);
+
+    // What was dropped converts like any other list.
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList(lijst.size(), QStringLiteral("Ok")));
+}
+
+// The memos and the edit box leave a drop to the window rather than take its text; a drop
+// that is no local file, or that comes while a fill or a batch runs, is refused.
+void TestMainLumaro::dropAnywhereButNotWhileBusy()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    schrijf("a.srt", goedeSRT);
+    schrijf("b.vtt", goedeVTT);
+    const QList<QUrl> a { QUrl::fromLocalFile(pad("a.srt")) };
+
+    w.tcData->setCurrentWidget(w.tiView);
+    for (QWidget *doel : { static_cast<QWidget *>(w.meVan), static_cast<QWidget *>(w.meNaar) }) {
+        w.deLeesFiles.clear();
+        QVERIFY(laatVallen(doel, a));
+        QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("a.srt") }));
+        QCOMPARE(qobject_cast<QPlainTextEdit *>(doel)->toPlainText(), QString());
+    }
+    w.tcData->setCurrentWidget(w.tiConvert);
+    w.deLeesFiles.clear();
+    QVERIFY(laatVallen(w.edLeesDir, a));
+    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("a.srt") }));
+    QCOMPARE(w.edLeesDir->text(), tmp->path() + "/");
+
+    QVERIFY(
+        !laatVallen(w.sgFiles->viewport(), { QUrl(QStringLiteral("https://example.org/a.srt")) }));
+    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("a.srt") }));
+
+    // During a fill a drop is refused, and so is one that arrived just before it began.
+    maakMap("vol");
+    for (const char *naam : { "vol/x.srt", "vol/y.srt" })
+        schrijf(naam, goedeSRT);
+    QList<bool> genomen;
+    dialogs->bijBerichten = [&](int) {
+        if (!genomen.isEmpty())
+            return;
+        genomen << laatVallen(w.sgFiles->viewport(), { QUrl::fromLocalFile(pad("b.vtt")) });
+        w.openGesleept({ pad("b.vtt") });
+    };
+    dialogs->mappen.push_back(pad("vol"));
+    kies("miSRTdir");
+    QCOMPARE(genomen, QList<bool>({ false }));
+    QCOMPARE(w.teDoen, QStringLiteral("srt"));
+    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("vol/x.srt"), pad("vol/y.srt") }));
+    dialogs->bijBerichten = nullptr;
+
+    // And during a batch.
+    bool batchGenomen = true;
+    connect(&w, &TformLumaro::rijGetoond, this, [&](int rij) {
+        if (rij == 0)
+            batchGenomen = laatVallen(w.sgFiles->viewport(), { QUrl::fromLocalFile(pad("b.vtt")) });
+    });
+    converteer();
+    QVERIFY(!batchGenomen);
+    QCOMPARE(w.teDoen, QStringLiteral("srt"));
+}
+
+// The folders where the dialogs open, the window's size and the splitter come back after a
+// restart; a fresh settings location gives the defaults (startState).
+void TestMainLumaro::settingsSurviveRestart()
+{
+    maakMap("films");
+    maakMap("series");
+    schrijf("films/a.srt", goedeSRT);
+    {
+        TformLumaro &w = *window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(900, 500);
+        w.tcData->setCurrentWidget(w.tiView);
+        w.Splitter1->setSizes({ 300, 595 });
+        kiesSRTs({ "films/a.srt" });
+        dialogs->mappen.push_back(pad("series"));
+        kies("miVTTdir");
+        // A cancelled chooser does not forget the folder chosen before.
+        dialogs->mappen.push_back(QString());
+        kies("miSRTdir");
+        dialogs->mappen.push_back(pad("uit"));
+        kies("miUitvoerMap");
+        kies("miBehouden");
+        kies("miBom");
+        w.close();
+    }
+    window.reset();
+
+    window = std::make_unique<TformLumaro>(*dialogs);
+    TformLumaro &w = *window;
+    QCOMPARE(w.size(), QSize(900, 500));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.tcData->setCurrentWidget(w.tiView);
+    QCOMPARE(w.Splitter1->sizes().value(0), 300);
+    QCOMPARE(w.edLeesDir->text(), QStringLiteral("Lees Directory"));
+    QCOMPARE(w.uitvoerMap, pad("uit"));
+    QVERIFY(w.miUitvoerMap->isChecked() && !w.miNaastInvoer->isChecked());
+    QVERIFY(w.nietVervangen && w.miBehouden->isChecked());
+    QVERIFY(!w.metBom && !w.miBom->isChecked());
+
+    dialogs->bestanden.push_back(std::nullopt);
+    kies("miVTTfiles");
+    QCOMPARE(dialogs->bestandVragen.last().startMap, pad("films") + "/");
+    dialogs->mappen.push_back(QString());
+    kies("miSRTdir");
+    QCOMPARE(dialogs->mapVragen.last().startMap, pad("series") + "/");
+}
+
+// The choices of Settings start as the converter's defaults: outputs beside their inputs,
+// replaced, with a byte-order mark. The output folder is chosen in a folder dialog, which
+// opens where it was last; a cancel leaves the choice as it was.
+void TestMainLumaro::settingsMenu()
+{
+    TformLumaro &w = *window;
+    QCOMPARE(
+        w.mbFromTo->actions().value(w.mbFromTo->actions().size() - 2), w.miSettings->menuAction());
+    QCOMPARE(w.miSettings->title(), QStringLiteral("Se&ttings"));
+    QVERIFY(w.miNaastInvoer->isChecked() && !w.miUitvoerMap->isChecked());
+    QVERIFY(!w.miBehouden->isChecked() && w.miBom->isChecked());
+    QVERIFY(w.uitvoerMap.isEmpty() && !w.nietVervangen && w.metBom);
+    const QString kop = w.sgFiles->horizontalHeaderItem(TformLumaro::scOutput)->text();
+    QCOMPARE(kop, QStringLiteral("Output-file(s) ()"));
+
+    dialogs->mappen.push_back(pad("uit"));
+    kies("miUitvoerMap");
+    QCOMPARE(dialogs->mapVragen.last().titel, QStringLiteral("Select the folder for the outputs"));
+    QCOMPARE(dialogs->mapVragen.last().startMap, QString());
+    QCOMPARE(w.uitvoerMap, pad("uit"));
+    QVERIFY(!w.miNaastInvoer->isChecked() && w.miUitvoerMap->isChecked());
+    QCOMPARE(w.sgFiles->horizontalHeaderItem(TformLumaro::scOutput)->text(),
+        "Output-file(s) (" + pad("uit") + ")");
+
+    dialogs->mappen.push_back(QString());
+    kies("miUitvoerMap");
+    QCOMPARE(dialogs->mapVragen.last().startMap, pad("uit"));
+    QCOMPARE(w.uitvoerMap, pad("uit"));
+    QVERIFY(w.miUitvoerMap->isChecked());
+
+    kies("miNaastInvoer");
+    QVERIFY(w.uitvoerMap.isEmpty() && w.miNaastInvoer->isChecked());
+    QCOMPARE(w.sgFiles->horizontalHeaderItem(TformLumaro::scOutput)->text(), kop);
+    // A cancel now leaves the outputs beside their inputs; the dialog opens where it was.
+    dialogs->mappen.push_back(QString());
+    kies("miUitvoerMap");
+    QCOMPARE(dialogs->mapVragen.last().startMap, pad("uit"));
+    QVERIFY(w.uitvoerMap.isEmpty() && w.miNaastInvoer->isChecked() && !w.miUitvoerMap->isChecked());
+
+    kies("miBehouden");
+    kies("miBom");
+    QVERIFY(w.nietVervangen && !w.metBom);
+}
+
+// With an output folder the grid shows where each output goes, and the batch writes it
+// there: a file picked itself straight in, the files of a folder searched or dropped with
+// their sub-folders. Nothing is written beside the inputs.
+void TestMainLumaro::outputFolder()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    maakMap("films/s1");
+    maakMap("los");
+    schrijf("films/a.srt", goedeSRT);
+    schrijf("films/s1/b.srt", goedeSRT);
+    schrijf("los/c.srt", goedeSRT);
+    dialogs->mappen.push_back(pad("films"));
+    kies("miSRTdir");
+    QCOMPARE(kolom(TformLumaro::scOutput), QStringList({ "a.vtt", "b.vtt" }));
+    dialogs->mappen.push_back(pad("uit"));
+    kies("miUitvoerMap");
+    QCOMPARE(kolom(TformLumaro::scOutput), QStringList({ "a.vtt", "s1/b.vtt" }));
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok" }));
+    QCOMPARE(lees(pad("uit/a.vtt")), lees(pad("uit/s1/b.vtt")));
+    QVERIFY(lees(pad("uit/a.vtt")).startsWith("\xEF\xBB\xBFWEBVTT"));
+    QVERIFY(!QFile::exists(pad("films/a.vtt")) && !QFile::exists(pad("films/s1/b.vtt")));
+    QCOMPARE(w.laFooter3->text(), pad("uit/s1/b.vtt"));
+
+    // The preview shows the output where it was written.
+    emit w.sgFiles->cellClicked(1, TformLumaro::scInput);
+    QTRY_VERIFY(!w.isVoorbeeldBezig());
+    QCOMPARE(w.laNaar->text(), pad("uit/s1/b.vtt"));
+
+    kiesSRTs({ "films/s1/b.srt", "los/c.srt" });
+    QCOMPARE(kolom(TformLumaro::scOutput), QStringList({ "b.vtt", "c.vtt" }));
+    converteer();
+    QVERIFY(QFile::exists(pad("uit/b.vtt")) && QFile::exists(pad("uit/c.vtt")));
+
+    QVERIFY(laatVallen(w.sgFiles->viewport(), { QUrl::fromLocalFile(pad("films")) }));
+    QCOMPARE(kolom(TformLumaro::scOutput), QStringList({ "a.vtt", "s1/b.vtt" }));
+}
+
+// Settings go through the batch plan as the converter's options do: a kept output skips its
+// row, an output in the folder that is an input of the list is never written, and without
+// the byte-order mark the outputs begin with their text.
+void TestMainLumaro::outputChoicesInTheBatch()
+{
+    schrijf("a.srt", goedeSRT);
+    schrijf("a.vtt", "old");
+    schrijf("b.srt", goedeSRT);
+    kies("miBehouden");
+    kiesSRTs({ "a.srt", "b.srt" });
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Skipped", "Ok" }));
+    QCOMPARE(lees(pad("a.vtt")), QByteArray("old"));
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QCOMPARE(dialogs->overzichten[0].regels,
+        QList<TOverzichtRegel>({ { pad("a.srt"), "Skipped", "The output exists." } }));
+
+    kies("miBehouden");
+    kies("miBom");
+    dialogs->mappen.push_back(tmp->path());
+    kies("miUitvoerMap");
+    // In the folder a.vtt is the output of a.srt and an input of the list too.
+    maakMap("c");
+    schrijf("c/a.srt", goedeSRT);
+    kiesSRTs({ "c/a.srt", "a.vtt", "b.srt" });
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scInput), QStringList({ "a.vtt", "b.srt", "a.srt" }));
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Skipped", "Ok", "Skipped" }));
+    QCOMPARE(lees(pad("a.vtt")), QByteArray("old"));
+    QCOMPARE(dialogs->overzichten.last().regels,
+        QList<TOverzichtRegel>({ { pad("a.vtt"), "Skipped", "The output would replace the input." },
+            { pad("c/a.srt"), "Skipped",
+                "The output would replace the listed input " + pad("a.vtt") + "." } }));
+    QVERIFY(lees(pad("b.vtt")).startsWith("WEBVTT\r\n"));
 }
 
 QTEST_MAIN(TestMainLumaro)

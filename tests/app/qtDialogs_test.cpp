@@ -1,6 +1,7 @@
 // The program's own dialogs, answered from a timer while they wait modally: the file dialog's
-// title, filters, chosen filter and cancel, the directory chooser's cancel, the error box, the
-// question about a failing file and the batch's summary.
+// title, filters, chosen filter, start folder and cancel, the directory chooser's cancel, the
+// error box, the question about a failing file, the question which way a drop goes, the About
+// box and the batch's summary.
 #include "qtDialogs.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +30,9 @@ private slots:
     void errorBox();
     void failureQuestion_data();
     void failureQuestion();
+    void directionQuestion_data();
+    void directionQuestion();
+    void aboutBox();
     void summary();
 
 private:
@@ -66,22 +71,26 @@ void TestQtDialogs::fileDialog()
     QString gezienFilter;
     QStringList gezienFilters;
     QFileDialog::FileMode modus = QFileDialog::AnyFile;
+    QString gezienMap;
     const auto klok = beantwoord<QFileDialog>([&](QFileDialog *dialoog) {
         gezienTitel = dialoog->windowTitle();
+        gezienMap = dialoog->directory().absolutePath();
         gezienFilter = dialoog->selectedNameFilter();
         gezienFilters = dialoog->nameFilters();
         modus = dialoog->fileMode();
         dialoog->reject();
     });
+    QTemporaryDir start;
     TQtDialogs dialogs;
     // A cancel gives nothing.
-    QVERIFY(!dialogs.kiesBestanden(filterIndex, titel));
+    QVERIFY(!dialogs.kiesBestanden(filterIndex, titel, start.path()));
 
     QCOMPARE(gezienTitel, titel);
     QCOMPARE(gezienFilter, filter);
     QCOMPARE(
         gezienFilters, QStringList({ "srt-files (*.srt)", "vtt-files (*.vtt)", "all files (*)" }));
     QCOMPARE(modus, QFileDialog::ExistingFiles);
+    QCOMPARE(gezienMap, start.path());
 }
 
 void TestQtDialogs::directoryChooserCancel()
@@ -169,6 +178,62 @@ void TestQtDialogs::failureQuestion()
     knoppen.sort();
     QCOMPARE(knoppen, QStringList({ "Skip", "Skip all", "Stop" }));
     QCOMPARE(standaard, QStringLiteral("Skip"));
+}
+
+void TestQtDialogs::directionQuestion_data()
+{
+    QTest::addColumn<QString>("knop");
+    QTest::addColumn<std::optional<TRichtingKeuze>>("keuze");
+    QTest::newRow("SRT -> VTT") << "SRT -> VTT"
+                                << std::optional<TRichtingKeuze>(TRichtingKeuze::srtNaarVtt);
+    QTest::newRow("VTT -> SRT") << "VTT -> SRT"
+                                << std::optional<TRichtingKeuze>(TRichtingKeuze::vttNaarSrt);
+    QTest::newRow("Cancel") << "Cancel" << std::optional<TRichtingKeuze>();
+    QTest::newRow("Escape") << "" << std::optional<TRichtingKeuze>();
+}
+
+void TestQtDialogs::directionQuestion()
+{
+    QFETCH(QString, knop);
+    QFETCH(std::optional<TRichtingKeuze>, keuze);
+    QString tekst;
+    QStringList knoppen;
+    const auto klok = beantwoord<QMessageBox>([&](QMessageBox *box) {
+        tekst = box->text();
+        knoppen.clear();
+        for (QAbstractButton *b : box->buttons())
+            knoppen << b->text();
+        if (knop.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == knop)
+                b->click();
+    });
+    TQtDialogs dialogs;
+    QCOMPARE(dialogs.vraagRichting(QStringLiteral("Which way?")), keuze);
+    QCOMPARE(tekst, QStringLiteral("Which way?"));
+    knoppen.sort();
+    QCOMPARE(knoppen, QStringList({ "Cancel", "SRT -> VTT", "VTT -> SRT" }));
+}
+
+void TestQtDialogs::aboutBox()
+{
+    QString titel;
+    QString tekst;
+    Qt::TextFormat formaat = Qt::PlainText;
+    const auto klok = beantwoord<QMessageBox>([&](QMessageBox *box) {
+        titel = box->windowTitle();
+        tekst = box->text();
+        formaat = box->textFormat();
+        box->accept();
+    });
+    TQtDialogs dialogs;
+    dialogs.toonOver(QStringLiteral("About Lumaro"), QStringLiteral("<b>Lumaro</b>"));
+    QCOMPARE(titel, QStringLiteral("About Lumaro"));
+    QCOMPARE(tekst, QStringLiteral("<b>Lumaro</b>"));
+    QVERIFY(formaat != Qt::PlainText);
 }
 
 void TestQtDialogs::summary()

@@ -4,9 +4,11 @@
 //   window    the window after the batch (the default)
 //   hover     the same, the mouse resting on the menu item Convert
 //   menu      the same, the menu Open opened and the mouse on one of its items
+//   settings  the same with the menu Settings opened
 //   question  the batch waiting on the question about a file that failed
 //   summary   the summary at the end of the batch
 //   preview   the View tab with a converted file and its output
+//   about     the About box over the window
 // Under a real X server (xvfb-run) the picture is taken from the screen, window manager
 // and dialogs included; offscreen from the window's own drawing. The file dialogs are
 // scripted; the question and the summary are the program's own, answered once the picture
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -87,8 +90,12 @@ public:
     QStringList bestanden;
     std::function<void(QWidget *)> bijVraag;
     std::function<void(QWidget *)> bijOverzicht;
+    std::function<void(QWidget *)> bijOver;
 
-    std::optional<QStringList> kiesBestanden(int, const QString &) override { return bestanden; }
+    std::optional<QStringList> kiesBestanden(int, const QString &, const QString &) override
+    {
+        return bestanden;
+    }
 
     TFoutKeuze vraagFout(const QString &bestand, const QString &melding) override
     {
@@ -102,6 +109,12 @@ public:
         TQtDialogs::toonOverzicht(kop, regels);
     }
 
+    void toonOver(const QString &titel, const QString &tekst) override
+    {
+        beantwoord(bijOver);
+        TQtDialogs::toonOver(titel, tekst);
+    }
+
 private:
     static void beantwoord(const std::function<void(QWidget *)> &antwoord)
     {
@@ -110,10 +123,13 @@ private:
             if (antwoord)
                 antwoord(dialoog);
             if (auto *box = qobject_cast<QMessageBox *>(dialoog)) {
-                // "Skip all": the other failures go to the summary.
+                // "Skip all": the other failures go to the summary. The About box has one
+                // button.
                 for (QAbstractButton *knop : box->buttons())
                     if (knop->text() == QLatin1String("Skip all"))
                         knop->click();
+                if (box->buttons().size() == 1)
+                    box->accept();
             } else if (auto *venster = qobject_cast<QDialog *>(dialoog)) {
                 venster->accept();
             }
@@ -140,6 +156,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
+    // The window's settings go to a folder of their own: none are read from the user's, and
+    // none are left there.
+    QTemporaryDir instellingen;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, instellingen.path());
     QString stijl;
     QString scene = QStringLiteral("window");
     QString doel;
@@ -152,7 +172,8 @@ int main(int argc, char *argv[])
         else
             doel = args[i];
     }
-    const QStringList scenes { "window", "hover", "menu", "question", "summary", "preview" };
+    const QStringList scenes { "window", "hover", "menu", "settings", "question", "summary",
+        "preview", "about" };
     if (doel.isEmpty() || !scenes.contains(scene)) {
         std::fprintf(stderr, "usage: lumaro_screenshot [--style NAME] [--scene %s] OUT.png\n",
             qPrintable(scenes.join(QLatin1Char('|'))));
@@ -205,6 +226,8 @@ int main(int argc, char *argv[])
         dialogs.bijVraag = neem;
     if (scene == QLatin1String("summary"))
         dialogs.bijOverzicht = neem;
+    if (scene == QLatin1String("about"))
+        dialogs.bijOver = neem;
 
     venster.miSRTfiles->trigger();
     QFile::remove(pad("Old cut.srt"));
@@ -227,6 +250,11 @@ int main(int argc, char *argv[])
         const QRect item = venster.miOpen->actionGeometry(venster.miSRTdir);
         QCursor::setPos(venster.miOpen->mapToGlobal(item.center()));
         wacht(500);
+    } else if (scene == QLatin1String("settings")) {
+        venster.mbFromTo->setActiveAction(venster.miSettings->menuAction());
+        wacht(500);
+    } else if (scene == QLatin1String("about")) {
+        venster.miAbout->trigger();
     } else if (scene == QLatin1String("preview")) {
         QEventLoop geladen;
         QObject::connect(&venster, &TformLumaro::voorbeeldGeladen, &geladen, &QEventLoop::quit);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 class TScriptedDialogs : public TDialogs {
 public:
@@ -35,6 +36,12 @@ public:
     /// Answers of the directory chooser; an empty text is a cancel.
     std::deque<QString> mappen;
 
+    /// Answers to the question which way to convert; std::nullopt is a cancel.
+    std::deque<std::optional<TRichtingKeuze>> richtingen;
+    QStringList richtingVragen;
+    /// The About boxes shown, title and text.
+    QList<std::pair<QString, QString>> overVensters;
+
     QList<TVraag> bestandVragen;
     QList<TVraag> mapVragen;
     QStringList informaties;
@@ -49,9 +56,10 @@ public:
     /// Runs inside verwerkBerichten with the number of that round, counted from 1.
     std::function<void(int)> bijBerichten;
 
-    std::optional<QStringList> kiesBestanden(int filterIndex, const QString &titel) override
+    std::optional<QStringList> kiesBestanden(
+        int filterIndex, const QString &titel, const QString &startMap) override
     {
-        bestandVragen.append({ filterIndex, titel, {} });
+        bestandVragen.append({ filterIndex, titel, startMap });
         if (bestanden.empty())
             throw std::logic_error("unexpected file dialog");
         auto antwoord = bestanden.front();
@@ -67,6 +75,21 @@ public:
         QString antwoord = mappen.front();
         mappen.pop_front();
         return antwoord;
+    }
+
+    std::optional<TRichtingKeuze> vraagRichting(const QString &tekst) override
+    {
+        richtingVragen.append(tekst);
+        if (richtingen.empty())
+            throw std::logic_error("unexpected question about the direction");
+        const auto antwoord = richtingen.front();
+        richtingen.pop_front();
+        return antwoord;
+    }
+
+    void toonOver(const QString &titel, const QString &tekst) override
+    {
+        overVensters.append({ titel, tekst });
     }
 
     void toonInformatie(const QString &tekst) override { informaties.append(tekst); }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <pty.h>
@@ -421,14 +422,147 @@ INSTANTIATE_TEST_SUITE_P(
         Gebruiksgeval{"JobsZero", {"--jobs=0", "--to", "vtt", "a.srt"},
                       "invalid value '0' for '--jobs': use a number from 1 to 1024"},
         Gebruiksgeval{"JobsNotANumber", {"--jobs", "two", "--to", "vtt", "a.srt"},
-                      "invalid value 'two' for '--jobs': use a number from 1 to 1024"}),
+                      "invalid value 'two' for '--jobs': use a number from 1 to 1024"},
+        Gebruiksgeval{"OutputDirWithoutValue", {"--to", "vtt", "a.srt", "--output-dir"},
+                      "option '--output-dir' needs a directory"},
+        Gebruiksgeval{"OutputDirEmpty", {"--output-dir=", "--to", "vtt", "a.srt"},
+                      "option '--output-dir' needs a directory"},
+        Gebruiksgeval{"TwoOutputDirs", {"--output-dir", "x", "--output-dir=y", "--to", "vtt", "a.srt"},
+                      "'--output-dir' can be given only once"}),
     [](const auto &geval) { return std::string(geval.param.naam); });
+
+// With --output-dir the outputs are the ones that would lie beside the inputs, byte for
+// byte: a file named as a PATH straight in DIR, the files of a searched folder with their
+// sub-folders, DIR and the sub-folders made as needed; nothing is written beside the inputs.
+TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
+{
+    maak("films/a.srt", goedSRT);
+    maak("films/s1/b.srt", "1\n00:00:03,000 --> 00:00:04,000\n[MUSIC] Bye\n");
+    maak("films/s1/diep/c.srt", goedSRT);
+    maak("extra/d.srt", goedSRT);
+
+    Uitkomst u = draai({"--to", "vtt", "--output-dir", "uit/nieuw", "films", "extra/d.srt"});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, "");
+    EXPECT_EQ(u.uit, "4 converted, 0 failed, 0 skipped, 0 without cues\n");
+    std::map<std::string, std::string> inDeMap;
+    for (const auto &e : fs::recursive_directory_iterator(map / "uit/nieuw"))
+        if (e.is_regular_file())
+            inDeMap[fs::relative(e.path(), map / "uit/nieuw").string()] = leesAlles(e.path());
+    EXPECT_EQ(inDeMap.size(), 4u);
+    for (const char *naam : {"films/a.vtt", "films/s1/b.vtt", "extra/d.vtt"})
+        EXPECT_FALSE(bestaat(naam)) << naam;
+
+    // The same files beside their inputs.
+    u = draai({"--to", "vtt", "films", "extra/d.srt"});
+    EXPECT_EQ(u.status, 0);
+    const std::map<std::string, std::string> verwacht{
+        {"a.vtt", lees("films/a.vtt")},
+        {"s1/b.vtt", lees("films/s1/b.vtt")},
+        {"s1/diep/c.vtt", lees("films/s1/diep/c.vtt")},
+        {"d.vtt", lees("extra/d.vtt")},
+    };
+    EXPECT_EQ(inDeMap, verwacht);
+    EXPECT_EQ(lees("films/a.srt"), goedSRT);
+}
+
+// The guards of the batch hold in DIR: two inputs of one name give one output, and an output
+// in DIR that is a listed input, itself or through a link, is never written. A DIR that is
+// no directory converts nothing.
+TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
+{
+    maak("a/x.srt", goedSRT);
+    maak("b/x.srt", goedSRT);
+    maak("uit/y.vtt", "WEBVTT\n\nmine\n");
+    maak("c/y.srt", goedSRT);
+    fs::create_directory_symlink("c", map / "link");
+    maak("c/z.vtt", "WEBVTT\n\nalso mine\n");
+    maak("c/z.srt", goedSRT);
+
+    Uitkomst u = draai({"--to", "vtt", "--output-dir", "uit", "a/x.srt", "b/x.srt", "c/y.srt",
+                        "uit/y.vtt"});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout,
+        pad("b/x.srt") + ": skipped: the output would replace the output of " + pad("a/x.srt") + "\n"
+        + pad("c/y.srt") + ": skipped: the output would replace the listed input " + pad("uit/y.vtt")
+        + "\n" + pad("uit/y.vtt") + ": skipped: the output would replace the input\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 3 skipped, 0 without cues\n");
+    EXPECT_EQ(lees("uit/y.vtt"), "WEBVTT\n\nmine\n");
+
+    // DIR a link to the folder of a listed input.
+    u = draai({"--to", "vtt", "--output-dir", "link", "c/z.srt", "c/z.vtt"});
+    EXPECT_EQ(u.fout,
+        pad("c/z.srt") + ": skipped: the output would replace the listed input " + pad("c/z.vtt")
+        + "\n" + pad("c/z.vtt") + ": skipped: the output would replace the input\n");
+    EXPECT_EQ(lees("c/z.vtt"), "WEBVTT\n\nalso mine\n");
+
+    maak("bestand", "");
+    u = draai({"--to", "vtt", "--output-dir", "bestand", "a/x.srt"});
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.fout, "bestand: Not a directory\n");
+    EXPECT_EQ(u.uit, "");
+    EXPECT_EQ(lees("bestand"), "");
+}
+
+// --no-clobber keeps whatever stands at an output's name, a dangling link included, and
+// converts the rest; a kept output is a skip, not a failure.
+TEST_F(LumaroConvert, NoClobberKeepsEveryExistingOutput)
+{
+    maak("a.srt", goedSRT);
+    maak("a.vtt", "old");
+    maak("b.srt", goedSRT);
+    fs::create_symlink("nergens", map / "b.vtt");
+    maak("c.srt", goedSRT);
+    maak("d.srt", goedSRT);
+    maak("uit/d.vtt", "old too");
+
+    Uitkomst u = draai({"--to", "vtt", "--no-clobber", "a.srt", "b.srt", "c.srt"});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("a.srt") + ": skipped: the output exists\n" + pad("b.srt")
+                          + ": skipped: the output exists\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 2 skipped, 0 without cues\n");
+    EXPECT_EQ(lees("a.vtt"), "old");
+    EXPECT_TRUE(fs::is_symlink(map / "b.vtt"));
+    EXPECT_FALSE(bestaat("nergens"));
+    EXPECT_THAT(lees("c.vtt"), StartsWith(bom + "WEBVTT"));
+
+    u = draai({"--to", "vtt", "--no-clobber", "--output-dir", "uit", "c.srt", "d.srt"});
+    EXPECT_EQ(u.fout, pad("d.srt") + ": skipped: the output exists\n");
+    EXPECT_EQ(lees("uit/d.vtt"), "old too");
+    EXPECT_EQ(lees("uit/c.vtt"), lees("c.vtt"));
+
+    // Without it the outputs are replaced, as always.
+    u = draai({"--to", "vtt", "a.srt"});
+    EXPECT_EQ(lees("a.vtt"), lees("c.vtt"));
+}
+
+// --no-bom leaves out the byte-order mark and nothing else, in both directions; a file
+// without cues then gives an empty SubRip output.
+TEST_F(LumaroConvert, NoBomLeavesOnlyTheMarkOut)
+{
+    maak("a.srt", goedSRT);
+    maak("b.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
+    maak("leeg.vtt", "no cues here\n");
+    for (const auto &[naar, invoer, uitvoer] :
+         {std::tuple{"vtt", "a.srt", "a.vtt"}, std::tuple{"srt", "b.vtt", "b.srt"}}) {
+        EXPECT_EQ(draai({"--to", naar, invoer}).status, 0);
+        const std::string metBom = lees(uitvoer);
+        EXPECT_EQ(draai({"--to", naar, "--no-bom", invoer}).status, 0);
+        ASSERT_THAT(metBom, StartsWith(bom));
+        EXPECT_EQ(lees(uitvoer), metBom.substr(3)) << invoer;
+    }
+    const Uitkomst u = draai({"--to", "srt", "--no-bom", "leeg.vtt"});
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(lees("leeg.srt"), "");
+}
 
 TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
 {
     Uitkomst u = draai({"--help"});
     EXPECT_EQ(u.status, 0);
-    EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [--quiet] [--jobs N] [--] PATH...\n"));
+    EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [OPTION]... [--] PATH...\n"));
+    for (const char *optie : {"--output-dir DIR", "--no-clobber", "--no-bom"})
+        EXPECT_THAT(u.uit, HasSubstr("\n  " + std::string(optie))) << optie;
     EXPECT_THAT(u.fout, IsEmpty());
 
     // Help is help wherever it stands; nothing is converted.

@@ -1,6 +1,8 @@
 // The batch plan that both programs use: which inputs are skipped, and why, for every way in
-// which an output can be an input of the batch or an output written before it; and the
-// outcome of one input, from a plain conversion to running out of memory.
+// which an output can be an input of the batch or an output written before it, also in a
+// chosen output folder, and when existing outputs are kept; where each output goes; and the
+// outcome of one input, from a plain conversion to running out of memory, with the choices
+// of the output folder, keeping outputs and the byte-order mark.
 #include "uBatch.h"
 
 #include "mapHulp.h"
@@ -129,21 +131,24 @@ const PlanGeval planGevallen[] = {
             "the output would replace the output of {d/a.srt}" } },
 };
 
+// "{name}" in `tekst` becomes the full path of that name in `map`.
+std::string vulIn(const fs::path &map, std::string tekst)
+{
+    for (size_t begin; (begin = tekst.find('{')) != std::string::npos;) {
+        const size_t eind = tekst.find('}', begin);
+        tekst.replace(
+            begin, eind - begin + 1, (map / tekst.substr(begin + 1, eind - begin - 1)).string());
+    }
+    return tekst;
+}
+
 class Plan : public mapHulp::TijdelijkeMap, public ::testing::WithParamInterface<PlanGeval> {
 protected:
     Plan()
         : TijdelijkeMap("lumaro-plan-")
     { }
 
-    std::string vul(std::string tekst) const
-    {
-        for (size_t begin; (begin = tekst.find('{')) != std::string::npos;) {
-            const size_t eind = tekst.find('}', begin);
-            tekst.replace(begin, eind - begin + 1,
-                (map / tekst.substr(begin + 1, eind - begin - 1)).string());
-        }
-        return tekst;
-    }
+    std::string vul(const std::string &tekst) const { return vulIn(map, tekst); }
 };
 
 TEST_P(Plan, SlaatOverWatEenInvoerOfEerdereUitvoerZouVervangen)
@@ -172,6 +177,146 @@ TEST_P(Plan, SlaatOverWatEenInvoerOfEerdereUitvoerZouVervangen)
 INSTANTIATE_TEST_SUITE_P(Gevallen, Plan, ::testing::ValuesIn(planGevallen),
     [](const auto &geval) { return std::string(geval.param.naam); });
 
+TEST(UitvoerVan, BesideTheInputOrIntoTheOutputFolder)
+{
+    struct Geval {
+        const char *invoer;
+        const char *basis;
+        const char *uitvoerMap;
+        const char *uitvoer;
+    };
+    const Geval gevallen[] = {
+        { "/f/a.srt", "", "", "/f/a.vtt" },
+        { "/f/s/a.srt", "/f", "", "/f/s/a.vtt" },
+        // A file named itself goes straight in, one found by a search with its sub-folders.
+        { "/f/s/a.srt", "", "/uit", "/uit/a.vtt" },
+        { "/f/a.srt", "/f", "/uit", "/uit/a.vtt" },
+        { "/f/s/t/a.b.srt", "/f", "/uit", "/uit/s/t/a.b.vtt" },
+        { "/f/s/a.srt", "/f/", "/uit/", "/uit/s/a.vtt" },
+        // A folder that is not above the file, or only shares the beginning of its name.
+        { "/g/s/a.srt", "/f", "/uit", "/uit/a.vtt" },
+        { "/fg/s/a.srt", "/f", "/uit", "/uit/a.vtt" },
+        { "/notes", "", "/uit", "/uit/notes.vtt" },
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.invoer);
+        TBatchKeuzes keuzes(TDoel::vtt);
+        keuzes.uitvoerMap = vanPad(g.uitvoerMap);
+        EXPECT_EQ(uitvoerVan(vanPad(g.invoer), vanPad(g.basis), keuzes), vanPad(g.uitvoer));
+    }
+    TBatchKeuzes naarSrt(TDoel::srt);
+    naarSrt.uitvoerMap = u"/uit";
+    EXPECT_EQ(uitvoerVan(u"/f/s/a.vtt", u"/f", naarSrt), u"/uit/s/a.srt");
+}
+
+struct UitvoerMapGeval {
+    const char *naam;
+    std::function<void(const fs::path &)> maak;
+    std::vector<std::string> invoer;
+    // The folder whose search found each input; "" for an input named itself.
+    std::vector<std::string> basis;
+    // The output folder in the test's folder; "" for outputs beside their inputs.
+    const char *uitvoerMap;
+    bool nietVervangen;
+    std::vector<std::string> uitvoer;
+    std::vector<std::string> overslaan;
+};
+
+void PrintTo(const UitvoerMapGeval &g, std::ostream *os)
+{
+    *os << g.naam;
+}
+
+// Every guard holds in the output folder as beside the inputs: an output there that is an
+// input of the batch, by its name or through a link, or the output of an earlier input; and
+// with existing outputs kept, anything at an output's name skips its input.
+const UitvoerMapGeval uitvoerMapGevallen[] = {
+    { "SubmappenVanDeZoektocht", nullptr, { "films/a.srt", "films/s1/b.srt", "films/s1/d/c.srt" },
+        { "films", "films", "films" }, "uit", false,
+        { "uit/a.vtt", "uit/s1/b.vtt", "uit/s1/d/c.vtt" }, { "", "", "" } },
+    { "ZelfdeNaamUitTweeMappen", nullptr, { "a/x.srt", "b/x.srt" }, { "", "" }, "uit", false,
+        { "uit/x.vtt", "uit/x.vtt" }, { "", "the output would replace the output of {a/x.srt}" } },
+    { "UitvoerInDeMapIsEenInvoer", nullptr, { "a/x.srt", "uit/x.vtt" }, { "", "" }, "uit", false,
+        { "uit/x.vtt", "uit/x.vtt" },
+        { "the output would replace the listed input {uit/x.vtt}",
+            "the output would replace the input" } },
+    { "UitvoerMapIsEenLinkNaarDeInvoer",
+        [](const fs::path &m) {
+            fs::create_directory(m / "a");
+            fs::create_directory_symlink("a", m / "uit");
+        },
+        { "a/x.srt", "a/x.vtt" }, { "", "" }, "uit", false, { "uit/x.vtt", "uit/x.vtt" },
+        // A folder is known by its device and inode, however it is spelt.
+        { "the output would replace the listed input {a/x.vtt}",
+            "the output would replace the input" } },
+    { "UitvoerInDeMapIsHardeLinkNaarInvoer",
+        [](const fs::path &m) {
+            fs::create_directory(m / "uit");
+            schrijfIn(m / "b.srt", goedSRT);
+            fs::create_hard_link(m / "b.srt", m / "uit/a.vtt");
+        },
+        { "a.srt", "b.srt" }, { "", "" }, "uit", false, { "uit/a.vtt", "uit/b.vtt" },
+        { "the output would replace the listed input {b.srt}, through a link", "" } },
+    { "BestaandeUitvoerBlijft",
+        [](const fs::path &m) {
+            fs::create_directories(m / "uit/s");
+            schrijfIn(m / "uit/s/a.vtt", "old");
+        },
+        { "f/s/a.srt", "f/s/b.srt" }, { "f", "f" }, "uit", true, { "uit/s/a.vtt", "uit/s/b.vtt" },
+        { "the output exists", "" } },
+    { "BestaandeLosseLinkBlijft",
+        [](const fs::path &m) {
+            fs::create_directory(m / "uit");
+            symlink(m, "nergens", "uit/a.vtt");
+        },
+        { "a.srt" }, { "" }, "uit", true, { "uit/a.vtt" }, { "the output exists" } },
+    // Outputs that replace nothing are written when outputs are kept, however many the batch
+    // has; an output that is the input itself says so rather than that it exists.
+    { "BehoudenZonderUitvoerMap", [](const fs::path &m) { schrijfIn(m / "a.vtt", "old"); },
+        { "a.srt", "b.srt", "x.vtt" }, {}, "", true, { "a.vtt", "b.vtt", "x.vtt" },
+        { "the output exists", "", "the output would replace the input" } },
+};
+
+class UitvoerMapPlan : public mapHulp::TijdelijkeMap,
+                       public ::testing::WithParamInterface<UitvoerMapGeval> {
+protected:
+    UitvoerMapPlan()
+        : TijdelijkeMap("lumaro-uitvoermap-")
+    { }
+};
+
+TEST_P(UitvoerMapPlan, ElkeBewakingOokInDeUitvoerMap)
+{
+    const UitvoerMapGeval &g = GetParam();
+    if (g.maak)
+        g.maak(map);
+    std::vector<std::u16string> invoer;
+    std::vector<std::u16string> basis;
+    for (const std::string &naam : g.invoer) {
+        if (!fs::exists(fs::symlink_status(map / naam)))
+            schrijf(naam, goedSRT);
+        invoer.push_back(alsNaam(map / naam));
+    }
+    for (const std::string &naam : g.basis)
+        basis.push_back(naam.empty() ? std::u16string() : alsNaam(map / naam));
+    TBatchKeuzes keuzes(TDoel::vtt);
+    keuzes.nietVervangen = g.nietVervangen;
+    if (*g.uitvoerMap)
+        keuzes.uitvoerMap = alsNaam(map / g.uitvoerMap);
+
+    const std::vector<TBatchStap> plan = maakPlan(invoer, keuzes, basis);
+
+    ASSERT_EQ(plan.size(), g.invoer.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        SCOPED_TRACE(g.invoer[i]);
+        EXPECT_EQ(plan[i].uitvoer, alsNaam(map / g.uitvoer[i]));
+        EXPECT_EQ(plan[i].overslaan, vulIn(map, g.overslaan[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gevallen, UitvoerMapPlan, ::testing::ValuesIn(uitvoerMapGevallen),
+    [](const auto &geval) { return std::string(geval.param.naam); });
+
 class Stap : public mapHulp::TijdelijkeMap {
 protected:
     Stap()
@@ -184,8 +329,101 @@ protected:
         return voerStapUit(deSRTs, plan.front(), TBatchKeuzes { doel });
     }
 
+    /// Plans and converts the inputs (names in the folder) with these choices.
+    std::vector<TResultaat> voerUitMet(const std::vector<std::string> &namen,
+        const TBatchKeuzes &keuzes, const std::vector<std::u16string> &basis = {})
+    {
+        std::vector<std::u16string> invoer;
+        for (const std::string &naam : namen)
+            invoer.push_back(alsNaam(map / naam));
+        std::vector<TResultaat> uit;
+        for (const TBatchStap &stap : maakPlan(invoer, keuzes, basis))
+            uit.push_back(voerStapUit(deSRTs, stap, keuzes));
+        return uit;
+    }
+
     TleesSRTs deSRTs;
 };
+
+// The outputs in the chosen folder are those that would lie beside the inputs, byte for
+// byte, in the sub-folders of the search, which are made as needed.
+TEST_F(Stap, SchrijftInDeUitvoerMapMetDeSubmappen)
+{
+    schrijf("films/a.srt", goedSRT);
+    schrijf("films/s1/d/b.srt", "1\n00:00:03,000 --> 00:00:04,000\n[MUSIC] Bye\n");
+    TBatchKeuzes keuzes(TDoel::vtt);
+    keuzes.uitvoerMap = alsNaam(map / "uit/diep");
+    const std::u16string films = alsNaam(map / "films");
+    const auto uit = voerUitMet({ "films/a.srt", "films/s1/d/b.srt" }, keuzes, { films, films });
+    for (const TResultaat &r : uit)
+        EXPECT_EQ(r.uitkomst, TUitkomst::geconverteerd) << r.melding;
+    const std::string a = inhoud(map / "uit/diep/a.vtt");
+    const std::string b = inhoud(map / "uit/diep/s1/d/b.vtt");
+    EXPECT_FALSE(fs::exists(map / "films/a.vtt"));
+    voerUitMet({ "films/a.srt", "films/s1/d/b.srt" }, TBatchKeuzes(TDoel::vtt));
+    EXPECT_EQ(a, inhoud(map / "films/a.vtt"));
+    EXPECT_EQ(b, inhoud(map / "films/s1/d/b.vtt"));
+    EXPECT_EQ(inhoud(map / "films/a.srt"), goedSRT);
+
+    // A folder that cannot be made fails that file with the folder's name.
+    schrijf("bestand", "");
+    keuzes.uitvoerMap = alsNaam(map / "bestand/uit");
+    const auto fout = voerUitMet({ "films/a.srt" }, keuzes);
+    EXPECT_EQ(fout[0].uitkomst, TUitkomst::mislukt);
+    EXPECT_EQ(fout[0].melding,
+        "Cannot create folder \"" + (map / "bestand/uit").string() + "\". Not a directory");
+}
+
+// Without the byte-order mark an output is the same bytes less the mark, in both formats and
+// for a file without cues.
+TEST_F(Stap, ZonderBomAlleenDeBomMinder)
+{
+    schrijf("a.srt", goedSRT);
+    schrijf("b.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
+    schrijf("leeg.vtt", "no cues here\n");
+    for (const TDoel doel : { TDoel::vtt, TDoel::srt }) {
+        const std::string naam = doel == TDoel::vtt ? "a.srt" : "b.vtt";
+        const std::string uitNaam = doel == TDoel::vtt ? "a.vtt" : "b.srt";
+        voerUitMet({ naam }, TBatchKeuzes(doel));
+        const std::string metBom = inhoud(map / uitNaam);
+        TBatchKeuzes zonder(doel);
+        zonder.metBom = false;
+        EXPECT_EQ(voerUitMet({ naam }, zonder)[0].uitkomst, TUitkomst::geconverteerd);
+        ASSERT_THAT(metBom, StartsWith("\xEF\xBB\xBF"));
+        EXPECT_EQ(inhoud(map / uitNaam), metBom.substr(3));
+    }
+    TBatchKeuzes zonder(TDoel::srt);
+    zonder.metBom = false;
+    EXPECT_EQ(voerUitMet({ "leeg.vtt" }, zonder)[0].uitkomst, TUitkomst::geenCues);
+    EXPECT_EQ(fs::file_size(map / "leeg.srt"), 0u);
+}
+
+// An output kept is never replaced, also one that appears after the plan was made: the
+// input is then skipped as the plan would have done, and nothing is left behind.
+TEST_F(Stap, BehoudtEenUitvoerDieNaHetPlanVerschijnt)
+{
+    schrijf("a.srt", goedSRT);
+    TBatchKeuzes keuzes(TDoel::vtt);
+    keuzes.nietVervangen = true;
+    const std::vector<TBatchStap> plan = maakPlan({ alsNaam(map / "a.srt") }, keuzes);
+    ASSERT_EQ(plan[0].overslaan, "");
+    schrijf("a.vtt", "someone else's");
+    const TResultaat r = voerStapUit(deSRTs, plan[0], keuzes);
+    EXPECT_EQ(r.uitkomst, TUitkomst::overgeslagen);
+    EXPECT_EQ(r.melding, "skipped: the output exists");
+    EXPECT_EQ(inhoud(map / "a.vtt"), "someone else's");
+    EXPECT_EQ(std::distance(fs::directory_iterator(map), fs::directory_iterator()), 2);
+
+    fs::remove(map / "a.vtt");
+    symlink(map, "nergens", "a.vtt");
+    EXPECT_EQ(voerStapUit(deSRTs, plan[0], keuzes).uitkomst, TUitkomst::overgeslagen);
+    EXPECT_TRUE(fs::is_symlink(map / "a.vtt"));
+    EXPECT_FALSE(fs::exists(map / "nergens"));
+
+    fs::remove(map / "a.vtt");
+    EXPECT_EQ(voerStapUit(deSRTs, plan[0], keuzes).uitkomst, TUitkomst::geconverteerd);
+    EXPECT_THAT(inhoud(map / "a.vtt"), StartsWith("\xEF\xBB\xBFWEBVTT"));
+}
 
 TEST_F(Stap, ElkeUitkomstMetZijnMelding)
 {
