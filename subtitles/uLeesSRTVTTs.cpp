@@ -138,15 +138,7 @@ std::u16string schoonTekst(const std::u16string &origineel)
     if (!s.empty() && s.front() == u':')
         s = trim(std::u16string_view(s).substr(1));
 
-    // Runs of spaces become one, in place.
-    size_t w = 0;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (!(s[i] == u' ' && w > 0 && s[w - 1] == u' '))
-            s[w++] = s[i];
-    s.resize(w);
-    const std::u16string_view getrimd = trimView(s);
-    if (getrimd.size() != s.size())
-        return std::u16string(getrimd);
+    ruimOp(s);
     return s;
 }
 

@@ -500,18 +500,6 @@ void balanceer(std::u16string &s)
     s = std::move(uit);
 }
 
-// Runs of spaces become one, then the text is trimmed.
-void ruimOp(std::u16string &s)
-{
-    size_t w = 0;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (!(s[i] == u' ' && w > 0 && s[w - 1] == u' '))
-            s[w++] = s[i];
-    s.resize(w);
-    const std::u16string_view getrimd = trimView(s);
-    if (getrimd.size() != s.size())
-        s = std::u16string(getrimd);
-}
 
 // Whether a text holds a markup character, or would change in the trim and collapse that end
 // the reduction. A text without them is reduced to itself.
@@ -528,6 +516,18 @@ bool heeftReductieWerk(std::u16string_view s, TDoel doel)
 }
 
 } // namespace
+
+void ruimOp(std::u16string &s)
+{
+    size_t w = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!(s[i] == u' ' && w > 0 && s[w - 1] == u' '))
+            s[w++] = s[i];
+    s.resize(w);
+    const std::u16string_view getrimd = trimView(s);
+    if (getrimd.size() != s.size())
+        s = std::u16string(getrimd);
+}
 
 namespace {
 

@@ -35,6 +35,9 @@ std::string_view instellingenVoor(int8_t pos);
 std::string_view codeVoor(int8_t pos);
 
 /// Whether a text needs escaping to be WebVTT cue text: it holds "&", "<" or ">".
+/// Runs of spaces become one, then the text is trimmed; in place.
+void ruimOp(std::u16string &s);
+
 bool heeftVttTekens(std::u16string_view tekst);
 
 /// `tekst` with "&", "<" and ">" written as character references, except in the six kept

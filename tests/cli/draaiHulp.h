@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -253,5 +254,19 @@ protected:
 private:
     unsigned alarmNa;
 };
+
+// A SubRip file of `cues` cues; its WebVTT output is about 45 bytes a cue.
+inline std::string groteSRT(int cues)
+{
+    std::string srt;
+    for (int i = 0; i < cues; ++i) {
+        const int s = i % 60, m = i / 60 % 60, h = i / 3600;
+        char tijd[64];
+        std::snprintf(
+            tijd, sizeof tijd, "%02d:%02d:%02d,000 --> %02d:%02d:%02d,500", h, m, s, h, m, s);
+        srt += std::to_string(i + 1) + "\n" + tijd + "\nline " + std::to_string(i) + "\n\n";
+    }
+    return srt;
+}
 
 } // namespace draaiHulp

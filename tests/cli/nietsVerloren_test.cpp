@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
+using draaiHulp::groteSRT;
 using draaiHulp::regels;
 using draaiHulp::Uitkomst;
 using ::testing::Contains;
@@ -296,20 +297,6 @@ TEST_F(NothingLost, PermissionBitsOfNewAndReplacedOutputs)
     EXPECT_EQ(fs::status(map / "nieuw.vtt").permissions(), fs::perms(0640));
     EXPECT_EQ(fs::status(map / "oud.vtt").permissions(), fs::perms(0604));
     EXPECT_EQ(lees("oud.vtt"), naarVTT.goedUit);
-}
-
-// A SubRip file whose WebVTT output is about `cues` times 45 bytes.
-std::string groteSRT(int cues)
-{
-    std::string srt;
-    for (int i = 0; i < cues; ++i) {
-        const int s = i % 60, m = i / 60 % 60, h = i / 3600;
-        char tijd[64];
-        std::snprintf(
-            tijd, sizeof tijd, "%02d:%02d:%02d,000 --> %02d:%02d:%02d,500", h, m, s, h, m, s);
-        srt += std::to_string(i + 1) + "\n" + tijd + "\nline " + std::to_string(i) + "\n\n";
-    }
-    return srt;
 }
 
 // Every file of the batch may be at most 64 KiB, and the output of "m.srt", in the middle,

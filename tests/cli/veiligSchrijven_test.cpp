@@ -34,6 +34,7 @@
 
 namespace fs = std::filesystem;
 using draaiHulp::leesAlles;
+using draaiHulp::groteSRT;
 using draaiHulp::regels;
 using draaiHulp::Uitkomst;
 using ::testing::EndsWith;
@@ -48,20 +49,6 @@ const std::string goedSRT = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
 const std::string goedVTT = bom + "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nHello\r\n\r\n";
 const std::string slechtSRT = "1\n0:01,000 --> 00:00:02,000\nbad\n";
 const std::string slechtMelding = "'0:' is not a valid integer value";
-
-// A SubRip file of `cues` cues; its WebVTT output is about 45 bytes a cue.
-std::string groteSRT(int cues)
-{
-    std::string srt;
-    for (int i = 0; i < cues; ++i) {
-        const int s = i % 60, m = i / 60 % 60, h = i / 3600;
-        char tijd[64];
-        std::snprintf(
-            tijd, sizeof tijd, "%02d:%02d:%02d,000 --> %02d:%02d:%02d,500", h, m, s, h, m, s);
-        srt += std::to_string(i + 1) + "\n" + tijd + "\nline " + std::to_string(i) + "\n\n";
-    }
-    return srt;
-}
 
 // The temporary files in a folder, by their mark: hidden, ending in the program's suffix;
 // those of one output when `uitvoer` is given.
