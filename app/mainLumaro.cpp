@@ -805,8 +805,8 @@ void TformLumaro::maakMenu()
     miSettings->setObjectName(QStringLiteral("miSettings"));
     miNaastInvoer = maakItem("miNaastInvoer", QStringLiteral("Outputs &beside their inputs"),
         nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    miUitvoerMap = maakItem("miUitvoerMap", QStringLiteral("Outputs into a &folder\u2026"),
-        nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    miUitvoerMap = maakItem("miUitvoerMap", QStringLiteral("Outputs into a &folder\u2026"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     auto *waar = new QActionGroup(miSettings);
     for (QAction *keuze : { miNaastInvoer, miUitvoerMap }) {
         keuze->setCheckable(true);
@@ -1660,9 +1660,8 @@ void TformLumaro::miUitvoerMapClick()
 {
     // A cancelled dialog leaves the choice as it was.
     QSettings instellingen;
-    const QString start = uitvoerMap.isEmpty()
-        ? instellingen.value(sleutelUitvoerKeuze).toString()
-        : uitvoerMap;
+    const QString start
+        = uitvoerMap.isEmpty() ? instellingen.value(sleutelUitvoerKeuze).toString() : uitvoerMap;
     const QString gekozen
         = dialogs.kiesMap(QStringLiteral("Select the folder for the outputs"), start);
     if (!gekozen.isEmpty()) {

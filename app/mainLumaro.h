@@ -3,8 +3,8 @@
 #pragma once
 
 #include "dialogs.h"
-#include "uInputList.h"
 #include "uBatch.h"
+#include "uInputList.h"
 #include "uLeesSRTVTTs.h"
 
 #include <QElapsedTimer>

@@ -30,7 +30,9 @@ namespace {
 // splitmix64: small, fast and identical everywhere.
 class TZaad {
 public:
-    explicit TZaad(uint64_t begin) : toestand(begin) { }
+    explicit TZaad(uint64_t begin)
+        : toestand(begin)
+    { }
 
     uint64_t volgende()
     {
@@ -58,30 +60,29 @@ private:
     uint64_t toestand;
 };
 
-const char *const woorden[] = { "the", "a", "I", "you", "we", "they", "it", "is", "was",
-    "not", "and", "but", "so", "if", "to", "of", "in", "on", "at", "for", "with", "from",
-    "what", "where", "when", "why", "how", "this", "that", "there", "here", "now", "then",
-    "know", "think", "want", "need", "go", "come", "back", "home", "tonight", "tomorrow",
-    "never", "always", "just", "really", "maybe", "sorry", "please", "thanks", "look",
-    "listen", "wait", "stop", "run", "door", "car", "river", "town", "money", "time",
-    "father", "mother", "brother", "sister", "friend", "everyone", "nobody", "something",
-    "nothing", "right", "wrong", "good", "bad", "little", "long", "old", "new", "again",
-    "said", "told", "heard", "saw", "found", "lost", "called", "left", "took", "gave",
-    "could", "would", "should", "have", "been", "do", "did", "does", "me", "him", "her",
-    "us", "them", "my", "your", "our", "their", "about", "before", "after", "together" };
+const char *const woorden[] = { "the", "a", "I", "you", "we", "they", "it", "is", "was", "not",
+    "and", "but", "so", "if", "to", "of", "in", "on", "at", "for", "with", "from", "what", "where",
+    "when", "why", "how", "this", "that", "there", "here", "now", "then", "know", "think", "want",
+    "need", "go", "come", "back", "home", "tonight", "tomorrow", "never", "always", "just",
+    "really", "maybe", "sorry", "please", "thanks", "look", "listen", "wait", "stop", "run", "door",
+    "car", "river", "town", "money", "time", "father", "mother", "brother", "sister", "friend",
+    "everyone", "nobody", "something", "nothing", "right", "wrong", "good", "bad", "little", "long",
+    "old", "new", "again", "said", "told", "heard", "saw", "found", "lost", "called", "left",
+    "took", "gave", "could", "would", "should", "have", "been", "do", "did", "does", "me", "him",
+    "her", "us", "them", "my", "your", "our", "their", "about", "before", "after", "together" };
 
 // Words with letters outside ASCII: accented Latin, German, Nordic, Greek and Cyrillic.
-const char *const vreemdeWoorden[] = { "café", "déjà vu", "naïve", "señor", "mañana",
-    "über", "Straße", "Zürich", "Malmö", "smørbrød", "Ærø", "façade", "jalapeño",
-    "crème brûlée", "São Paulo", "Kraków", "Ελλάδα", "καλημέρα", "Привет", "спасибо",
-    "résumé", "Ångström", "piñata", "fiancée" };
+const char *const vreemdeWoorden[]
+    = { "café", "déjà vu", "naïve", "señor", "mañana", "über", "Straße", "Zürich", "Malmö",
+          "smørbrød", "Ærø", "façade", "jalapeño", "crème brûlée", "São Paulo", "Kraków", "Ελλάδα",
+          "καλημέρα", "Привет", "спасибо", "résumé", "Ångström", "piñata", "fiancée" };
 
 const char *const aantekeningen[] = { "[MUSIC]", "[door slams]", "[laughs]", "[sighs]",
     "[phone ringing]", "[applause]", "[thunder]", "[indistinct chatter]", "[gunshot]",
     "[footsteps approaching]", "[dog barking]", "[music playing]" };
 
-const char *const sprekers[] = { "[JOHN]", "[MARY]", "[NARRATOR]", "[MAN]", "[WOMAN]",
-    "[OFFICER]" };
+const char *const sprekers[]
+    = { "[JOHN]", "[MARY]", "[NARRATOR]", "[MAN]", "[WOMAN]", "[OFFICER]" };
 
 const char *const leestekens[] = { ".", ".", ".", "?", "!", ",", "..." };
 

@@ -414,8 +414,7 @@ class TVoortgang {
 public:
     explicit TVoortgang(bool aan)
         : actief(aan && isatty(STDERR_FILENO))
-    {
-    }
+    { }
 
     // `naam` is already made safe to show.
     void toon(int klaar, int totaal, const std::string &naam)
@@ -449,7 +448,7 @@ public:
 private:
     static int breedte()
     {
-        winsize w{};
+        winsize w {};
         if (ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0)
             return w.ws_col;
         return 80;
@@ -482,8 +481,8 @@ void tel(lumaro::TUitkomst uitkomst)
 int voerUit(const TOpdracht &opdracht)
 {
     TVoortgang voortgang(!opdracht.stil);
-    const QString extensie = opdracht.richting == TRichting::naarVTT ? QStringLiteral(".srt")
-                                                                     : QStringLiteral(".vtt");
+    const QString extensie
+        = opdracht.richting == TRichting::naarVTT ? QStringLiteral(".srt") : QStringLiteral(".vtt");
 
     TInputList deLeesFiles;
     TWerkMap werkMap;

@@ -26,7 +26,8 @@ const std::string &invoerPad()
 {
     static const std::string pad = [] {
         const char *tmp = std::getenv("TMPDIR");
-        return std::string(tmp ? tmp : "/tmp") + "/lumaro-fuzz-" + std::to_string(getpid()) + ".txt";
+        return std::string(tmp ? tmp : "/tmp") + "/lumaro-fuzz-" + std::to_string(getpid())
+            + ".txt";
     }();
     return pad;
 }
@@ -73,8 +74,8 @@ bool isVttTekstRegel(std::string_view regel)
 {
     if (regel.find("-->") != std::string_view::npos)
         return true; // a timing line: every arrow in a text line is escaped
-    static constexpr std::string_view toegestaan[] = { "<i>", "<b>", "<u>", "</i>", "</b>", "</u>",
-        "&amp;", "&lt;", "&gt;" };
+    static constexpr std::string_view toegestaan[]
+        = { "<i>", "<b>", "<u>", "</i>", "</b>", "</u>", "&amp;", "&lt;", "&gt;" };
     for (size_t i = 0; i < regel.size();) {
         if (regel[i] != '<' && regel[i] != '>' && regel[i] != '&') {
             ++i;
@@ -133,6 +134,7 @@ int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
     if (richting == Richting::naarVtt)
         for (size_t i = 0; i < srts.deRegels.size(); ++i)
             if (!isVttTekstRegel(srts.deRegels.utf8(i)))
-                fout("WebVTT text line with bare markup characters", std::string(srts.deRegels.utf8(i)));
+                fout("WebVTT text line with bare markup characters",
+                    std::string(srts.deRegels.utf8(i)));
     return 0;
 }

@@ -2,10 +2,10 @@
 #include "uFouten.h"
 #include "uTekst.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <climits>
 #include <cstring>
 #include <string>
 
@@ -24,15 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t grootte)
         int64_t voluit = -1;
         try {
             voluit = lumaro::leesTijdVeldVoorVeld(tekst);
-        } catch (const lumaro::EConvertError &) {
-        }
+        } catch (const lumaro::EConvertError &) { }
         if (voluit != ms) {
             std::fprintf(stderr, "leesTijd's own shortcut gave %lld\n", static_cast<long long>(ms));
             std::abort();
         }
         if (heeftSnel && snel != ms) {
-            std::fprintf(stderr, "shortcut gave %lld, leesTijd %lld\n", static_cast<long long>(snel),
-                         static_cast<long long>(ms));
+            std::fprintf(stderr, "shortcut gave %lld, leesTijd %lld\n",
+                static_cast<long long>(snel), static_cast<long long>(ms));
             std::abort();
         }
         const std::u16string terug = lumaro::maakTijd(ms);
@@ -46,11 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t grootte)
             int64_t terugGelezen = -1;
             try {
                 terugGelezen = lumaro::leesTijd(terug);
-            } catch (const lumaro::EConvertError &) {
-            }
+            } catch (const lumaro::EConvertError &) { }
             if (terugGelezen != ms) {
                 std::fprintf(stderr, "%lld was written as %s and not read back\n",
-                             static_cast<long long>(ms), lumaro::naarUtf8(terug).c_str());
+                    static_cast<long long>(ms), lumaro::naarUtf8(terug).c_str());
                 std::abort();
             }
         }

@@ -71,12 +71,11 @@ int TInputList::add(const QStringList &paden)
     std::vector<Regel> alle;
     alle.reserve(static_cast<size_t>(lijst.size() + paden.size()));
     for (const QString &pad : lijst)
-        alle.push_back({pad, static_cast<qsizetype>(alle.size())});
+        alle.push_back({ pad, static_cast<qsizetype>(alle.size()) });
     for (const QString &pad : paden)
-        alle.push_back({pad, static_cast<qsizetype>(alle.size())});
-    std::stable_sort(alle.begin(), alle.end(), [this](const Regel &a, const Regel &b) {
-        return vergelijk(a.pad, b.pad) < 0;
-    });
+        alle.push_back({ pad, static_cast<qsizetype>(alle.size()) });
+    std::stable_sort(alle.begin(), alle.end(),
+        [this](const Regel &a, const Regel &b) { return vergelijk(a.pad, b.pad) < 0; });
     std::vector<Regel> uit;
     uit.reserve(alle.size());
     for (Regel &regel : alle) {

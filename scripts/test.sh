@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build (with the checks
-# of the installed files) and its Debian package, then the core and the converter again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets.
+# Installs what is missing, checks the layout of the C++ files, builds, and runs every test:
+# the normal build (with the checks of the installed files) and its Debian package, then the
+# core and the converter again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,6 +16,9 @@ if ! command -v node >/dev/null; then
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
 fi
+
+# The C++ files as .clang-format lays them out; scripts/format.sh applies it.
+scripts/format.sh --check
 
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON -DLUMARO_CORE_ONLY=OFF \
   -DLUMARO_WINDOW=ON

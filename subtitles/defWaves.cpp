@@ -82,7 +82,8 @@ int32_t strToInt(std::u16string_view tekst)
     if (i < tekst.size() && (tekst[i] == u'$' || tekst[i] == u'x' || tekst[i] == u'X')) {
         grondtal = 16;
         ++i;
-    } else if (i + 1 < tekst.size() && tekst[i] == u'0' && (tekst[i + 1] == u'x' || tekst[i + 1] == u'X')) {
+    } else if (i + 1 < tekst.size() && tekst[i] == u'0'
+        && (tekst[i + 1] == u'x' || tekst[i + 1] == u'X')) {
         grondtal = 16;
         i += 2;
     }
@@ -127,8 +128,7 @@ int64_t milliseconden(std::u16string_view veldTekst)
 namespace {
 
 // A field of plain decimal digits is its own value under the integer rule.
-template <class C>
-bool cijfers(const C *p, int aantal, int64_t &waarde)
+template <class C> bool cijfers(const C *p, int aantal, int64_t &waarde)
 {
     int64_t w = 0;
     for (int i = 0; i < aantal; ++i) {
@@ -141,8 +141,7 @@ bool cijfers(const C *p, int aantal, int64_t &waarde)
     return true;
 }
 
-template <class C>
-bool gewoneTijd(std::basic_string_view<C> t, int64_t &ms)
+template <class C> bool gewoneTijd(std::basic_string_view<C> t, int64_t &ms)
 {
     int64_t u, m, s, d;
     if (t.size() >= 6 && (t[5] == C('.') || t[5] == C(','))) {
@@ -166,9 +165,8 @@ bool gewoneTijd(std::basic_string_view<C> t, int64_t &ms)
         ms = ((u * 3600 + m * 60 + s) * 1000) + d;
         return true;
     }
-    if (t.size() < 12 || t[2] != C(':') || !cijfers(t.data(), 2, u)
-        || !cijfers(t.data() + 3, 2, m) || !cijfers(t.data() + 6, 2, s)
-        || !cijfers(t.data() + 9, 3, d))
+    if (t.size() < 12 || t[2] != C(':') || !cijfers(t.data(), 2, u) || !cijfers(t.data() + 3, 2, m)
+        || !cijfers(t.data() + 6, 2, s) || !cijfers(t.data() + 9, 3, d))
         return false;
     ms = ((u * 3600 + m * 60 + s) * 1000) + d;
     return true;

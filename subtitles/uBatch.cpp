@@ -132,8 +132,8 @@ bool staatIetsOp(const std::u16string &pad)
 
 } // namespace
 
-std::u16string uitvoerVan(std::u16string_view invoer, std::u16string_view basis,
-                          const TBatchKeuzes &keuzes)
+std::u16string uitvoerVan(
+    std::u16string_view invoer, std::u16string_view basis, const TBatchKeuzes &keuzes)
 {
     if (keuzes.uitvoerMap.empty())
         return uitvoerPad(invoer, keuzes.doel);
@@ -147,8 +147,7 @@ std::u16string uitvoerVan(std::u16string_view invoer, std::u16string_view basis,
 }
 
 std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
-                                 const TBatchKeuzes &keuzes,
-                                 const std::vector<std::u16string> &basis)
+    const TBatchKeuzes &keuzes, const std::vector<std::u16string> &basis)
 {
     TSporen sporen;
     TBezet invoerBezet;
@@ -161,8 +160,8 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
     std::vector<TBatchStap> plan;
     plan.reserve(invoer.size());
     for (size_t i = 0; i < invoer.size(); ++i) {
-        const std::u16string_view zoekMap = i < basis.size() ? std::u16string_view(basis[i])
-                                                             : std::u16string_view();
+        const std::u16string_view zoekMap
+            = i < basis.size() ? std::u16string_view(basis[i]) : std::u16string_view();
         TBatchStap stap { invoer[i], uitvoerVan(invoer[i], zoekMap, keuzes), {} };
         const TSpoor spoor = sporen.spoor(padBytes(stap.uitvoer));
         const auto viaLink = [](const auto &treffer) {
@@ -190,7 +189,7 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
 TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKeuzes &keuzes)
 {
     if (!stap.overslaan.empty())
-        return {TUitkomst::overgeslagen, "skipped: " + stap.overslaan};
+        return { TUitkomst::overgeslagen, "skipped: " + stap.overslaan };
     struct stat info { };
     if (::stat(padBytes(stap.invoer).c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -211,13 +210,13 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     } catch (const EFBestaatAl &e) {
         return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
     } catch (const EConvertError &e) {
-        return {TUitkomst::mislukt, e.what(), e.regel};
+        return { TUitkomst::mislukt, e.what(), e.regel };
     } catch (const std::bad_alloc &) {
         // What the file left behind goes, so that the next one has the memory.
         deSRTs.deRegels.clear();
         return { TUitkomst::mislukt, "out of memory" };
     } catch (const std::exception &e) {
-        return {TUitkomst::mislukt, e.what()};
+        return { TUitkomst::mislukt, e.what() };
     }
 }
 

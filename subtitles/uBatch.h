@@ -17,8 +17,7 @@ struct TBatchKeuzes {
     /// The choices of a batch into `doel`, every other one left at its default.
     explicit TBatchKeuzes(TDoel doelFormaat)
         : doel(doelFormaat)
-    {
-    }
+    { }
 
     TDoel doel = TDoel::vtt;
     /// The folder that every output goes into (see uitvoerVan), it and the folders below it
@@ -44,8 +43,8 @@ struct TBatchStap {
 /// an input found by searching the folder `basis` goes into the output folder plus its path
 /// below `basis`, and any other input (`basis` empty, or not a folder above the input)
 /// straight into the output folder.
-std::u16string uitvoerVan(std::u16string_view invoer, std::u16string_view basis,
-                          const TBatchKeuzes &keuzes);
+std::u16string uitvoerVan(
+    std::u16string_view invoer, std::u16string_view basis, const TBatchKeuzes &keuzes);
 
 /// Plans a batch over the inputs in list order: the output of each (uitvoerVan, with
 /// `basis[i]` the folder whose search found input i; empty or missing for an input named
@@ -56,8 +55,7 @@ std::u16string uitvoerVan(std::u16string_view invoer, std::u16string_view basis,
 /// input is skipped as well when something stands at its output's name. The files are
 /// looked at as they are when the plan is made.
 std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
-                                 const TBatchKeuzes &keuzes,
-                                 const std::vector<std::u16string> &basis = {});
+    const TBatchKeuzes &keuzes, const std::vector<std::u16string> &basis = {});
 
 enum class TUitkomst { geconverteerd, geenCues, overgeslagen, nietGevonden, mislukt };
 

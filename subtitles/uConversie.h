@@ -13,7 +13,7 @@ std::u16string uitvoerPad(std::u16string_view invoer, TDoel doel);
 
 /// Reads `invoer` into `deSRTs`, tidies the cues, writes them in the target format and saves
 /// them at `uitvoer`; returns the number of cues written. The core's exceptions pass through.
-int converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer,
-                      TDoel doel);
+int converteerBestand(
+    TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer, TDoel doel);
 
 } // namespace lumaro

@@ -40,7 +40,7 @@ public:
     long regel = 0;
 };
 
-inline constexpr const char *geenMappingMelding =
-    "No mapping for the Unicode character exists in the target multi-byte code page";
+inline constexpr const char *geenMappingMelding
+    = "No mapping for the Unicode character exists in the target multi-byte code page";
 
 } // namespace lumaro

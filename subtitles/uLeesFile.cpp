@@ -126,8 +126,7 @@ bool leesAchter(TRegels &regels, std::FILE *f)
 namespace {
 
 // Appends line after line, each with CR LF, in blocks that are handed on when full.
-template <class Uit>
-void codeer(const TRegels &regels, bool metBom, Uit &&geef)
+template <class Uit> void codeer(const TRegels &regels, bool metBom, Uit &&geef)
 {
     std::string blok;
     blok.resize(blokGrootte);
@@ -326,7 +325,8 @@ void TLeesFile::schrijfBestand() const
     if (vervangt && S_ISDIR(oud.st_mode))
         throw mislukt(EISDIR);
     if (vervangt && !S_ISREG(oud.st_mode) && !S_ISLNK(oud.st_mode))
-        throw EFCreateError("Cannot create file \"" + volledigPad(fileNaam) + "\". Not a regular file");
+        throw EFCreateError(
+            "Cannot create file \"" + volledigPad(fileNaam) + "\". Not a regular file");
     const bool vervangtBestand = vervangt && S_ISREG(oud.st_mode);
     // A read-only output is refused as the write into it would have been.
     if (vervangtBestand && ::faccessat(AT_FDCWD, doel.c_str(), W_OK, AT_EACCESS) != 0)

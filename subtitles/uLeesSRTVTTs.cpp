@@ -88,7 +88,7 @@ bool isAlSchoon(std::u16string_view s)
         std::memcpy(&w, s.data() + i, 8);
         std::memcpy(&volgende, s.data() + i + 1, 8);
         if ((gelijkeEenheden(w, u'[') | gelijkeEenheden(w, u'\n')
-             | (gelijkeEenheden(w, u' ') & gelijkeEenheden(volgende, u' ')))
+                | (gelijkeEenheden(w, u' ') & gelijkeEenheden(volgende, u' ')))
             != 0)
             return false;
     }
@@ -277,8 +277,8 @@ void TCues::voegIn(size_t plaats, size_t aantal)
     if (plaats < echt.size()) {
         const size_t oud = echt.size();
         echt.resize(oud + aantal);
-        std::move_backward(echt.begin() + std::ptrdiff_t(plaats), echt.begin() + std::ptrdiff_t(oud),
-                           echt.end());
+        std::move_backward(
+            echt.begin() + std::ptrdiff_t(plaats), echt.begin() + std::ptrdiff_t(oud), echt.end());
         for (size_t i = plaats; i < plaats + aantal; ++i)
             echt[i] = TCue {};
     }
@@ -717,8 +717,8 @@ std::u16string TleesSRTs::vervangTeken(const std::u16string &sign, const std::u1
 
 std::u16string TleesSRTs::cleanText(const std::u16string &S) const
 {
-    static const std::u16string tekens[] = {u".", u",", u"!", u"-", u"?", u":", u";", u"\u2018",
-                                            u"\u2019", u"\"", u"\u2026", u"'", u"  "};
+    static const std::u16string tekens[] = { u".", u",", u"!", u"-", u"?", u":", u";", u"\u2018",
+        u"\u2019", u"\"", u"\u2026", u"'", u"  " };
     std::u16string t = S;
     for (const auto &teken : tekens)
         t = vervangTeken(teken, t);
@@ -727,7 +727,8 @@ std::u16string TleesSRTs::cleanText(const std::u16string &S) const
 
 void TleesSRTs::cleanReserve()
 {
-    const size_t n = std::min(static_cast<size_t>(std::max<int32_t>(aantalCues, 0)), reserveLijst.size());
+    const size_t n
+        = std::min(static_cast<size_t>(std::max<int32_t>(aantalCues, 0)), reserveLijst.size());
     for (size_t i = 0; i < n; ++i) {
         std::u16string t = reserveLijst[i].T;
         for (;;) {

@@ -54,8 +54,7 @@ namespace {
 // Every pattern of the spacing fixes starts with "<" or with a space followed by one of
 // ",.?! ", and each fix only creates such pairs from existing ones: a line without any
 // of them comes out of all seven replacements unchanged.
-template <class C>
-bool heeftSpatieringWerk(std::basic_string_view<C> regel)
+template <class C> bool heeftSpatieringWerk(std::basic_string_view<C> regel)
 {
     auto werkOp = [&](size_t i) {
         const C c = regel[i];
@@ -79,7 +78,8 @@ bool heeftSpatieringWerk(std::basic_string_view<C> regel)
             std::memcpy(&volgende, regel.data() + k + 1, 8);
             if (gelijkeBytes(w, '<') != 0)
                 return true;
-            uint64_t kandidaten = gelijkeBytes(w, ' ') & gelijkeBytes(volgende & 0xE0E0E0E0E0E0E0E0, 0x20);
+            uint64_t kandidaten
+                = gelijkeBytes(w, ' ') & gelijkeBytes(volgende & 0xE0E0E0E0E0E0E0E0, 0x20);
             for (; kandidaten != 0; kandidaten &= kandidaten - 1)
                 if (werkOp(k + static_cast<size_t>(bytesVoor(kandidaten))))
                     return true;
@@ -100,8 +100,7 @@ bool heeftSpatieringWerk(std::basic_string_view<C> regel)
     return false;
 }
 
-template <class C>
-bool isLeesteken(C c)
+template <class C> bool isLeesteken(C c)
 {
     return c == C(',') || c == C('.') || c == C('?') || c == C('!');
 }
@@ -110,8 +109,7 @@ bool isLeesteken(C c)
 // ellipsis or a number such as ".50" stays whole. The replacement is as long as what it
 // replaces and the test looks behind it, so working in place judges every occurrence on the
 // line as it stood before.
-template <class C>
-void zetTekenVoorSpatie(std::basic_string<C> &regel, C teken)
+template <class C> void zetTekenVoorSpatie(std::basic_string<C> &regel, C teken)
 {
     for (size_t p = 0; p + 1 < regel.size(); ++p) {
         if (regel[p] != C(' ') || regel[p + 1] != teken)
@@ -129,8 +127,7 @@ void zetTekenVoorSpatie(std::basic_string<C> &regel, C teken)
 
 // The seven replacements. All patterns are ASCII, so on UTF-8 bytes they find and make
 // exactly what they do on the UTF-16 text.
-template <class C>
-void vervangSpatiering(std::basic_string<C> &regel)
+template <class C> void vervangSpatiering(std::basic_string<C> &regel)
 {
     using V = std::basic_string_view<C>;
     static constexpr C br[] = { '<', 'b', 'r', '>' };

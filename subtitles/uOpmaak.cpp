@@ -335,8 +335,8 @@ size_t leesVerwijzing(std::u16string_view s, size_t i, std::u16string &uit)
     if (j == cijfersBegin || j == rest.size() || rest[j] != u';')
         return 0;
     // Control characters, surrogates and what lies beyond Unicode stay written out.
-    if (waarde <= 0x1F || (waarde >= 0x7F && waarde <= 0x9F)
-        || isSurrogaat(waarde) || waarde >= teGroot)
+    if (waarde <= 0x1F || (waarde >= 0x7F && waarde <= 0x9F) || isSurrogaat(waarde)
+        || waarde >= teGroot)
         return 0;
     voegTekenToe(uit, waarde);
     return i + j + 1;
@@ -499,7 +499,6 @@ void balanceer(std::u16string &s)
         voegTagToe(uit, *it, true);
     s = std::move(uit);
 }
-
 
 // Whether a text holds a markup character, or would change in the trim and collapse that end
 // the reduction. A text without them is reduced to itself.

@@ -26,7 +26,8 @@ size_t bladzijden(size_t bytes)
 void *TGrootGeheugen::neem(size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    void *p = mmap(nullptr, bladzijden(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *p = mmap(
+        nullptr, bladzijden(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     return p;
@@ -79,20 +80,17 @@ void TGrootGeheugen::geef(void *p, size_t bytes) noexcept
 #endif
 }
 
-template <class T>
-TGroeiLijst<T>::~TGroeiLijst()
+template <class T> TGroeiLijst<T>::~TGroeiLijst()
 {
     vrij();
 }
 
-template <class T>
-TGroeiLijst<T>::TGroeiLijst(const TGroeiLijst &ander)
+template <class T> TGroeiLijst<T>::TGroeiLijst(const TGroeiLijst &ander)
 {
     *this = ander;
 }
 
-template <class T>
-TGroeiLijst<T> &TGroeiLijst<T>::operator=(const TGroeiLijst &ander)
+template <class T> TGroeiLijst<T> &TGroeiLijst<T>::operator=(const TGroeiLijst &ander)
 {
     if (this != &ander) {
         resize(ander.lengte);
@@ -114,8 +112,7 @@ TGroeiLijst<T>::TGroeiLijst(TGroeiLijst &&ander) noexcept
     ander.groot = false;
 }
 
-template <class T>
-TGroeiLijst<T> &TGroeiLijst<T>::operator=(TGroeiLijst &&ander) noexcept
+template <class T> TGroeiLijst<T> &TGroeiLijst<T>::operator=(TGroeiLijst &&ander) noexcept
 {
     if (this != &ander) {
         vrij();
@@ -130,12 +127,12 @@ TGroeiLijst<T> &TGroeiLijst<T>::operator=(TGroeiLijst &&ander) noexcept
     return *this;
 }
 
-template <class T>
-void TGroeiLijst<T>::verplaats(size_t n)
+template <class T> void TGroeiLijst<T>::verplaats(size_t n)
 {
     const size_t bytes = n * sizeof(T);
     if (groot) {
-        elementen = static_cast<T *>(TGrootGeheugen::verander(elementen, ruimte * sizeof(T), bytes));
+        elementen
+            = static_cast<T *>(TGrootGeheugen::verander(elementen, ruimte * sizeof(T), bytes));
     } else if (bytes >= grootBlok && lengte == 0) {
         // Only an empty array moves to a mapping of its own (a file about to be read into
         // it): one that grows element by element stays with realloc, which remaps it too.
@@ -152,21 +149,18 @@ void TGroeiLijst<T>::verplaats(size_t n)
     ruimte = n;
 }
 
-template <class T>
-void TGroeiLijst<T>::reserve(size_t n)
+template <class T> void TGroeiLijst<T>::reserve(size_t n)
 {
     if (n > ruimte)
         verplaats(n);
 }
 
-template <class T>
-void TGroeiLijst<T>::groei(size_t minimaal)
+template <class T> void TGroeiLijst<T>::groei(size_t minimaal)
 {
     reserve(std::max({ minimaal, ruimte + ruimte / 2, size_t(16) }));
 }
 
-template <class T>
-void TGroeiLijst<T>::krimp()
+template <class T> void TGroeiLijst<T>::krimp()
 {
     // A small surplus is not worth a reallocation.
     if ((ruimte - lengte) * sizeof(T) < (size_t(1) << 20) || lengte == 0)
@@ -178,15 +172,13 @@ void TGroeiLijst<T>::krimp()
     }
 }
 
-template <class T>
-void TGroeiLijst<T>::grotePaginas(bool aan)
+template <class T> void TGroeiLijst<T>::grotePaginas(bool aan)
 {
     if (groot)
         TGrootGeheugen::grotePaginas(elementen, ruimte * sizeof(T), aan);
 }
 
-template <class T>
-void TGroeiLijst<T>::vrij()
+template <class T> void TGroeiLijst<T>::vrij()
 {
     if (groot)
         TGrootGeheugen::geef(elementen, ruimte * sizeof(T));

@@ -30,13 +30,10 @@ struct TGrootGeheugen {
 
 /// An allocator that takes large arrays from TGrootGeheugen, with huge pages: for arrays
 /// that are filled from the front and read back whole.
-template <class T>
-struct TGrootAllocator {
+template <class T> struct TGrootAllocator {
     using value_type = T;
     TGrootAllocator() = default;
-    template <class U>
-    TGrootAllocator(const TGrootAllocator<U> &) noexcept
-    { }
+    template <class U> TGrootAllocator(const TGrootAllocator<U> &) noexcept { }
     T *allocate(size_t n)
     {
         if (n * sizeof(T) < grootBlok)
@@ -52,18 +49,13 @@ struct TGrootAllocator {
         else
             TGrootGeheugen::geef(p, n * sizeof(T));
     }
-    template <class U>
-    bool operator==(const TGrootAllocator<U> &) const noexcept
-    {
-        return true;
-    }
+    template <class U> bool operator==(const TGrootAllocator<U> &) const noexcept { return true; }
 };
 
 /// A growable array of trivially copyable values, grown with realloc, or as a mapping of its
 /// own when it is large from the start: either way a large array is remapped instead of
 /// copied, so growing it never needs the old and the new at once.
-template <class T>
-class TGroeiLijst {
+template <class T> class TGroeiLijst {
 public:
     TGroeiLijst() = default;
     ~TGroeiLijst();
@@ -238,8 +230,7 @@ public:
     /// the first `overslaan` of them. `volgende(p, eind)` takes the next line from the raw
     /// bytes [p, eind), moves p beyond it and returns the line: a piece of those bytes no
     /// longer than what p moved over. When it throws, the list is left as it was.
-    template <class Volgende>
-    void snijRuw(size_t bytes, size_t overslaan, Volgende volgende);
+    template <class Volgende> void snijRuw(size_t bytes, size_t overslaan, Volgende volgende);
 
     /// Rewrites a list in place, front to back: every line is read once, in order, and the
     /// lines that replace them are written in order, never more in lines or bytes than were
@@ -254,7 +245,8 @@ public:
         std::string_view lees()
         {
             const uint64_t eind = lijst.begins[gelezen + extraRegels + 1];
-            const std::string_view regel(lijst.tekst.data() + leesBegin, static_cast<size_t>(eind - leesBegin));
+            const std::string_view regel(
+                lijst.tekst.data() + leesBegin, static_cast<size_t>(eind - leesBegin));
             ++gelezen;
             // Writing a line sets the entry after it, which may be where the next read
             // would look for its start.
@@ -299,8 +291,7 @@ private:
     TBegins begins;
 };
 
-template <class Volgende>
-void TRegels::snijRuw(size_t bytes, size_t overslaan, Volgende volgende)
+template <class Volgende> void TRegels::snijRuw(size_t bytes, size_t overslaan, Volgende volgende)
 {
     tekst.grotePaginas(false);
     const size_t oudAantal = size();

@@ -11,7 +11,8 @@ namespace lumaro {
 namespace {
 
 template <class C>
-bool vervangAllesIn(std::basic_string<C> &s, std::basic_string_view<C> van, std::basic_string_view<C> naar)
+bool vervangAllesIn(
+    std::basic_string<C> &s, std::basic_string_view<C> van, std::basic_string_view<C> naar)
 {
     if (van.empty())
         return false;

@@ -56,12 +56,10 @@ constexpr char16_t *schrijfUtf16(char16_t *doel, char32_t c)
     return doel;
 }
 
-
 /// Removes leading and trailing code units up to U+0020; U+00A0 and other spaces stay.
 std::u16string trim(std::u16string_view s);
 /// The trimmed part of a text, without copying it.
-template <class C>
-std::basic_string_view<C> trimView(std::basic_string_view<C> s)
+template <class C> std::basic_string_view<C> trimView(std::basic_string_view<C> s)
 {
     size_t begin = 0;
     size_t eind = s.size();

@@ -19,12 +19,12 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::StartsWith;
 using draaiHulp::argumentLijst;
 using draaiHulp::leesAlles;
 using draaiHulp::Uitkomst;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(LumaroConvert, FailureInTheMiddleLeavesTheOthersConverted)
     maak("b.srt", slechtSRT);
     maak("c.srt", goedSRT);
 
-    const Uitkomst u = draai({"--to", "vtt", "."});
+    const Uitkomst u = draai({ "--to", "vtt", "." });
 
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.fout, pad("b.srt") + ":2: " + slechtMelding + "\n");
@@ -76,8 +76,8 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
 {
     std::string groot;
     for (int i = 0; i < 3000; ++i)
-        groot += std::to_string(i + 1) + "\n00:00:01,000 --> 00:00:02,000\n[MUSIC] line " +
-                 std::to_string(i) + "\n\n";
+        groot += std::to_string(i + 1) + "\n00:00:01,000 --> 00:00:02,000\n[MUSIC] line "
+            + std::to_string(i) + "\n\n";
     for (int i = 0; i < 12; ++i) {
         const std::string naam = "f" + std::to_string(10 + i);
         maak(naam + ".srt", i % 4 == 1 ? slechtSRT : i % 2 == 0 ? groot : goedSRT);
@@ -86,7 +86,7 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     maak("g.srt", goedSRT);
     maak("g.SRT", groot);
 
-    const Uitkomst een = draai({"--jobs", "1", "--to", "vtt", "."});
+    const Uitkomst een = draai({ "--jobs", "1", "--to", "vtt", "." });
     std::map<std::string, std::string> uitvoer;
     for (const auto &e : fs::directory_iterator(map))
         if (e.path().extension() == ".vtt")
@@ -94,7 +94,7 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     for (const auto &[naam, bytes] : uitvoer)
         fs::remove(map / naam);
 
-    const Uitkomst vier = draai({"--jobs", "4", "--to", "vtt", "."});
+    const Uitkomst vier = draai({ "--jobs", "4", "--to", "vtt", "." });
     EXPECT_EQ(vier.status, een.status);
     EXPECT_EQ(vier.uit, een.uit);
     EXPECT_EQ(vier.fout, een.fout);
@@ -112,7 +112,7 @@ TEST_F(LumaroConvert, SkipsAnInputThatTheOutputWouldReplace)
     maak("x.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
     maak("y.srt", goedSRT);
 
-    const Uitkomst u = draai({"--to", "vtt", "x.vtt", "y.srt"});
+    const Uitkomst u = draai({ "--to", "vtt", "x.vtt", "y.srt" });
 
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.fout, pad("x.vtt") + ": skipped: the output would replace the input\n");
@@ -128,7 +128,7 @@ TEST_F(LumaroConvert, AListedOldOutputIsNeverReplaced)
     maak("y.srt", goedSRT);
     maak("y.vtt", "old");
 
-    const Uitkomst u = draai({"--to", "vtt", "y.srt", "y.vtt"});
+    const Uitkomst u = draai({ "--to", "vtt", "y.srt", "y.vtt" });
 
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.fout,
@@ -143,7 +143,7 @@ TEST_F(LumaroConvert, SkipsAnInputThatIsALinkToItsOutput)
     maak("echt.vtt", goedSRT);
     fs::create_symlink("echt.vtt", map / "echt.srt");
 
-    const Uitkomst u = draai({"--to", "vtt", "echt.srt"});
+    const Uitkomst u = draai({ "--to", "vtt", "echt.srt" });
 
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.fout, pad("echt.srt") + ": skipped: the output would replace the input\n");
@@ -155,7 +155,7 @@ TEST_F(LumaroConvert, MissingInputIsReportedAndTheRestConverted)
     maak("a.srt", goedSRT);
 
     // An empty name is missing too; it never stands for the current folder.
-    const Uitkomst u = draai({"--to", "vtt", "weg.srt", "a.srt", "", "ook/weg"});
+    const Uitkomst u = draai({ "--to", "vtt", "weg.srt", "a.srt", "", "ook/weg" });
 
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.fout, "weg.srt: not found\n: not found\nook/weg: not found\n");
@@ -171,11 +171,11 @@ TEST_F(LumaroConvert, OutputThatCannotBeWrittenFailsThatFile)
     maak("b.srt", goedSRT);
     fs::create_directory(map / "a.vtt");
 
-    const Uitkomst u = draai({"--to", "vtt", "--quiet", "."});
+    const Uitkomst u = draai({ "--to", "vtt", "--quiet", "." });
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_THAT(u.fout,
-                StartsWith(pad("a.srt") + ": Cannot create file \"" + pad("a.vtt") + "\". "));
+    EXPECT_THAT(
+        u.fout, StartsWith(pad("a.srt") + ": Cannot create file \"" + pad("a.vtt") + "\". "));
     EXPECT_EQ(u.fout.find('\n'), u.fout.size() - 1) << "one line for the failed file";
     EXPECT_THAT(u.uit, IsEmpty());
     EXPECT_TRUE(fs::is_directory(map / "a.vtt"));
@@ -188,7 +188,7 @@ TEST_F(LumaroConvert, QuietPrintsOnlyTheErrors)
     maak("a.srt", goedSRT);
     maak("b.srt", slechtSRT);
 
-    const Uitkomst u = draai({"--quiet", "--to", "vtt", "a.srt", "b.srt"});
+    const Uitkomst u = draai({ "--quiet", "--to", "vtt", "a.srt", "b.srt" });
 
     EXPECT_EQ(u.status, 1);
     EXPECT_THAT(u.uit, IsEmpty());
@@ -200,7 +200,7 @@ TEST_F(LumaroConvert, DoubleDashEndsTheOptions)
     maak("--quiet", goedSRT);
     maak("-x.srt", goedSRT);
 
-    const Uitkomst u = draai({"--to=vtt", "--", "--quiet", "-x.srt"});
+    const Uitkomst u = draai({ "--to=vtt", "--", "--quiet", "-x.srt" });
 
     EXPECT_EQ(u.status, 0) << u.fout;
     EXPECT_EQ(u.uit, "2 converted, 0 failed, 0 skipped, 0 without cues\n");
@@ -215,12 +215,12 @@ TEST_F(LumaroConvert, ConvertsInTheDirectionGivenWhateverTheExtension)
     maak("terug.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHello\n");
     maak("terug.srt", "an older output, replaced");
 
-    EXPECT_EQ(draai({"--to", "vtt", "notes", "a.b.srt"}).status, 0);
+    EXPECT_EQ(draai({ "--to", "vtt", "notes", "a.b.srt" }).status, 0);
     EXPECT_TRUE(bestaat("notes.vtt"));
     EXPECT_TRUE(bestaat("a.b.vtt"));
 
     // The direction comes from the option, never from the input's format.
-    EXPECT_EQ(draai({"--to", "srt", "terug.vtt", "notes"}).status, 0);
+    EXPECT_EQ(draai({ "--to", "srt", "terug.vtt", "notes" }).status, 0);
     EXPECT_EQ(lees("terug.srt"), bom + "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n");
     EXPECT_EQ(lees("notes.srt"), lees("terug.srt"));
 }
@@ -237,7 +237,7 @@ void PrintTo(const Bestandsgeval &g, std::ostream *os)
     *os << g.naam;
 }
 
-class ExactOutput : public LumaroConvert, public ::testing::WithParamInterface<Bestandsgeval> {};
+class ExactOutput : public LumaroConvert, public ::testing::WithParamInterface<Bestandsgeval> { };
 
 TEST_P(ExactOutput, BytesOfTheOutput)
 {
@@ -245,30 +245,31 @@ TEST_P(ExactOutput, BytesOfTheOutput)
     const bool naarVTT = std::string(g.richting) == "vtt";
     maak(naarVTT ? "in.srt" : "in.vtt", g.invoer);
 
-    const Uitkomst u = draai({"--to", g.richting, "."});
+    const Uitkomst u = draai({ "--to", g.richting, "." });
 
     ASSERT_EQ(u.status, 0) << u.fout;
     EXPECT_EQ(lees(naarVTT ? "in.vtt" : "in.srt"), g.uitvoer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ExactOutput,
+INSTANTIATE_TEST_SUITE_P(Files, ExactOutput,
     ::testing::Values(
         // LF lines without byte-order mark; an annotation removed, overlapping cues meet halfway.
-        Bestandsgeval{"SrtToVttTidiedAndRepaired", "vtt",
-                      "1\n00:00:01,000 --> 00:00:02,500\nHello [music]\nworld\n\n"
-                      "2\n00:00:02,000 --> 00:00:04,000\n:Bye\n",
-                      bom + "WEBVTT\r\n\r\n"
-                            "00:00:01.000 --> 00:00:02.250\r\nHello world\r\n\r\n"
-                            "00:00:02.250 --> 00:00:04.000\r\nBye\r\n\r\n"},
+        Bestandsgeval { "SrtToVttTidiedAndRepaired", "vtt",
+            "1\n00:00:01,000 --> 00:00:02,500\nHello [music]\nworld\n\n"
+            "2\n00:00:02,000 --> 00:00:04,000\n:Bye\n",
+            bom
+                + "WEBVTT\r\n\r\n"
+                  "00:00:01.000 --> 00:00:02.250\r\nHello world\r\n\r\n"
+                  "00:00:02.250 --> 00:00:04.000\r\nBye\r\n\r\n" },
         // Byte-order mark and CR LF in, a cue identifier, milliseconds of one digit.
-        Bestandsgeval{"VttToSrtWithBom", "srt",
-                      bom + "WEBVTT\r\n\r\nintro\r\n"
-                            "00:01:02.5 --> 00:01:04.000\r\nCaf\xC3\xA9  au lait\r\n",
-                      bom + "1\r\n00:01:02,500 --> 00:01:04,000\r\nCaf\xC3\xA9 au lait\r\n\r\n"},
+        Bestandsgeval { "VttToSrtWithBom", "srt",
+            bom
+                + "WEBVTT\r\n\r\nintro\r\n"
+                  "00:01:02.5 --> 00:01:04.000\r\nCaf\xC3\xA9  au lait\r\n",
+            bom + "1\r\n00:01:02,500 --> 00:01:04,000\r\nCaf\xC3\xA9 au lait\r\n\r\n" },
         // Lines ended by CR alone; no cues at all gives the byte-order mark alone.
-        Bestandsgeval{"VttWithoutCues", "srt", "WEBVTT\r\rNOTE nothing here\r", bom},
-        Bestandsgeval{"SrtWithoutCuesToVtt", "vtt", "", bom + "WEBVTT\r\n\r\n"}),
+        Bestandsgeval { "VttWithoutCues", "srt", "WEBVTT\r\rNOTE nothing here\r", bom },
+        Bestandsgeval { "SrtWithoutCuesToVtt", "vtt", "", bom + "WEBVTT\r\n\r\n" }),
     [](const auto &geval) { return std::string(geval.param.naam); });
 
 // The tree holds, besides x.srt: a hidden file, a folder named like a subtitle file (whose
@@ -290,7 +291,7 @@ TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
     maak("boom/sub/ander.vtt", "WEBVTT\n");
     maak("boom/sub/geen.srt.txt", goedSRT);
 
-    const Uitkomst u = draai({"--to", "vtt", "boom"});
+    const Uitkomst u = draai({ "--to", "vtt", "boom" });
 
     // What has the extension but is no file to read is named, and counts as failed.
     EXPECT_EQ(u.status, 1);
@@ -298,11 +299,11 @@ TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
         pad("boom/dood.srt") + ": cannot follow the link: No such file or directory\n"
             + pad("boom/pijp.srt") + ": not a regular file\n");
     EXPECT_EQ(u.uit, "5 converted, 2 failed, 0 skipped, 0 without cues\n");
-    for (const char *naam : {"boom/x.vtt", "boom/.h.vtt", "boom/y.srt/in.vtt",
-                             "boom/naarbestand.vtt", "boom/sub/diep/D.vtt"})
+    for (const char *naam : { "boom/x.vtt", "boom/.h.vtt", "boom/y.srt/in.vtt",
+             "boom/naarbestand.vtt", "boom/sub/diep/D.vtt" })
         EXPECT_TRUE(bestaat(naam)) << naam;
-    for (const char *naam : {"boom/y.vtt", "boom/.verborgen/v.vtt", "elders/e.vtt", "boom/dood.vtt",
-                             "boom/pijp.vtt"})
+    for (const char *naam :
+        { "boom/y.vtt", "boom/.verborgen/v.vtt", "elders/e.vtt", "boom/dood.vtt", "boom/pijp.vtt" })
         EXPECT_FALSE(bestaat(naam)) << naam;
 }
 
@@ -311,7 +312,7 @@ TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
     maak("a.srt", goedSRT);
     maak("sub/b.VTT", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
 
-    const Uitkomst u = draai({"--to", "srt", "."});
+    const Uitkomst u = draai({ "--to", "srt", "." });
 
     EXPECT_EQ(u.status, 0) << u.fout;
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");
@@ -326,7 +327,8 @@ TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
     if (geteuid() == 0)
         for (fs::path p = map.parent_path(); p != p.root_path(); p = p.parent_path())
             if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
-                GTEST_SKIP() << p << " cannot be entered by the user the test runs the converter as";
+                GTEST_SKIP() << p
+                             << " cannot be entered by the user the test runs the converter as";
     maak("a.srt", goedSRT);
     maak("sub/b.srt", goedSRT);
     maak("dicht/c.srt", goedSRT);
@@ -352,15 +354,15 @@ TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
 // found again by the search taken once.
 TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
 {
-    for (const char *naam : {"C.srt", "b.srt", "B.srt", "A.srt", "d/a.srt"})
+    for (const char *naam : { "C.srt", "b.srt", "B.srt", "A.srt", "d/a.srt" })
         maak(naam, slechtSRT);
 
-    const Uitkomst u =
-        draai({"--to", "vtt", "d/a.srt", "C.srt", "./b.srt", ".", pad("b.srt"), "d//a.srt"});
+    const Uitkomst u
+        = draai({ "--to", "vtt", "d/a.srt", "C.srt", "./b.srt", ".", pad("b.srt"), "d//a.srt" });
 
     EXPECT_EQ(u.status, 1);
     std::string verwacht;
-    for (const char *naam : {"A.srt", "B.srt", "b.srt", "C.srt", "d/a.srt"})
+    for (const char *naam : { "A.srt", "B.srt", "b.srt", "C.srt", "d/a.srt" })
         verwacht += pad(naam) + ":2: " + slechtMelding + "\n";
     EXPECT_EQ(u.fout, verwacht);
     EXPECT_EQ(u.uit, "0 converted, 5 failed, 0 skipped, 0 without cues\n");
@@ -369,7 +371,7 @@ TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
 TEST_F(LumaroConvert, EmptyDirectoryIsNoError)
 {
     fs::create_directory(map / "leeg");
-    const Uitkomst u = draai({"--to", "srt", "leeg"});
+    const Uitkomst u = draai({ "--to", "srt", "leeg" });
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.uit, "0 converted, 0 failed, 0 skipped, 0 without cues\n");
 }
@@ -385,7 +387,7 @@ void PrintTo(const Gebruiksgeval &g, std::ostream *os)
     *os << g.naam;
 }
 
-class UsageError : public LumaroConvert, public ::testing::WithParamInterface<Gebruiksgeval> {};
+class UsageError : public LumaroConvert, public ::testing::WithParamInterface<Gebruiksgeval> { };
 
 // A usage error converts nothing, prints nothing on stdout and names the fault in one line
 // followed by the hint.
@@ -396,39 +398,42 @@ TEST_P(UsageError, ExitsWithTwoAndAHint)
 
     EXPECT_EQ(u.status, 2);
     EXPECT_THAT(u.uit, IsEmpty());
-    EXPECT_EQ(u.fout, std::string("lumaro-convert: ") + GetParam().melding +
-                          "\nTry 'lumaro-convert --help' for more information.\n");
+    EXPECT_EQ(u.fout,
+        std::string("lumaro-convert: ") + GetParam().melding
+            + "\nTry 'lumaro-convert --help' for more information.\n");
     EXPECT_FALSE(bestaat("a.vtt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, UsageError,
+INSTANTIATE_TEST_SUITE_P(Arguments, UsageError,
     ::testing::Values(
-        Gebruiksgeval{"Nothing", {}, "the option '--to vtt' or '--to srt' is required"},
-        Gebruiksgeval{"NoDirection", {"a.srt"}, "the option '--to vtt' or '--to srt' is required"},
-        Gebruiksgeval{"NoPath", {"--to", "vtt"}, "no PATH given"},
-        Gebruiksgeval{"ToWithoutValue", {"a.srt", "--to"},
-                      "option '--to' needs a value: vtt or srt"},
-        Gebruiksgeval{"ToWithOtherValue", {"--to", "VTT", "a.srt"},
-                      "invalid value 'VTT' for '--to': use vtt or srt"},
-        Gebruiksgeval{"ToEmpty", {"--to=", "a.srt"}, "invalid value '' for '--to': use vtt or srt"},
-        Gebruiksgeval{"BothDirections", {"--to", "vtt", "--to", "srt", "a.srt"},
-                      "'--to vtt' and '--to srt' cannot both be given"},
-        Gebruiksgeval{"UnknownOption", {"--to", "vtt", "--quite", "a.srt"},
-                      "unknown option '--quite'"},
-        Gebruiksgeval{"ShortOption", {"-q", "--to", "vtt", "a.srt"}, "unknown option '-q'"},
-        Gebruiksgeval{"JobsWithoutValue", {"--to", "vtt", "a.srt", "--jobs"},
-                      "option '--jobs' needs a number"},
-        Gebruiksgeval{"JobsZero", {"--jobs=0", "--to", "vtt", "a.srt"},
-                      "invalid value '0' for '--jobs': use a number from 1 to 1024"},
-        Gebruiksgeval{"JobsNotANumber", {"--jobs", "two", "--to", "vtt", "a.srt"},
-                      "invalid value 'two' for '--jobs': use a number from 1 to 1024"},
-        Gebruiksgeval{"OutputDirWithoutValue", {"--to", "vtt", "a.srt", "--output-dir"},
-                      "option '--output-dir' needs a directory"},
-        Gebruiksgeval{"OutputDirEmpty", {"--output-dir=", "--to", "vtt", "a.srt"},
-                      "option '--output-dir' needs a directory"},
-        Gebruiksgeval{"TwoOutputDirs", {"--output-dir", "x", "--output-dir=y", "--to", "vtt", "a.srt"},
-                      "'--output-dir' can be given only once"}),
+        Gebruiksgeval { "Nothing", {}, "the option '--to vtt' or '--to srt' is required" },
+        Gebruiksgeval {
+            "NoDirection", { "a.srt" }, "the option '--to vtt' or '--to srt' is required" },
+        Gebruiksgeval { "NoPath", { "--to", "vtt" }, "no PATH given" },
+        Gebruiksgeval {
+            "ToWithoutValue", { "a.srt", "--to" }, "option '--to' needs a value: vtt or srt" },
+        Gebruiksgeval { "ToWithOtherValue", { "--to", "VTT", "a.srt" },
+            "invalid value 'VTT' for '--to': use vtt or srt" },
+        Gebruiksgeval {
+            "ToEmpty", { "--to=", "a.srt" }, "invalid value '' for '--to': use vtt or srt" },
+        Gebruiksgeval { "BothDirections", { "--to", "vtt", "--to", "srt", "a.srt" },
+            "'--to vtt' and '--to srt' cannot both be given" },
+        Gebruiksgeval {
+            "UnknownOption", { "--to", "vtt", "--quite", "a.srt" }, "unknown option '--quite'" },
+        Gebruiksgeval { "ShortOption", { "-q", "--to", "vtt", "a.srt" }, "unknown option '-q'" },
+        Gebruiksgeval { "JobsWithoutValue", { "--to", "vtt", "a.srt", "--jobs" },
+            "option '--jobs' needs a number" },
+        Gebruiksgeval { "JobsZero", { "--jobs=0", "--to", "vtt", "a.srt" },
+            "invalid value '0' for '--jobs': use a number from 1 to 1024" },
+        Gebruiksgeval { "JobsNotANumber", { "--jobs", "two", "--to", "vtt", "a.srt" },
+            "invalid value 'two' for '--jobs': use a number from 1 to 1024" },
+        Gebruiksgeval { "OutputDirWithoutValue", { "--to", "vtt", "a.srt", "--output-dir" },
+            "option '--output-dir' needs a directory" },
+        Gebruiksgeval { "OutputDirEmpty", { "--output-dir=", "--to", "vtt", "a.srt" },
+            "option '--output-dir' needs a directory" },
+        Gebruiksgeval { "TwoOutputDirs",
+            { "--output-dir", "x", "--output-dir=y", "--to", "vtt", "a.srt" },
+            "'--output-dir' can be given only once" }),
     [](const auto &geval) { return std::string(geval.param.naam); });
 
 // With --output-dir the outputs are the ones that would lie beside the inputs, byte for
@@ -441,7 +446,7 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
     maak("films/s1/diep/c.srt", goedSRT);
     maak("extra/d.srt", goedSRT);
 
-    Uitkomst u = draai({"--to", "vtt", "--output-dir", "uit/nieuw", "films", "extra/d.srt"});
+    Uitkomst u = draai({ "--to", "vtt", "--output-dir", "uit/nieuw", "films", "extra/d.srt" });
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.fout, "");
     EXPECT_EQ(u.uit, "4 converted, 0 failed, 0 skipped, 0 without cues\n");
@@ -450,17 +455,17 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
         if (e.is_regular_file())
             inDeMap[fs::relative(e.path(), map / "uit/nieuw").string()] = leesAlles(e.path());
     EXPECT_EQ(inDeMap.size(), 4u);
-    for (const char *naam : {"films/a.vtt", "films/s1/b.vtt", "extra/d.vtt"})
+    for (const char *naam : { "films/a.vtt", "films/s1/b.vtt", "extra/d.vtt" })
         EXPECT_FALSE(bestaat(naam)) << naam;
 
     // The same files beside their inputs.
-    u = draai({"--to", "vtt", "films", "extra/d.srt"});
+    u = draai({ "--to", "vtt", "films", "extra/d.srt" });
     EXPECT_EQ(u.status, 0);
-    const std::map<std::string, std::string> verwacht{
-        {"a.vtt", lees("films/a.vtt")},
-        {"s1/b.vtt", lees("films/s1/b.vtt")},
-        {"s1/diep/c.vtt", lees("films/s1/diep/c.vtt")},
-        {"d.vtt", lees("extra/d.vtt")},
+    const std::map<std::string, std::string> verwacht {
+        { "a.vtt", lees("films/a.vtt") },
+        { "s1/b.vtt", lees("films/s1/b.vtt") },
+        { "s1/diep/c.vtt", lees("films/s1/diep/c.vtt") },
+        { "d.vtt", lees("extra/d.vtt") },
     };
     EXPECT_EQ(inDeMap, verwacht);
     EXPECT_EQ(lees("films/a.srt"), goedSRT);
@@ -479,25 +484,26 @@ TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
     maak("c/z.vtt", "WEBVTT\n\nalso mine\n");
     maak("c/z.srt", goedSRT);
 
-    Uitkomst u = draai({"--to", "vtt", "--output-dir", "uit", "a/x.srt", "b/x.srt", "c/y.srt",
-                        "uit/y.vtt"});
+    Uitkomst u = draai(
+        { "--to", "vtt", "--output-dir", "uit", "a/x.srt", "b/x.srt", "c/y.srt", "uit/y.vtt" });
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.fout,
-        pad("b/x.srt") + ": skipped: the output would replace the output of " + pad("a/x.srt") + "\n"
-        + pad("c/y.srt") + ": skipped: the output would replace the listed input " + pad("uit/y.vtt")
-        + "\n" + pad("uit/y.vtt") + ": skipped: the output would replace the input\n");
+        pad("b/x.srt") + ": skipped: the output would replace the output of " + pad("a/x.srt")
+            + "\n" + pad("c/y.srt") + ": skipped: the output would replace the listed input "
+            + pad("uit/y.vtt") + "\n" + pad("uit/y.vtt")
+            + ": skipped: the output would replace the input\n");
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 3 skipped, 0 without cues\n");
     EXPECT_EQ(lees("uit/y.vtt"), "WEBVTT\n\nmine\n");
 
     // DIR a link to the folder of a listed input.
-    u = draai({"--to", "vtt", "--output-dir", "link", "c/z.srt", "c/z.vtt"});
+    u = draai({ "--to", "vtt", "--output-dir", "link", "c/z.srt", "c/z.vtt" });
     EXPECT_EQ(u.fout,
         pad("c/z.srt") + ": skipped: the output would replace the listed input " + pad("c/z.vtt")
-        + "\n" + pad("c/z.vtt") + ": skipped: the output would replace the input\n");
+            + "\n" + pad("c/z.vtt") + ": skipped: the output would replace the input\n");
     EXPECT_EQ(lees("c/z.vtt"), "WEBVTT\n\nalso mine\n");
 
     maak("bestand", "");
-    u = draai({"--to", "vtt", "--output-dir", "bestand", "a/x.srt"});
+    u = draai({ "--to", "vtt", "--output-dir", "bestand", "a/x.srt" });
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.fout, "bestand: Not a directory\n");
     EXPECT_EQ(u.uit, "");
@@ -516,23 +522,24 @@ TEST_F(LumaroConvert, NoClobberKeepsEveryExistingOutput)
     maak("d.srt", goedSRT);
     maak("uit/d.vtt", "old too");
 
-    Uitkomst u = draai({"--to", "vtt", "--no-clobber", "a.srt", "b.srt", "c.srt"});
+    Uitkomst u = draai({ "--to", "vtt", "--no-clobber", "a.srt", "b.srt", "c.srt" });
     EXPECT_EQ(u.status, 0);
-    EXPECT_EQ(u.fout, pad("a.srt") + ": skipped: the output exists\n" + pad("b.srt")
-                          + ": skipped: the output exists\n");
+    EXPECT_EQ(u.fout,
+        pad("a.srt") + ": skipped: the output exists\n" + pad("b.srt")
+            + ": skipped: the output exists\n");
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 2 skipped, 0 without cues\n");
     EXPECT_EQ(lees("a.vtt"), "old");
     EXPECT_TRUE(fs::is_symlink(map / "b.vtt"));
     EXPECT_FALSE(bestaat("nergens"));
     EXPECT_THAT(lees("c.vtt"), StartsWith(bom + "WEBVTT"));
 
-    u = draai({"--to", "vtt", "--no-clobber", "--output-dir", "uit", "c.srt", "d.srt"});
+    u = draai({ "--to", "vtt", "--no-clobber", "--output-dir", "uit", "c.srt", "d.srt" });
     EXPECT_EQ(u.fout, pad("d.srt") + ": skipped: the output exists\n");
     EXPECT_EQ(lees("uit/d.vtt"), "old too");
     EXPECT_EQ(lees("uit/c.vtt"), lees("c.vtt"));
 
     // Without it the outputs are replaced, as always.
-    u = draai({"--to", "vtt", "a.srt"});
+    u = draai({ "--to", "vtt", "a.srt" });
     EXPECT_EQ(lees("a.vtt"), lees("c.vtt"));
 }
 
@@ -544,34 +551,34 @@ TEST_F(LumaroConvert, NoBomLeavesOnlyTheMarkOut)
     maak("b.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
     maak("leeg.vtt", "no cues here\n");
     for (const auto &[naar, invoer, uitvoer] :
-         {std::tuple{"vtt", "a.srt", "a.vtt"}, std::tuple{"srt", "b.vtt", "b.srt"}}) {
-        EXPECT_EQ(draai({"--to", naar, invoer}).status, 0);
+        { std::tuple { "vtt", "a.srt", "a.vtt" }, std::tuple { "srt", "b.vtt", "b.srt" } }) {
+        EXPECT_EQ(draai({ "--to", naar, invoer }).status, 0);
         const std::string metBom = lees(uitvoer);
-        EXPECT_EQ(draai({"--to", naar, "--no-bom", invoer}).status, 0);
+        EXPECT_EQ(draai({ "--to", naar, "--no-bom", invoer }).status, 0);
         ASSERT_THAT(metBom, StartsWith(bom));
         EXPECT_EQ(lees(uitvoer), metBom.substr(3)) << invoer;
     }
-    const Uitkomst u = draai({"--to", "srt", "--no-bom", "leeg.vtt"});
+    const Uitkomst u = draai({ "--to", "srt", "--no-bom", "leeg.vtt" });
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(lees("leeg.srt"), "");
 }
 
 TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
 {
-    Uitkomst u = draai({"--help"});
+    Uitkomst u = draai({ "--help" });
     EXPECT_EQ(u.status, 0);
     EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [OPTION]... [--] PATH...\n"));
-    for (const char *optie : {"--output-dir DIR", "--no-clobber", "--no-bom"})
+    for (const char *optie : { "--output-dir DIR", "--no-clobber", "--no-bom" })
         EXPECT_THAT(u.uit, HasSubstr("\n  " + std::string(optie))) << optie;
     EXPECT_THAT(u.fout, IsEmpty());
 
     // Help is help wherever it stands; nothing is converted.
     maak("a.srt", goedSRT);
-    u = draai({"--to", "vtt", "a.srt", "--help"});
+    u = draai({ "--to", "vtt", "a.srt", "--help" });
     EXPECT_EQ(u.status, 0);
     EXPECT_FALSE(bestaat("a.vtt"));
 
-    u = draai({"--version"});
+    u = draai({ "--version" });
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.uit, std::string("lumaro-convert ") + LUMARO_VERSION + "\n");
 }
@@ -581,7 +588,7 @@ std::string draaiOpTerminal(
     const fs::path &map, std::vector<std::string> args, int &status, unsigned short kolommen = 200)
 {
     std::vector<char *> argv = argumentLijst(args);
-    winsize grootte{};
+    winsize grootte {};
     grootte.ws_row = 24;
     grootte.ws_col = kolommen;
     int meester = -1;
@@ -619,7 +626,7 @@ TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
 
     int status = -1;
     // One job, so that the order of the progress updates is fixed.
-    const std::string scherm = draaiOpTerminal(map, {"--jobs", "1", "--to", "vtt", "."}, status);
+    const std::string scherm = draaiOpTerminal(map, { "--jobs", "1", "--to", "vtt", "." }, status);
     EXPECT_EQ(status, 1);
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K0/3 " + pad("a.srt")));
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K2/3 " + pad("c.srt")));
@@ -629,8 +636,8 @@ TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
     EXPECT_THAT(scherm,
         ::testing::EndsWith("\r\x1b[K2 converted, 1 failed, 0 skipped, 0 without cues\r\n"));
 
-    const std::string stil =
-        draaiOpTerminal(map, {"--quiet", "--to", "vtt", "a.srt", "c.srt"}, status);
+    const std::string stil
+        = draaiOpTerminal(map, { "--quiet", "--to", "vtt", "a.srt", "c.srt" }, status);
     EXPECT_EQ(status, 0);
     EXPECT_THAT(stil, IsEmpty());
 }
@@ -640,7 +647,7 @@ TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
     const std::string lang(190, 'n');
     maak(lang + ".srt", goedSRT);
     int status = -1;
-    const std::string scherm = draaiOpTerminal(map, {"--to", "vtt", "."}, status);
+    const std::string scherm = draaiOpTerminal(map, { "--to", "vtt", "." }, status);
     EXPECT_EQ(status, 0);
     const size_t begin = scherm.find("0/1 ");
     ASSERT_NE(begin, std::string::npos);

@@ -134,7 +134,8 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
     EXPECT_EQ(u.uit, "4 converted, 3 failed, 1 skipped, 0 without cues\n");
     const auto fouten = regels(u.fout);
     EXPECT_THAT(fouten, SizeIs(4)) << u.fout;
-    EXPECT_THAT(fouten, Contains(pad("slecht" + in) + (in == ".srt" ? ":2: " : ":3: ") + slechtMelding));
+    EXPECT_THAT(
+        fouten, Contains(pad("slecht" + in) + (in == ".srt" ? ":2: " : ":3: ") + slechtMelding));
     EXPECT_THAT(fouten,
         Contains(pad("latin1" + in)
             + ": No mapping for the Unicode character "
@@ -361,8 +362,8 @@ TEST_F(NothingLost, FailuresInTheMiddleKeepEveryOtherOutput)
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.uit, "10 converted, 2 failed, 0 skipped, 0 without cues\n");
     EXPECT_THAT(regels(u.fout),
-        ElementsAre(
-            pad("f14.srt") + ":152: " + slechtMelding, StartsWith(pad("f17.srt") + ": No mapping")));
+        ElementsAre(pad("f14.srt") + ":152: " + slechtMelding,
+            StartsWith(pad("f17.srt") + ": No mapping")));
     for (const auto &naam : goed)
         EXPECT_EQ(lees(naam + ".vtt"),
             bom + "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\n" + naam + "\r\n\r\n");

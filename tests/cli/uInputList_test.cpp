@@ -29,14 +29,14 @@ protected:
 TEST_P(InputList, OrdersWithoutLetterCaseAndKeepsCaseVariants)
 {
     TInputList lijst;
-    const QStringList paden =
-        lijstVan({"/m/b.srt", "/m/A.srt", "/m/B.srt", "/m/c.srt", "/m/a.srt"});
+    const QStringList paden
+        = lijstVan({ "/m/b.srt", "/m/A.srt", "/m/B.srt", "/m/c.srt", "/m/a.srt" });
     for (const QString &pad : paden)
         EXPECT_TRUE(lijst.add(pad)) << pad.toStdString();
     EXPECT_FALSE(lijst.add(QStringLiteral("/m/b.srt")));
 
-    EXPECT_EQ(lijst.paden(),
-              lijstVan({"/m/A.srt", "/m/a.srt", "/m/B.srt", "/m/b.srt", "/m/c.srt"}));
+    EXPECT_EQ(
+        lijst.paden(), lijstVan({ "/m/A.srt", "/m/a.srt", "/m/B.srt", "/m/b.srt", "/m/c.srt" }));
     EXPECT_EQ(lijst.count(), 5);
     EXPECT_EQ(lijst[0], QStringLiteral("/m/A.srt"));
     lijst.clear();
@@ -48,8 +48,8 @@ TEST_P(InputList, OrdersWithoutLetterCaseAndKeepsCaseVariants)
 TEST_P(InputList, AddingManyAtOnceEqualsAddingOneByOne)
 {
     // Letter-case pairs, an accented pair, punctuation and a space.
-    const QStringList tekens =
-        lijstVan({"a", "A", "b", "B", ".", "1", "\xC3\xA9", "\xC3\x89", "/", " "});
+    const QStringList tekens
+        = lijstVan({ "a", "A", "b", "B", ".", "1", "\xC3\xA9", "\xC3\x89", "/", " " });
     std::mt19937 kans(7);
     QStringList paden;
     for (int i = 0; i < 600; ++i) {
@@ -76,8 +76,7 @@ TEST_P(InputList, AddingManyAtOnceEqualsAddingOneByOne)
         EXPECT_NE(ineens[i - 1], ineens[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, InputList,
+INSTANTIATE_TEST_SUITE_P(Locales, InputList,
     ::testing::Values(QLocale::C, QLocale::English, QLocale::German, QLocale::Swedish),
     [](const auto &geval) { return QLocale::languageToCode(geval.param).toStdString(); });
 

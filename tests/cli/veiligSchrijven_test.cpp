@@ -33,8 +33,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using draaiHulp::leesAlles;
 using draaiHulp::groteSRT;
+using draaiHulp::leesAlles;
 using draaiHulp::regels;
 using draaiHulp::Uitkomst;
 using ::testing::EndsWith;
@@ -359,7 +359,8 @@ TEST_F(VeiligSchrijven, NamesThatAreNoUtf8OrHoldEscapesAreConvertedAndShownSafel
     const Uitkomst u = draai({ "--to", "vtt", "." });
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.fout, pad("x\\e]0;owned\\x07\\nFORGED: skipped.srt") + ":2: " + slechtMelding + "\n");
+    EXPECT_EQ(
+        u.fout, pad("x\\e]0;owned\\x07\\nFORGED: skipped.srt") + ":2: " + slechtMelding + "\n");
     EXPECT_EQ(u.uit, "2 converted, 1 failed, 0 skipped, 0 without cues\n");
     EXPECT_EQ(lees("caf\xE9.vtt"), goedVTT);
     EXPECT_EQ(lees("map\xFF/diep.vtt"), goedVTT);

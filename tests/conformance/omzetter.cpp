@@ -108,7 +108,8 @@ int main(int argc, char **argv)
                 }
                 std::cout << "]}\n";
             } catch (const EConvertError &fout) {
-                std::cout << "\"fout\":" << json(fout.what()) << ",\"regel\":" << fout.regel << "}\n";
+                std::cout << "\"fout\":" << json(fout.what()) << ",\"regel\":" << fout.regel
+                          << "}\n";
             } catch (const std::exception &fout) {
                 std::cout << "\"fout\":" << json(fout.what()) << ",\"regel\":0}\n";
             }

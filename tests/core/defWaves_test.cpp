@@ -116,8 +116,9 @@ TEST(LeesGewoneTijd, AnswersTheUsualFormsOnly)
     EXPECT_EQ(ms, 3599999999999999);
     // Hours of ten digits or more may break the integer rule, and digits without the ":" after
     // them are no hours: those take the full reading.
-    for (const char *anders : { "1:02:03,456", "01:02:03,45", "$A:00:00,000", "01:02.5", "", "\xC3\xA9:02:03,456",
-             "1000000000:00:00,000", "12345:78901234", "1234567890123", "100:00:00,45", "100:0a:00,000" }) {
+    for (const char *anders : { "1:02:03,456", "01:02:03,45", "$A:00:00,000", "01:02.5", "",
+             "\xC3\xA9:02:03,456", "1000000000:00:00,000", "12345:78901234", "1234567890123",
+             "100:00:00,45", "100:0a:00,000" }) {
         ms = -7;
         EXPECT_FALSE(leesGewoneTijd(anders, ms)) << anders;
         EXPECT_EQ(ms, -7);

@@ -145,7 +145,8 @@ void PrintTo(const Verzameling &rij, std::ostream *os)
     *os << rij.naam;
 }
 
-class CueReadingGathering : public CueReading, public ::testing::WithParamInterface<Verzameling> { };
+class CueReadingGathering : public CueReading,
+                            public ::testing::WithParamInterface<Verzameling> { };
 
 // The text lines of a cue run up to the first empty line or the next timing line.
 TEST_P(CueReadingGathering, StopsAtAnEmptyLineOrATimingLine)
@@ -370,7 +371,8 @@ void PrintTo(const RegelNummer &rij, std::ostream *os)
     *os << rij.naam;
 }
 
-class CueReadingLineNumber : public CueReading, public ::testing::WithParamInterface<RegelNummer> { };
+class CueReadingLineNumber : public CueReading,
+                             public ::testing::WithParamInterface<RegelNummer> { };
 
 // A failing time names its line as the file has it, whatever lines the normalisation added
 // or took away before it.
@@ -413,13 +415,19 @@ TEST_F(CueReading, ConversionGivesTheCueCountAndTheLineOfTheError)
 {
     TleesSRTs s;
     const auto uit = alsNaam(map / "uit.vtt");
-    EXPECT_EQ(converteerBestand(s, alsNaam(schrijf("twee.srt",
-        "1\n00:00:01,000 --> 00:00:02,000\nEen\n2\n00:00:03,000 --> 00:00:04,000\n" + std::string(120, 'x') + "\n")),
-        uit, TDoel::vtt), 3);
-    EXPECT_EQ(converteerBestand(s, alsNaam(schrijf("geen.srt", "WEBVTT\n\nNOTE niets\n")), uit, TDoel::vtt), 0);
+    EXPECT_EQ(converteerBestand(s,
+                  alsNaam(schrijf("twee.srt",
+                      "1\n00:00:01,000 --> 00:00:02,000\nEen\n2\n00:00:03,000 --> 00:00:04,000\n"
+                          + std::string(120, 'x') + "\n")),
+                  uit, TDoel::vtt),
+        3);
+    EXPECT_EQ(converteerBestand(
+                  s, alsNaam(schrijf("geen.srt", "WEBVTT\n\nNOTE niets\n")), uit, TDoel::vtt),
+        0);
     EXPECT_EQ(inhoud(map / "uit.vtt"), "\xEF\xBB\xBFWEBVTT\r\n\r\n");
     try {
-        converteerBestand(s, alsNaam(schrijf("fout.srt", "\n\n1\n00:00:01,000 --> 1:00:02,000\n")), uit, TDoel::srt);
+        converteerBestand(s, alsNaam(schrijf("fout.srt", "\n\n1\n00:00:01,000 --> 1:00:02,000\n")),
+            uit, TDoel::srt);
         FAIL() << "no error";
     } catch (const EConvertError &fout) {
         EXPECT_STREQ(fout.what(), "'1:' is not a valid integer value");

@@ -35,9 +35,9 @@ protected:
 // A NUL inside a time field used to cut the error message short at that character.
 TEST_F(Regression, NulInTimeFieldKeepsWholeMessage)
 {
-    const std::u16string tekst{u'0', u'\0', u':', u'0', u'0', u':', u'0', u'1'};
+    const std::u16string tekst { u'0', u'\0', u':', u'0', u'0', u':', u'0', u'1' };
     EXPECT_THAT([&] { leesTijd(tekst); },
-                ThrowsMessage<EConvertError>(StrEq("'0\u2400' is not a valid integer value")));
+        ThrowsMessage<EConvertError>(StrEq("'0\u2400' is not a valid integer value")));
 }
 
 // Timing lines that follow each other without empty lines once made every cue gather the rest

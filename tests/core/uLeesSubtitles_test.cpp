@@ -33,7 +33,8 @@ std::u16string zetVoorSpatie(const std::u16string &regel, char16_t teken)
         if (voor[p] != u' ' || voor[p + 1] != teken)
             continue;
         const char16_t na = p + 2 < voor.size() ? voor[p + 2] : u'\0';
-        if (std::u16string_view(u".,?!0123456789").find(na) != std::u16string_view::npos && na != u'\0')
+        if (std::u16string_view(u".,?!0123456789").find(na) != std::u16string_view::npos
+            && na != u'\0')
             continue;
         uit[p] = teken;
         uit[p + 1] = u' ';
@@ -52,7 +53,8 @@ bool heeftPijlLetterlijk(std::u16string regel)
 // The normalisation exactly as the steps read: inserts and deletes in the list, each step
 // over the whole list before the next. Slow, but plainly right, so the one-pass version can
 // be checked against it. Each line carries its index in the list as read along.
-std::vector<std::pair<std::u16string, size_t>> letterlijkMetHerkomst(const std::vector<std::u16string> &in)
+std::vector<std::pair<std::u16string, size_t>> letterlijkMetHerkomst(
+    const std::vector<std::u16string> &in)
 {
     std::vector<std::pair<std::u16string, size_t>> r;
     for (size_t i = 0; i < in.size(); ++i)
@@ -63,7 +65,8 @@ std::vector<std::pair<std::u16string, size_t>> letterlijkMetHerkomst(const std::
     for (size_t i = 0; i + 1 < r.size(); ++i) {
         if (heeftPijlLetterlijk(r[i].first) && r[i + 1].first.empty()) {
             r[i + 1].first = leeg;
-            r.insert(r.begin() + static_cast<std::ptrdiff_t>(i) + 2, { std::u16string(), r[i + 1].second });
+            r.insert(r.begin() + static_cast<std::ptrdiff_t>(i) + 2,
+                { std::u16string(), r[i + 1].second });
         }
     }
     for (size_t i = r.size() - 1; i >= 1; --i)
@@ -148,10 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Random lists built from the pieces that matter to the steps, against the literal walk.
 TEST(NormaliseerRegels, EqualsTheLiteralSteps)
 {
-    const std::u16string stukken[]
-        = { u"", u"", u"", u"", tijd, u"a-->", u"--> ", u"x --> y", u"-->", u"<br>", u" ",
-              u"Hello , world", u"a  b", u"[empty cue]", u"Why ?", u"<br><br>", u"1", u"Well ...",
-              u"x\t-->\ty", u"a-->\t", u"3 .50", u"a ? ,b", u"Wat ?!" };
+    const std::u16string stukken[] = { u"", u"", u"", u"", tijd, u"a-->", u"--> ", u"x --> y",
+        u"-->", u"<br>", u" ", u"Hello , world", u"a  b", u"[empty cue]", u"Why ?", u"<br><br>",
+        u"1", u"Well ...", u"x\t-->\ty", u"a-->\t", u"3 .50", u"a ? ,b", u"Wat ?!" };
     std::mt19937 gen(20240611);
     std::uniform_int_distribution<size_t> kies(0, std::size(stukken) - 1);
     std::uniform_int_distribution<size_t> lengte(0, 24);
@@ -166,7 +168,8 @@ TEST(NormaliseerRegels, EqualsTheLiteralSteps)
         ASSERT_EQ(uit.size(), verwacht.size()) << "round " << ronde;
         for (size_t i = 0; i < verwacht.size(); ++i) {
             ASSERT_EQ(uit[i], verwacht[i].first) << "round " << ronde << ", line " << i;
-            ASSERT_EQ(herkomst.origineel(i), verwacht[i].second) << "round " << ronde << ", line " << i;
+            ASSERT_EQ(herkomst.origineel(i), verwacht[i].second)
+                << "round " << ronde << ", line " << i;
         }
     }
 }

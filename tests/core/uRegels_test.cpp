@@ -1,6 +1,6 @@
-#include "uLeesSRTVTTs.h"
 #include "testHulp.h"
 #include "uLeesFile.h"
+#include "uLeesSRTVTTs.h"
 #include "uTekst.h"
 
 #include <gmock/gmock.h>
@@ -184,7 +184,8 @@ TEST(Regels, OffsetsWidenPastFourGibibytes)
 
 TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
 {
-    TCues cues(std::vector<TCue> { testHulp::maakCue(10, 20, u"a", u"", 1), testHulp::maakCue(30, 40, u"b", u"", 2) });
+    TCues cues(std::vector<TCue> {
+        testHulp::maakCue(10, 20, u"a", u"", 1), testHulp::maakCue(30, 40, u"b", u"", 2) });
     cues.resize(1000000);
     ASSERT_EQ(cues.size(), 1000000u);
     const TCues &lezen = cues;
@@ -218,12 +219,13 @@ TEST(Swar, MarksExactlyTheEqualLanes)
             for (int k = 0; k < 8; ++k)
                 if (((w >> (8 * k)) & 0xFF) == uint64_t(zoek))
                     verwacht |= uint64_t(0x80) << (8 * k);
-            ASSERT_EQ(gelijkeBytes(w, static_cast<unsigned char>(zoek)), verwacht) << b << " " << zoek;
+            ASSERT_EQ(gelijkeBytes(w, static_cast<unsigned char>(zoek)), verwacht)
+                << b << " " << zoek;
         }
         // Units that differ from the one sought in one bit only, high or low, must not count.
         const char16_t zoek = static_cast<char16_t>(b * 0x0101);
-        const char16_t lanen[4] = { zoek, static_cast<char16_t>(zoek ^ 0x8000), static_cast<char16_t>(zoek ^ 1),
-                                    static_cast<char16_t>(zoek ^ 0x0100) };
+        const char16_t lanen[4] = { zoek, static_cast<char16_t>(zoek ^ 0x8000),
+            static_cast<char16_t>(zoek ^ 1), static_cast<char16_t>(zoek ^ 0x0100) };
         uint64_t eenheden = 0;
         for (int k = 0; k < 4; ++k)
             eenheden |= uint64_t(lanen[(k + b) % 4]) << (16 * k);
@@ -246,7 +248,8 @@ TEST(Swar, ScansAgreeWithTheByteByByteForm)
         if (ronde % 3 != 0)
             w &= 0x7F7F7F7F7F7F7F7F;
         if (ronde % 5 == 0)
-            w = (w & ~(uint64_t(0xFF) << (8 * (ronde % 8)))) | (uint64_t('\n') << (8 * (ronde % 8)));
+            w = (w & ~(uint64_t(0xFF) << (8 * (ronde % 8))))
+                | (uint64_t('\n') << (8 * (ronde % 8)));
         uint64_t hoog = 0;
         int eersteEinde = -1;
         for (int k = 0; k < 8; ++k) {
@@ -270,7 +273,8 @@ TEST(Swar, ScansAgreeWithTheByteByByteForm)
 // boundaries of the eight-unit steps.
 TEST(Swar, ConversionsAgreeWithTheUnitByUnitForm)
 {
-    const char16_t stukjes[] = { u'a', u'Z', u' ', u'|', u'\0', u'\u00E9', u'\u20AC', 0xD83D, 0xDE00, 0xDC00 };
+    const char16_t stukjes[]
+        = { u'a', u'Z', u' ', u'|', u'\0', u'\u00E9', u'\u20AC', 0xD83D, 0xDE00, 0xDC00 };
     uint32_t toestand = 12345;
     auto willekeurig = [&](uint32_t n) {
         toestand = toestand * 1103515245u + 12345u;
@@ -281,7 +285,7 @@ TEST(Swar, ConversionsAgreeWithTheUnitByUnitForm)
         const uint32_t lengte = willekeurig(40);
         for (uint32_t i = 0; i < lengte; ++i)
             tekst.push_back(willekeurig(4) != 0 ? static_cast<char16_t>(u'a' + willekeurig(26))
-                                                 : stukjes[willekeurig(std::size(stukjes))]);
+                                                : stukjes[willekeurig(std::size(stukjes))]);
 
         // Reference: split at "|", lone surrogates as U+FFFD, encoded one code point at a time.
         std::vector<std::string> verwacht(1);
@@ -292,7 +296,8 @@ TEST(Swar, ConversionsAgreeWithTheUnitByUnitForm)
                 continue;
             }
             uint32_t cp = c;
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < tekst.size() && tekst[i + 1] >= 0xDC00 && tekst[i + 1] <= 0xDFFF)
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < tekst.size() && tekst[i + 1] >= 0xDC00
+                && tekst[i + 1] <= 0xDFFF)
                 cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(tekst[++i]) - 0xDC00);
             else if (c >= 0xD800 && c <= 0xDFFF)
                 cp = 0xFFFD;
