@@ -1,54 +1,17 @@
 #include "uOpmaak.h"
 
+#include "uScan.h"
 #include "uTekst.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace lumaro {
 
 namespace {
 
 constexpr size_t geen = std::u16string_view::npos;
-
-// Nearly every cue text is scanned for markup characters that it does not hold, three times
-// on its way through a conversion. With SSE2 sixteen code units at a time, packed into bytes
-// (a unit above U+00FF becomes 0x00 or 0xFF, never a character looked for); elsewhere four
-// at a time in a 64-bit word.
-#if defined(__SSE2__)
-__m128i laadPakket(const char16_t *p)
-{
-    return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 8)));
-}
-
-// One bit for each of the sixteen units that is one of `tekens`.
-template <char16_t... tekens> int masker(__m128i pakket)
-{
-    __m128i gelijk = _mm_setzero_si128();
-    ((gelijk
-         = _mm_or_si128(gelijk, _mm_cmpeq_epi8(pakket, _mm_set1_epi8(static_cast<char>(tekens))))),
-        ...);
-    return _mm_movemask_epi8(gelijk);
-}
-#endif
-
-template <char16_t... tekens> uint64_t woordMasker(std::u16string_view s, size_t i)
-{
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    return (gelijkeEenheden(w, tekens) | ...);
-}
-
-template <char16_t... tekens> bool isEenVan(char16_t c)
-{
-    return ((c == tekens) || ...);
-}
 
 // The first position from i on that holds one of `tekens`, or the end: for copying the
 // text between markup characters in one go.
@@ -57,63 +20,6 @@ template <char16_t... tekens> size_t volgendeVan(std::u16string_view s, size_t i
     while (i < s.size() && !isEenVan<tekens...>(s[i]))
         ++i;
     return i;
-}
-
-// Whether s holds one of the code units `tekens`.
-template <char16_t... tekens> bool bevatEen(std::u16string_view s)
-{
-    const size_t n = s.size();
-#if defined(__SSE2__)
-    if (n >= 16) {
-        for (size_t i = 0; i + 16 <= n; i += 16)
-            if (masker<tekens...>(laadPakket(s.data() + i)) != 0)
-                return true;
-        // The last units as one more pack, overlapping the one before.
-        return masker<tekens...>(laadPakket(s.data() + n - 16)) != 0;
-    }
-#endif
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        if (woordMasker<tekens...>(s, i) != 0)
-            return true;
-    for (; i < n; ++i)
-        if (isEenVan<tekens...>(s[i]))
-            return true;
-    return false;
-}
-
-// Whether s holds one of the code units `tekens`, or two spaces in a row.
-template <char16_t... tekens> bool bevatEenOfTweeSpaties(std::u16string_view s)
-{
-    const size_t n = s.size();
-#if defined(__SSE2__)
-    if (n >= 16) {
-        auto pakket = [&](size_t i, int &spaties) {
-            const __m128i p = laadPakket(s.data() + i);
-            spaties = masker<u' '>(p);
-            return masker<tekens...>(p) != 0 || (spaties & (spaties >> 1)) != 0;
-        };
-        int spaties = 0;
-        int vorigeSpatie = 0; // the last unit of the previous pack
-        size_t i = 0;
-        for (; i + 16 <= n; i += 16) {
-            if (pakket(i, spaties) || (spaties & vorigeSpatie) != 0)
-                return true;
-            vorigeSpatie = spaties >> 15;
-        }
-        // Every pair within the first i units has been seen; the last sixteen hold the rest.
-        return i < n && pakket(n - 16, spaties);
-    }
-#endif
-    size_t i = 0;
-    for (; i + 5 <= n; i += 4)
-        if ((woordMasker<tekens...>(s, i) | (woordMasker<u' '>(s, i) & woordMasker<u' '>(s, i + 1)))
-            != 0)
-            return true;
-    for (; i < n; ++i)
-        if (isEenVan<tekens...>(s[i]) || (s[i] == u' ' && i + 1 < n && s[i + 1] == u' '))
-            return true;
-    return false;
 }
 
 bool isAsciiLetter(char16_t c)
@@ -589,29 +495,6 @@ TRij rijVan(std::string_view waarde)
     if (procent < 60 || (procent == 60 && breukNul))
         return TRij::midden;
     return TRij::onder;
-}
-
-// Whether a text holds a space or a tab. Nearly every end text is a bare time without
-// settings, and holds no byte up to U+0020 at all: eight bytes at a time tell that.
-bool heeftBlanco(std::string_view s)
-{
-    auto totSpatie = [](uint64_t w) {
-        return ((w - 0x2121212121212121ull) & ~w & 0x8080808080808080ull) != 0;
-    };
-    bool misschien;
-    if (s.size() >= 8) {
-        uint64_t w, laatste;
-        misschien = false;
-        for (size_t i = 0; i + 8 <= s.size(); i += 8) {
-            std::memcpy(&w, s.data() + i, 8);
-            misschien |= totSpatie(w);
-        }
-        std::memcpy(&laatste, s.data() + s.size() - 8, 8);
-        misschien |= totSpatie(laatste);
-    } else {
-        misschien = true;
-    }
-    return misschien && s.find_first_of(" \t") != std::string_view::npos;
 }
 
 [[gnu::noinline]] int8_t leesInstellingen(std::string_view eindTekst)

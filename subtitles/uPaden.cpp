@@ -105,26 +105,12 @@ std::filesystem::path naarPad(std::u16string_view pad)
 
 std::u16string vanPad(std::string_view bytes)
 {
-    std::u16string uit;
-    uit.reserve(bytes.size());
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *const eind = p + bytes.size();
-    while (p < eind) {
-        char32_t cp = 0;
-        const size_t n = utf8Teken(p, eind, cp);
-        if (n == 0) {
-            uit.push_back(static_cast<char16_t>(0xDC00 + *p));
-            ++p;
-            continue;
-        }
-        p += n;
-        if (cp > 0xFFFF) {
-            uit.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
-            uit.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            uit.push_back(static_cast<char16_t>(cp));
-        }
-    }
+    std::u16string uit(bytes.size(), u'\0');
+    char16_t *doel = uit.data();
+    perUtf8Teken(
+        bytes, [&](char32_t cp, const unsigned char *, size_t) { doel = schrijfUtf16(doel, cp); },
+        [&](unsigned char b) { *doel++ = static_cast<char16_t>(0xDC00 + b); });
+    uit.resize(static_cast<size_t>(doel - uit.data()));
     return uit;
 }
 

@@ -119,6 +119,24 @@ inline bool bevatRond(std::string_view s, std::string_view deel, size_t anker)
 /// value above U+10FFFF or a sequence cut short by eind.
 size_t utf8Teken(const unsigned char *p, const unsigned char *eind, char32_t &cp);
 
+/// Walks bytes that may hold ill-formed UTF-8, as names on disk do: `teken(cp, p, n)` for
+/// every well-formed character of n bytes at p, `los(b)` for every byte that begins none.
+template <class Teken, class Los> void perUtf8Teken(std::string_view bytes, Teken teken, Los los)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const eind = p + bytes.size();
+    while (p < eind) {
+        char32_t cp = 0;
+        const size_t n = utf8Teken(p, eind, cp);
+        if (n == 0) {
+            los(*p++);
+        } else {
+            teken(cp, p, n);
+            p += n;
+        }
+    }
+}
+
 /// UTF-16 form of a string that the caller knows to be well-formed UTF-8 (paths, messages).
 /// Ill-formed bytes become U+FFFD.
 std::u16string vanUtf8(std::string_view s);

@@ -75,30 +75,24 @@ std::string toonbaar(std::string_view bytes)
 {
     std::string uit;
     uit.reserve(bytes.size());
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *const eind = p + bytes.size();
-    while (p < eind) {
-        char32_t c = 0;
-        const size_t n = utf8Teken(p, eind, c);
-        if (n == 0) {
-            voegHexToe(uit, *p++);
-            continue;
-        }
-        if (c == '\n')
-            uit += "\\n";
-        else if (c == '\t')
-            uit += "\\t";
-        else if (c == '\r')
-            uit += "\\r";
-        else if (c == 0x1B)
-            uit += "\\e";
-        else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            for (size_t k = 0; k < n; ++k)
-                voegHexToe(uit, p[k]);
-        else
-            uit.append(reinterpret_cast<const char *>(p), n);
-        p += n;
-    }
+    perUtf8Teken(
+        bytes,
+        [&](char32_t c, const unsigned char *p, size_t n) {
+            if (c == '\n')
+                uit += "\\n";
+            else if (c == '\t')
+                uit += "\\t";
+            else if (c == '\r')
+                uit += "\\r";
+            else if (c == 0x1B)
+                uit += "\\e";
+            else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+                for (size_t k = 0; k < n; ++k)
+                    voegHexToe(uit, p[k]);
+            else
+                uit.append(reinterpret_cast<const char *>(p), n);
+        },
+        [&](unsigned char b) { voegHexToe(uit, b); });
     return uit;
 }
 
@@ -120,14 +114,9 @@ int kolommen(char32_t c)
 size_t kolommen(std::string_view utf8)
 {
     size_t som = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *const eind = p + utf8.size();
-    while (p < eind) {
-        char32_t c = 0;
-        const size_t n = utf8Teken(p, eind, c);
-        som += n == 0 ? 1 : static_cast<size_t>(kolommen(c));
-        p += n == 0 ? 1 : n;
-    }
+    perUtf8Teken(
+        utf8, [&](char32_t c, const unsigned char *, size_t) { som += size_t(kolommen(c)); },
+        [&](unsigned char) { ++som; });
     return som;
 }
 

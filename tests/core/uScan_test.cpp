@@ -1,0 +1,64 @@
+#include "uScan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using namespace lumaro;
+
+namespace {
+
+// A random text of up to 40 units from a small alphabet that holds what the scans look for,
+// so that hits, misses, pairs and hits in the last units all come up often.
+template <class C> std::basic_string<C> willekeurig(uint64_t &toestand, std::basic_string_view<C> abc)
+{
+    toestand = toestand * 6364136223846793005ull + 1442695040888963407ull;
+    std::basic_string<C> s(size_t(toestand >> 58) % 41, C());
+    for (C &c : s) {
+        toestand = toestand * 6364136223846793005ull + 1442695040888963407ull;
+        c = abc[size_t(toestand >> 33) % abc.size()];
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(Scan, ByteBelowALimitIsSeenInEveryLane)
+{
+    for (unsigned grens : { 0x01u, 0x21u, 0x80u })
+        for (int k = 0; k < 8; ++k)
+            for (unsigned b : { 0x00u, grens - 1, grens, 0x7Fu, 0xFFu }) {
+                const uint64_t w = (0xC1C1C1C1C1C1C1C1ull & ~(uint64_t(0xFF) << (8 * k)))
+                    | (uint64_t(b) << (8 * k));
+                ASSERT_EQ(heeftByteOnder(w, static_cast<unsigned char>(grens)), b < grens)
+                    << grens << " " << k << " " << b;
+            }
+}
+
+// The scans of whole texts against the unit-by-unit form: the SSE2 packs, the words of four
+// units and the tails must all see what a plain loop sees.
+TEST(Scan, TextScansAgreeWithTheUnitByUnitForm)
+{
+    uint64_t toestand = 4242;
+    // U+013C and U+7B00 share a byte with "<" and "{": a pack or word must not take them.
+    const std::u16string_view abc = u"ab  <{&\u013C\u7B00\u0100x";
+    for (int ronde = 0; ronde < 20000; ++ronde) {
+        const std::u16string s = willekeurig(toestand, abc);
+        bool markup = false;
+        bool markupOfPaar = false;
+        for (size_t i = 0; i < s.size(); ++i) {
+            markup |= s[i] == u'<' || s[i] == u'{';
+            markupOfPaar
+                |= s[i] == u'<' || s[i] == u'{' || (s[i] == u' ' && i + 1 < s.size() && s[i + 1] == u' ');
+        }
+        ASSERT_EQ((bevatEen<u'<', u'{'>(s)), markup) << ronde;
+        ASSERT_EQ((bevatEenOfTweeSpaties<u'<', u'{'>(s)), markupOfPaar) << ronde;
+    }
+    const std::string_view bytes = "00:01.5\t \x01line:0%\xC3\xA9!";
+    for (int ronde = 0; ronde < 20000; ++ronde) {
+        const std::string s = willekeurig(toestand, bytes);
+        ASSERT_EQ(heeftBlanco(s), s.find_first_of(" \t") != std::string::npos) << ronde;
+    }
+}
