@@ -581,6 +581,8 @@ void TformLumaro::maakControls()
     kolom->addWidget(maakMapRegel(midden));
     kolom->addWidget(maakVoet(midden));
 
+    // A batch's rows are shown at most every few hundredths of a second; the clock shows
+    // those that came in between.
     toonKlok = new QTimer(this);
     toonKlok->setSingleShot(true);
     connect(toonKlok, &QTimer::timeout, this, [this] { voerUit([this] { toonUitslagen(); }); });
