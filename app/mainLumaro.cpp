@@ -568,7 +568,29 @@ void TformLumaro::maakControls()
     kolom->setSpacing(0);
     setCentralWidget(midden);
 
-    Header = new QToolBar(midden);
+    kolom->addWidget(maakKop(midden));
+    maakMenu();
+    kolom->addWidget(mbFromTo);
+    tcData = new QTabWidget(midden);
+    tcData->setObjectName(QStringLiteral("tcData"));
+    tcData->addTab(maakBestandenTab(), QStringLiteral("Convert"));
+    tcData->addTab(maakVoorbeeldTab(), QStringLiteral("View"));
+    tcData->setCurrentWidget(tiConvert);
+    kolom->addWidget(tcData, 1);
+    kolom->addWidget(maakVoortgang(midden));
+    kolom->addWidget(maakMapRegel(midden));
+    kolom->addWidget(maakVoet(midden));
+
+    // A batch's rows are shown at most every few hundredths of a second; the clock shows
+    // those that came in between.
+    toonKlok = new QTimer(this);
+    toonKlok->setSingleShot(true);
+    connect(toonKlok, &QTimer::timeout, this, [this] { voerUit([this] { toonUitslagen(); }); });
+}
+
+QWidget *TformLumaro::maakKop(QWidget *ouder)
+{
+    Header = new QToolBar(ouder);
     Header->setObjectName(QStringLiteral("Header"));
     maakBand(Header);
     Header->setFixedHeight(48);
@@ -611,13 +633,11 @@ void TformLumaro::maakControls()
     kop->addStretch(1);
     kop->addWidget(ImageRechts);
     Header->addWidget(Rectangle1);
-    kolom->addWidget(Header);
+    return Header;
+}
 
-    maakMenu();
-    kolom->addWidget(mbFromTo);
-
-    tcData = new QTabWidget(midden);
-    tcData->setObjectName(QStringLiteral("tcData"));
+QWidget *TformLumaro::maakBestandenTab()
+{
     tiConvert = new QWidget;
     tiConvert->setObjectName(QStringLiteral("tiConvert"));
     auto *convertKolom = new QVBoxLayout(tiConvert);
@@ -645,9 +665,36 @@ void TformLumaro::maakControls()
     sgFiles->setItemPrototype(prototype);
     sgFiles->installEventFilter(this);
     zetKolommen();
+    connect(sgFiles, &QTableWidget::cellClicked, this, [this](int rij, int kolomNr) {
+        voerUit([=, this] { sgFilesCellDblClick(kolomNr, rij); });
+    });
     convertKolom->addWidget(sgFiles);
-    tcData->addTab(tiConvert, QStringLiteral("Convert"));
+    return tiConvert;
+}
 
+QWidget *TformLumaro::maakVoorbeeldVak(
+    const char *labelNaam, QLabel *&label, const char *memoNaam, QPlainTextEdit *&memo)
+{
+    auto *vak = new QWidget(Splitter1);
+    auto *vakKolom = new QVBoxLayout(vak);
+    vakKolom->setSpacing(2);
+    // The file's name above its text.
+    label = new QLabel(vak);
+    label->setObjectName(QLatin1String(labelNaam));
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    memo = new QPlainTextEdit(vak);
+    memo->setObjectName(QLatin1String(memoNaam));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setAcceptDrops(false);
+    vakKolom->addWidget(label);
+    vakKolom->addWidget(memo);
+    return vak;
+}
+
+QWidget *TformLumaro::maakVoorbeeldTab()
+{
     tiView = new QWidget;
     tiView->setObjectName(QStringLiteral("tiView"));
     auto *viewRij = new QHBoxLayout(tiView);
@@ -656,39 +703,12 @@ void TformLumaro::maakControls()
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(5);
     Splitter1->setChildrenCollapsible(false);
-    // Each memo has its file's name above it.
-    const auto maakNaam = [](const char *naam, QWidget *ouder) {
-        auto *label = new QLabel(ouder);
-        label->setObjectName(QLatin1String(naam));
-        label->setTextFormat(Qt::PlainText);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return label;
-    };
-    auto *vanVak = new QWidget(Splitter1);
-    auto *vanKolom = new QVBoxLayout(vanVak);
-    vanKolom->setContentsMargins(0, 0, 0, 0);
-    vanKolom->setSpacing(2);
-    laVan = maakNaam("laVan", vanVak);
-    meVan = new QPlainTextEdit(vanVak);
-    meVan->setObjectName(QStringLiteral("meVan"));
-    meVan->setLineWrapMode(QPlainTextEdit::NoWrap);
-    meVan->setAcceptDrops(false);
+    QWidget *vanVak = maakVoorbeeldVak("laVan", laVan, "meVan", meVan);
+    vanVak->layout()->setContentsMargins(0, 0, 0, 0);
     vanVak->setMinimumWidth(20);
-    vanKolom->addWidget(laVan);
-    vanKolom->addWidget(meVan);
-    auto *naarVak = new QWidget(Splitter1);
-    auto *naarKolom = new QVBoxLayout(naarVak);
-    naarKolom->setContentsMargins(10, 10, 10, 10);
-    naarKolom->setSpacing(2);
-    laNaar = maakNaam("laNaar", naarVak);
-    meNaar = new QPlainTextEdit(naarVak);
-    meNaar->setObjectName(QStringLiteral("meNaar"));
-    meNaar->setLineWrapMode(QPlainTextEdit::NoWrap);
-    meNaar->setAcceptDrops(false);
+    QWidget *naarVak = maakVoorbeeldVak("laNaar", laNaar, "meNaar", meNaar);
+    naarVak->layout()->setContentsMargins(10, 10, 10, 10);
     meNaar->document()->setDocumentMargin(100);
-    naarKolom->addWidget(laNaar);
-    naarKolom->addWidget(meNaar);
     Splitter1->addWidget(vanVak);
     Splitter1->addWidget(naarVak);
     Splitter1->setStretchFactor(0, 0);
@@ -699,19 +719,23 @@ void TformLumaro::maakControls()
     connect(meNaar->verticalScrollBar(), &QScrollBar::valueChanged, this,
         [this] { scrollMee(meNaar, meVan); });
     viewRij->addWidget(Splitter1);
-    tcData->addTab(tiView, QStringLiteral("View"));
-    tcData->setCurrentWidget(tiConvert);
-    kolom->addWidget(tcData, 1);
+    return tiView;
+}
 
-    pbVoortgang = new QProgressBar(midden);
+QWidget *TformLumaro::maakVoortgang(QWidget *ouder)
+{
+    pbVoortgang = new QProgressBar(ouder);
     pbVoortgang->setObjectName(QStringLiteral("pbVoortgang"));
     pbVoortgang->setOrientation(Qt::Horizontal);
     pbVoortgang->setFixedHeight(20);
     pbVoortgang->setRange(0, 100);
     pbVoortgang->setValue(0);
-    kolom->addWidget(pbVoortgang);
+    return pbVoortgang;
+}
 
-    auto *mapVak = new QWidget(midden);
+QWidget *TformLumaro::maakMapRegel(QWidget *ouder)
+{
+    auto *mapVak = new QWidget(ouder);
     auto *mapRij = new QHBoxLayout(mapVak);
     mapRij->setContentsMargins(10, 5, 10, 5);
     edLeesDir = new QLineEdit(QStringLiteral("Lees Directory"), mapVak);
@@ -719,9 +743,12 @@ void TformLumaro::maakControls()
     edLeesDir->setFixedHeight(21);
     edLeesDir->setAcceptDrops(false);
     mapRij->addWidget(edLeesDir);
-    kolom->addWidget(mapVak);
+    return mapVak;
+}
 
-    Footer = new QToolBar(midden);
+QWidget *TformLumaro::maakVoet(QWidget *ouder)
+{
+    Footer = new QToolBar(ouder);
     Footer->setObjectName(QStringLiteral("Footer"));
     maakBand(Footer);
     Footer->setFixedHeight(63);
@@ -740,15 +767,7 @@ void TformLumaro::maakControls()
     laFooter2->setObjectName(QStringLiteral("laFooter2"));
     laFooter3->setObjectName(QStringLiteral("laFooter3"));
     Footer->addWidget(regels);
-    kolom->addWidget(Footer);
-
-    toonKlok = new QTimer(this);
-    toonKlok->setSingleShot(true);
-    connect(toonKlok, &QTimer::timeout, this, [this] { voerUit([this] { toonUitslagen(); }); });
-
-    connect(sgFiles, &QTableWidget::cellClicked, this, [this](int rij, int kolomNr) {
-        voerUit([=, this] { sgFilesCellDblClick(kolomNr, rij); });
-    });
+    return Footer;
 }
 
 void TformLumaro::maakMenu()

@@ -275,8 +275,22 @@ private:
     void beginWerk();
     void eindeWerk();
 
+    /// The window's controls, top to bottom: the header, the menu, the tabs, the progress bar,
+    /// the folder line and the status lines. Each part that makes a row of the window returns
+    /// its outer widget.
     void maakControls();
+    QWidget *maakKop(QWidget *ouder);
     void maakMenu();
+    /// The Convert tab: the grid of input files.
+    QWidget *maakBestandenTab();
+    /// The View tab: the input and the output side by side, split by Splitter1.
+    QWidget *maakVoorbeeldTab();
+    /// One side of the preview in Splitter1: the file's name above its text.
+    QWidget *maakVoorbeeldVak(
+        const char *labelNaam, QLabel *&label, const char *memoNaam, QPlainTextEdit *&memo);
+    QWidget *maakVoortgang(QWidget *ouder);
+    QWidget *maakMapRegel(QWidget *ouder);
+    QWidget *maakVoet(QWidget *ouder);
     /// What the last run left in the settings: the window's place and size, the splitter,
     /// the folders where the dialogs open.
     void leesInstellingen();

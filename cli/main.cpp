@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -203,6 +204,16 @@ void bijStopSignaal(int signaal)
     ::_exit(128 + signaal);
 }
 
+// The signals that stop the batch: the handler and the workers mask the same ones.
+sigset_t stopSignalen()
+{
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (const int s : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset(&stop, s);
+    return stop;
+}
+
 void zetSignalen()
 {
     // A closed pipe and the file-size limit become errors of the write that meets them.
@@ -210,9 +221,7 @@ void zetSignalen()
     std::signal(SIGXFSZ, SIG_IGN);
     struct sigaction actie { };
     actie.sa_handler = bijStopSignaal;
-    sigemptyset(&actie.sa_mask);
-    for (const int s : { SIGINT, SIGTERM, SIGHUP })
-        sigaddset(&actie.sa_mask, s);
+    actie.sa_mask = stopSignalen();
     for (const int s : { SIGINT, SIGTERM, SIGHUP }) {
         // A signal ignored by whoever started the program (nohup, a background job) stays so.
         struct sigaction oud { };
@@ -478,96 +487,148 @@ void tel(lumaro::TUitkomst uitkomst)
     }
 }
 
-int voerUit(const TOpdracht &opdracht)
+// The choices of the command line for the plan; nothing when the folder for the outputs
+// cannot be used. Nothing can then be written: better one message than one for every file.
+std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerkMap &werkMap)
 {
-    TVoortgang voortgang(!opdracht.stil);
-    const QString extensie
-        = opdracht.richting == TRichting::naarVTT ? QStringLiteral(".srt") : QStringLiteral(".vtt");
-
-    TInputList deLeesFiles;
-    TWerkMap werkMap;
     lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
     keuzes.nietVervangen = opdracht.nietVervangen;
     keuzes.metBom = opdracht.metBom;
     if (opdracht.uitvoerMap) {
-        // Nothing can be written when the folder for the outputs cannot be: better one
-        // message than one for every file.
         const std::string &gegeven = *opdracht.uitvoerMap;
         int fout = 0;
         const std::optional<std::string> map = werkMap.absoluut(gegeven, fout);
         if (!map) {
             meld(gegeven + ": cannot resolve the current directory: " + std::strerror(fout));
-            return 1;
+            return std::nullopt;
         }
         struct stat info { };
         if (::stat(map->c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
             meld(gegeven + ": " + std::strerror(ENOTDIR));
-            return 1;
+            return std::nullopt;
         }
         keuzes.uitvoerMap = lumaro::vanPad(*map);
     }
+    return keuzes;
+}
+
+// The inputs that the PATHs name, in the order of the input list.
+struct TInvoer {
+    TInputList lijst;
     // The directory PATH whose search found each input: with --output-dir the path below it
     // is kept. A file met twice keeps the first PATH that gave it.
     QHash<QString, QString> basis;
-    for (const std::string &gegeven : opdracht.paden) {
-        // An empty name names nothing, not the current folder.
-        if (gegeven.empty()) {
-            meld(": not found");
-            ++aantalMislukt;
-            continue;
-        }
-        int fout = 0;
-        const std::optional<std::string> pad = werkMap.absoluut(gegeven, fout);
-        if (!pad) {
-            meld(gegeven + ": cannot resolve the current directory: " + std::strerror(fout));
-            ++aantalMislukt;
-            continue;
-        }
-        struct stat info { };
-        if (::stat(pad->c_str(), &info) != 0) {
-            const int reden = errno;
-            meld(gegeven + ": "
-                + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
-            ++aantalMislukt;
-        } else if (S_ISDIR(info.st_mode)) {
-            const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
-            TInputList gevonden;
-            for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, gevonden)) {
-                meld(padBytes(zoekFout.pad) + ": " + zoekFout.melding.toStdString());
-                ++aantalMislukt;
-            }
-            for (const QString &p : gevonden.paden())
-                if (!basis.contains(p))
-                    basis.insert(p, map);
-            deLeesFiles.add(gevonden.paden());
-        } else if (S_ISREG(info.st_mode)) {
-            const QString p = QString::fromStdU16String(lumaro::vanPad(*pad));
-            if (!basis.contains(p))
-                basis.insert(p, QString());
-            deLeesFiles.add(p);
-        } else {
-            // Reading a pipe or a device would wait or never end.
-            meld(gegeven + ": not a regular file");
-            ++aantalMislukt;
-        }
-    }
+};
 
-    const int n = deLeesFiles.count();
+// Adds what one PATH names: the file itself, or what the search of the directory finds.
+// What cannot be taken is reported and counts as failed.
+void neemPad(
+    const std::string &gegeven, const QString &extensie, TWerkMap &werkMap, TInvoer &invoer)
+{
+    // An empty name names nothing, not the current folder.
+    if (gegeven.empty()) {
+        meld(": not found");
+        ++aantalMislukt;
+        return;
+    }
+    int fout = 0;
+    const std::optional<std::string> pad = werkMap.absoluut(gegeven, fout);
+    if (!pad) {
+        meld(gegeven + ": cannot resolve the current directory: " + std::strerror(fout));
+        ++aantalMislukt;
+        return;
+    }
+    struct stat info { };
+    if (::stat(pad->c_str(), &info) != 0) {
+        const int reden = errno;
+        meld(gegeven + ": "
+            + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
+        ++aantalMislukt;
+    } else if (S_ISDIR(info.st_mode)) {
+        const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
+        TInputList gevonden;
+        for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, gevonden)) {
+            meld(padBytes(zoekFout.pad) + ": " + zoekFout.melding.toStdString());
+            ++aantalMislukt;
+        }
+        for (const QString &p : gevonden.paden())
+            if (!invoer.basis.contains(p))
+                invoer.basis.insert(p, map);
+        invoer.lijst.add(gevonden.paden());
+    } else if (S_ISREG(info.st_mode)) {
+        const QString p = QString::fromStdU16String(lumaro::vanPad(*pad));
+        if (!invoer.basis.contains(p))
+            invoer.basis.insert(p, QString());
+        invoer.lijst.add(p);
+    } else {
+        // Reading a pipe or a device would wait or never end.
+        meld(gegeven + ": not a regular file");
+        ++aantalMislukt;
+    }
+}
+
+TInvoer verzamelInvoer(const TOpdracht &opdracht, TWerkMap &werkMap)
+{
+    const QString extensie
+        = opdracht.richting == TRichting::naarVTT ? QStringLiteral(".srt") : QStringLiteral(".vtt");
+    TInvoer invoer;
+    for (const std::string &gegeven : opdracht.paden)
+        neemPad(gegeven, extensie, werkMap, invoer);
+    return invoer;
+}
+
+// The batch as the workers run it: step r converts input r.
+struct TPlan {
     std::vector<std::u16string> paden;
+    std::vector<lumaro::TBatchStap> stappen;
+    // The inputs' names as the progress line shows them.
+    std::vector<std::string> namen;
+
+    int aantal() const { return static_cast<int>(paden.size()); }
+};
+
+TPlan maakBatchPlan(const TInvoer &invoer, const lumaro::TBatchKeuzes &keuzes)
+{
+    const int n = invoer.lijst.count();
+    TPlan plan;
     std::vector<std::u16string> zoekMappen;
-    paden.reserve(size_t(n));
+    plan.paden.reserve(size_t(n));
     zoekMappen.reserve(size_t(n));
     for (int r = 0; r < n; ++r) {
-        paden.push_back(deLeesFiles[r].toStdU16String());
-        zoekMappen.push_back(basis.value(deLeesFiles[r]).toStdU16String());
+        plan.paden.push_back(invoer.lijst[r].toStdU16String());
+        zoekMappen.push_back(invoer.basis.value(invoer.lijst[r]).toStdU16String());
     }
     // The plan leaves no two inputs of the batch that touch one file, so the workers take
     // the inputs in any order.
-    const std::vector<lumaro::TBatchStap> plan = lumaro::maakPlan(paden, keuzes, zoekMappen);
-    std::vector<std::string> namen(static_cast<size_t>(n));
+    plan.stappen = lumaro::maakPlan(plan.paden, keuzes, zoekMappen);
+    plan.namen.resize(size_t(n));
     for (int r = 0; r < n; ++r)
-        namen[size_t(r)] = lumaro::toonbaar(lumaro::padBytes(paden[size_t(r)]));
+        plan.namen[size_t(r)] = lumaro::toonbaar(lumaro::padBytes(plan.paden[size_t(r)]));
+    return plan;
+}
 
+// Runs `werk` on `taken` threads and waits for them all. The workers, even one, run with the
+// stop signals blocked, so that the handler runs on this thread alone and can wait for a
+// temporary file that a worker is creating.
+void draaiWerkers(int taken, const std::function<void()> &werk)
+{
+    const sigset_t stop = stopSignalen();
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    std::vector<std::thread> werkers;
+    werkers.reserve(size_t(taken));
+    for (int t = 0; t < taken; ++t)
+        werkers.emplace_back(werk);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    for (auto &w : werkers)
+        w.join();
+}
+
+// Converts every input of the plan on `taken` workers, showing the progress, and reports
+// and counts each outcome.
+void voerPlanUit(
+    const TPlan &plan, const lumaro::TBatchKeuzes &keuzes, int taken, TVoortgang &voortgang)
+{
+    const int n = plan.aantal();
     std::vector<std::optional<lumaro::TResultaat>> resultaten(static_cast<size_t>(n));
     int gemeld = 0;
     int klaar = 0;
@@ -585,7 +646,7 @@ int voerUit(const TOpdracht &opdracht)
                 voortgang.wis();
                 const std::string regel
                     = u.regel != 0 ? ":" + std::to_string(u.regel) + ": " : std::string(": ");
-                meld(padBytes(deLeesFiles[gemeld]) + regel + u.melding);
+                meld(lumaro::padBytes(plan.paden[size_t(gemeld)]) + regel + u.melding);
             }
             tel(u.uitkomst);
             u.melding = std::string();
@@ -593,40 +654,25 @@ int voerUit(const TOpdracht &opdracht)
     };
     auto begin = [&](int r) {
         const std::lock_guard<std::mutex> vergrendeld(slot);
-        voortgang.toon(klaar, n, namen[size_t(r)]);
+        voortgang.toon(klaar, n, plan.namen[size_t(r)]);
     };
 
     std::atomic<int> volgende { 0 };
-    auto werk = [&] {
+    draaiWerkers(taken, [&] {
         // Each worker has its own cue list: tidying keeps its state per list and per thread.
         lumaro::TleesSRTs deSRTs;
         for (int r = volgende++; r < n; r = volgende++) {
             begin(r);
-            klaarMet(r, lumaro::voerStapUit(deSRTs, plan[size_t(r)], keuzes));
+            klaarMet(r, lumaro::voerStapUit(deSRTs, plan.stappen[size_t(r)], keuzes));
         }
-    };
-    const int taken = std::min(n, opdracht.taken > 0 ? opdracht.taken : standaardTaken());
-    // The workers, even one, run with the stop signals blocked, so that the handler runs on
-    // this thread alone and can wait for a temporary file that a worker is creating.
-    sigset_t stop;
-    sigemptyset(&stop);
-    for (const int s : { SIGINT, SIGTERM, SIGHUP })
-        sigaddset(&stop, s);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-    std::vector<std::thread> werkers;
-    werkers.reserve(size_t(taken));
-    for (int t = 0; t < taken; ++t)
-        werkers.emplace_back(werk);
-    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
-    for (auto &w : werkers)
-        w.join();
+    });
+}
 
-    // Everything is done: a stop signal from here on would only print the summary twice.
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-    voortgang.wis();
-
+// Prints the summary unless quiet, and gives the exit status of the batch.
+int sluitAf(bool stil)
+{
     int status = aantalMislukt > 0 ? 1 : 0;
-    if (!opdracht.stil) {
+    if (!stil) {
         char buffer[160];
         const size_t lengte = maakSamenvatting(buffer);
         errno = 0;
@@ -639,6 +685,27 @@ int voerUit(const TOpdracht &opdracht)
         }
     }
     return status;
+}
+
+int voerUit(const TOpdracht &opdracht)
+{
+    TWerkMap werkMap;
+    const std::optional<lumaro::TBatchKeuzes> keuzes = batchKeuzes(opdracht, werkMap);
+    if (!keuzes)
+        return 1;
+    const TPlan plan = maakBatchPlan(verzamelInvoer(opdracht, werkMap), *keuzes);
+
+    TVoortgang voortgang(!opdracht.stil);
+    const int taken
+        = std::min(plan.aantal(), opdracht.taken > 0 ? opdracht.taken : standaardTaken());
+    voerPlanUit(plan, *keuzes, taken, voortgang);
+
+    // Everything is done: a stop signal from here on would only print the summary twice.
+    const sigset_t stop = stopSignalen();
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    voortgang.wis();
+
+    return sluitAf(opdracht.stil);
 }
 
 } // namespace
