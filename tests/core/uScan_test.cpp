@@ -12,7 +12,8 @@ namespace {
 
 // A random text of up to 40 units from a small alphabet that holds what the scans look for,
 // so that hits, misses, pairs and hits in the last units all come up often.
-template <class C> std::basic_string<C> willekeurig(uint64_t &toestand, std::basic_string_view<C> abc)
+template <class C>
+std::basic_string<C> willekeurig(uint64_t &toestand, std::basic_string_view<C> abc)
 {
     toestand = toestand * 6364136223846793005ull + 1442695040888963407ull;
     std::basic_string<C> s(size_t(toestand >> 58) % 41, C());
@@ -50,8 +51,8 @@ TEST(Scan, TextScansAgreeWithTheUnitByUnitForm)
         bool markupOfPaar = false;
         for (size_t i = 0; i < s.size(); ++i) {
             markup |= s[i] == u'<' || s[i] == u'{';
-            markupOfPaar
-                |= s[i] == u'<' || s[i] == u'{' || (s[i] == u' ' && i + 1 < s.size() && s[i + 1] == u' ');
+            markupOfPaar |= s[i] == u'<' || s[i] == u'{'
+                || (s[i] == u' ' && i + 1 < s.size() && s[i + 1] == u' ');
         }
         ASSERT_EQ((bevatEen<u'<', u'{'>(s)), markup) << ronde;
         ASSERT_EQ((bevatEenOfTweeSpaties<u'<', u'{'>(s)), markupOfPaar) << ronde;
