@@ -192,10 +192,16 @@ TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
     EXPECT_EQ(lezen[1].T, u"b");
     EXPECT_EQ(lezen[999999].id, 0);
     EXPECT_TRUE(lezen[500].T.empty());
+    // Nor does reading through the array itself make room, far out or near.
+    EXPECT_EQ(cues[999999].et, 0);
+    EXPECT_EQ(cues[2].id, 0);
+    EXPECT_EQ(cues.aantalGeschreven(), 2u);
 
-    cues[5].T = u"f";
+    cues.schrijf(5).T = u"f";
+    EXPECT_EQ(cues.aantalGeschreven(), 6u);
     cues.voegIn(1, 2); // two empty cues before "b"; everything written moves up with it
     EXPECT_EQ(cues.size(), 1000002u);
+    EXPECT_EQ(cues.aantalGeschreven(), 8u);
     EXPECT_EQ(lezen[0].T, u"a");
     EXPECT_TRUE(lezen[1].T.empty());
     EXPECT_TRUE(lezen[2].T.empty());
@@ -203,6 +209,7 @@ TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
     EXPECT_EQ(lezen[7].T, u"f");
 
     cues.resize(2);
+    EXPECT_EQ(cues.aantalGeschreven(), 2u);
     cues.resize(8);
     EXPECT_EQ(lezen[0].T, u"a");
     EXPECT_TRUE(lezen[7].T.empty()); // released by the shrink, empty again
@@ -359,7 +366,7 @@ TEST(GroeiLijst, LargeArraysKeepTheirContents)
     TCues cues;
     cues.reserve(grootBlok / sizeof(TCue) + 10);
     cues.resize(grootBlok / sizeof(TCue) + 10);
-    cues[grootBlok / sizeof(TCue) + 5].T = u"end";
+    cues.schrijf(grootBlok / sizeof(TCue) + 5).T = u"end";
     cues.voegIn(0, 1);
     EXPECT_EQ(static_cast<const TCues &>(cues)[grootBlok / sizeof(TCue) + 6].T, u"end");
 }
