@@ -105,7 +105,7 @@ public:
 
 private:
     static const TCue leeg;
-    std::vector<TCue, TGrootAllocator<TCue>> echt;
+    std::vector<TCue> echt;
     size_t lengte = 0;
 };
 

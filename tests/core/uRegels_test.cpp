@@ -160,26 +160,21 @@ TEST(Regels, RewriteInPlaceGivesWhatAFreshListWould)
     }
 }
 
-TEST(Regels, OffsetsWidenPastFourGibibytes)
+// Where a line begins is kept in 32 bits: the list refuses to hold more text than that
+// reaches, before it takes any room, and stays as it was.
+TEST(Regels, TextPastTheLimitIsRefused)
 {
-    TBegins begins;
-    begins.push_back(0);
-    begins.push_back(UINT32_MAX);
-    begins.push_back(uint64_t(UINT32_MAX) + 10);
-    begins.zet(0, 7);
-    ASSERT_EQ(begins.size(), 3u);
-    EXPECT_EQ(begins[0], 7u);
-    EXPECT_EQ(begins[1], UINT32_MAX);
-    EXPECT_EQ(begins[2], uint64_t(UINT32_MAX) + 10);
-    begins.zet(1, uint64_t(1) << 40);
-    EXPECT_EQ(begins[1], uint64_t(1) << 40);
-
-    TBegins smal;
-    smal.resize(2);
-    smal.zet(0, 1);
-    smal.zet(1, uint64_t(5) << 32);
-    EXPECT_EQ(smal[0], 1u);
-    EXPECT_EQ(smal[1], uint64_t(5) << 32);
+    TRegels regels { u"een", u"twee" };
+    const TRegels voor = regels;
+    const size_t vrij = static_cast<size_t>(maxTekstBytes) - voor.aantalBytes();
+    EXPECT_THROW(regels.openRuw(vrij + 1), ETeGroot);
+    EXPECT_EQ(regels, voor);
+    EXPECT_THROW(regels.openRegel(vrij + 1), ETeGroot);
+    EXPECT_EQ(regels, voor);
+    EXPECT_THROW(TRegels::THerschrijving(regels, 1, vrij + 1), ETeGroot);
+    EXPECT_EQ(regels, voor);
+    regels.voegUtf8Toe("drie");
+    EXPECT_EQ(regels, (std::vector<std::u16string> { u"een", u"twee", u"drie" }));
 }
 
 TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
