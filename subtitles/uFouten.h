@@ -25,6 +25,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The text of one file would be more than the line list holds (4 GiB). what() is the
+/// system's wording of EFBIG: "File too large".
+class ETeGroot : public std::length_error {
+public:
+    ETeGroot();
+};
+
 /// An input file is not well-formed UTF-8.
 class EEncodingError : public std::runtime_error {
 public:

@@ -194,6 +194,9 @@ void TLeesFile::leesBestand()
         try {
             if (!leesAchter(deRegels, f.get()))
                 throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
+        } catch (const ETeGroot &) {
+            deRegels.clear();
+            throw EFOpenError(foutMelding("Cannot open file", fileNaam, EFBIG));
         } catch (...) {
             // Nothing of a file that cannot be read whole may reach the list.
             deRegels.clear();

@@ -39,7 +39,8 @@ public:
     bool maakMappen = false;
 
     /// Reads fileNaam into deRegels. A missing file (or a directory) is not an error:
-    /// everything stays as it was. Throws EFOpenError or EEncodingError.
+    /// everything stays as it was. Throws EFOpenError (with "File too large" for a file of
+    /// maxTekstBytes or more, refused before any of it is read) or EEncodingError.
     void leesBestand();
 
     /// Writes deRegels to fileNaam. The bytes go to a new temporary file in the same folder
@@ -55,7 +56,7 @@ public:
 /// Splits file contents into trimmed lines by the program's line-end rules (CR, LF and
 /// CR LF; a final line end opens no further line) and appends them. The bytes must not
 /// include a byte-order mark. Throws EEncodingError when they are not well-formed UTF-8;
-/// the list is then left as it was.
+/// the list is then left as it was; ETeGroot for more than maxTekstBytes.
 void decodeerRegels(const char *begin, const char *eind, TRegels &regels);
 
 /// The exact bytes that schrijfBestand writes for these lines, with or without the

@@ -375,7 +375,7 @@ void TleesSRTs::maakCues()
     auto sluitTekst = [&](bool doorTijdRegel) {
         if (doorTijdRegel && laatsteRegel > 0 && alleenCijfers(deRegels.utf8(laatsteRegel)))
             tekst.resize(laatsteBegin);
-        naarUtf16(tekst, Cues[size_t(i) - 1].T);
+        naarUtf16(tekst, Cues.schrijf(size_t(i) - 1).T);
         verzamelt = false;
     };
     // One walk over the lines: a cue's text lines run up to the first empty line or the
@@ -385,7 +385,7 @@ void TleesSRTs::maakCues()
         if (isTijdRegel(regel)) {
             if (verzamelt)
                 sluitTekst(true);
-            TCue &cue = Cues[size_t(i)];
+            TCue &cue = Cues.schrijf(size_t(i));
             cue.id = i + 1;
             const std::string_view eindTekst = eindTekstVan(regel);
             try {
@@ -517,7 +517,7 @@ void TleesSRTs::maakMooi()
 {
     const size_t n = static_cast<size_t>(std::max<int32_t>(aantalCues, 0));
     for (size_t i = 0; i < n; ++i) {
-        std::u16string &T = Cues[i].T;
+        std::u16string &T = Cues.schrijf(i).T;
         if (!isAlSchoon(T))
             T = schoonTekst(T);
         // Tags around nothing show nothing: «<i>[MUSIC]</i>» leaves no «<i> </i>». The text
@@ -545,24 +545,24 @@ void TleesSRTs::maakMooi()
     // Only a text longer than a limit is broken or split, and tags only make it shorter.
     const double kortsteGrens = std::min(maxST, maxRG);
     for (size_t a = n; a-- > 0;) {
-        TCue cue = std::move(Cues[a]);
+        TCue cue = std::move(Cues.schrijf(a));
         const bool metTags = static_cast<double>(cue.T.size()) > kortsteGrens && heeftTags(cue.T);
         const double lengte = static_cast<double>(metTags ? zichtbareLengte(cue.T) : cue.T.size());
         if (!(lengte > maxST)) {
             breekIn(cue.T, maxRG, metTags);
-            Cues[--doel] = std::move(cue);
+            Cues.schrijf(--doel) = std::move(cue);
             continue;
         }
         stukjes.clear();
         splitsCue(std::move(cue), maxST, maxRG, metTags, stukjes);
         doel -= stukjes.size();
         for (size_t k = 0; k < stukjes.size(); ++k)
-            Cues[doel + k] = std::move(stukjes[k]);
+            Cues.schrijf(doel + k) = std::move(stukjes[k]);
     }
     aantalCues = static_cast<int32_t>(n + stukken);
 
     for (int32_t i = 0; i < aantalCues; ++i)
-        Cues[size_t(i)].id = i + 1;
+        Cues.schrijf(size_t(i)).id = i + 1;
 }
 
 void TleesSRTs::herstelOverlap()
@@ -575,8 +575,8 @@ void TleesSRTs::herstelOverlap()
     // that the pair before may have moved only guards against a reversed first cue.
     int64_t ditStart = Cues[0].st;
     for (int32_t i = 0; i + 1 < aantalCues; ++i) {
-        TCue &dit = Cues[size_t(i)];
-        TCue &volgend = Cues[size_t(i) + 1];
+        TCue &dit = Cues.schrijf(size_t(i));
+        TCue &volgend = Cues.schrijf(size_t(i) + 1);
         const int64_t volgendStart = volgend.st;
         if (ditStart < volgend.st && volgend.st < dit.et && dit.et < volgend.et) {
             const int64_t m = afgerond(static_cast<double>(plus(dit.et, volgend.st)) / 2.0);
@@ -637,7 +637,7 @@ void TleesSRTs::schrijfVTTResultaat()
 void TleesSRTs::reduceerOpmaak(TDoel doel)
 {
     for (int32_t i = 0; i < aantalCues; ++i) {
-        TCue &cue = Cues[size_t(i)];
+        TCue &cue = Cues.schrijf(size_t(i));
         const int8_t pos = reduceerTekst(cue.T, doel);
         // The cue settings go before a code in the text.
         if (cue.pos == 0)
@@ -648,7 +648,7 @@ void TleesSRTs::reduceerOpmaak(TDoel doel)
 void TleesSRTs::herschrijfSprekers()
 {
     for (int32_t i = 0; i < aantalCues; ++i) {
-        TCue &cue = Cues[size_t(i)];
+        TCue &cue = Cues.schrijf(size_t(i));
         cue.sp = u"<v " + stemNaam(cue.sp) + u">";
     }
     for (int32_t i = 0; i < aantalCues; ++i) {
@@ -661,7 +661,7 @@ void TleesSRTs::herschrijfSprekers()
             const std::u16string binnen = trim(std::u16string_view(t).substr(a + 1, b - a - 1));
             t = trim(t.substr(0, a) + u" <v " + stemNaam(binnen) + u"> " + t.substr(b + 1));
         }
-        Cues[size_t(i)].T = trim(t);
+        Cues.schrijf(size_t(i)).T = trim(t);
     }
 }
 
@@ -669,12 +669,12 @@ void TleesSRTs::veruimToontijd(int64_t tV, int64_t tN)
 {
     if (aantalCues <= 0)
         return;
-    TCue &eerste = Cues[0];
+    TCue &eerste = Cues.schrijf(0);
     eerste.st = eerste.st > tV ? minus(eerste.st, tV) : 0;
     const int64_t som = plus(tV, tN);
     for (int32_t i = 1; i < aantalCues; ++i) {
-        TCue &p = Cues[size_t(i) - 1];
-        TCue &c = Cues[size_t(i)];
+        TCue &p = Cues.schrijf(size_t(i) - 1);
+        TCue &c = Cues.schrijf(size_t(i));
         const int64_t gat = minus(c.st, p.et);
         if (gat > som) {
             p.et = plus(p.et, tN);
@@ -687,7 +687,7 @@ void TleesSRTs::veruimToontijd(int64_t tV, int64_t tN)
         }
         // With no time to share and no room between them, a pair has nothing to divide.
     }
-    TCue &laatste = Cues[size_t(aantalCues) - 1];
+    TCue &laatste = Cues.schrijf(size_t(aantalCues) - 1);
     laatste.et = plus(laatste.et, tN);
 }
 
@@ -738,7 +738,11 @@ void TleesSRTs::cleanReserve()
                 break;
             t = t.substr(0, p) + u"  " + t.substr(q + 1);
         }
-        reserveLijst[i].T = trim(cleanText(t));
+        // A cue that stays as it was is not written: an element never written keeps costing
+        // nothing.
+        std::u16string schoon = trim(cleanText(t));
+        if (schoon != reserveLijst[i].T)
+            reserveLijst.schrijf(i).T = std::move(schoon);
     }
 }
 

@@ -90,17 +90,22 @@ public:
     /// Inserts `aantal` empty cues before element `plaats`.
     void voegIn(size_t plaats, size_t aantal);
 
-    TCue &operator[](size_t i)
+    /// Element i to read. One never written reads as an empty cue, and reading it makes no
+    /// room for it: a walk over a long array that is mostly room stays cheap.
+    const TCue &operator[](size_t i) const { return i < echt.size() ? echt[i] : leeg; }
+    /// Element i to write: it and every element before it get room of their own now.
+    TCue &schrijf(size_t i)
     {
         if (i >= echt.size())
             echt.resize(i + 1);
         return echt[i];
     }
-    const TCue &operator[](size_t i) const { return i < echt.size() ? echt[i] : leeg; }
+    /// How many elements have room of their own: up to the last one written.
+    size_t aantalGeschreven() const { return echt.size(); }
 
 private:
     static const TCue leeg;
-    std::vector<TCue, TGrootAllocator<TCue>> echt;
+    std::vector<TCue> echt;
     size_t lengte = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "uTekst.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -191,15 +192,16 @@ template <class T> void TGroeiLijst<T>::vrij()
 
 template class TGroeiLijst<char>;
 template class TGroeiLijst<uint32_t>;
-template class TGroeiLijst<uint64_t>;
 
-void TBegins::verbreed()
+ETeGroot::ETeGroot()
+    : std::length_error(std::strerror(EFBIG))
+{ }
+
+void TRegels::zetTekstLengte(uint64_t bytes)
 {
-    groot.resize(klein.size());
-    for (size_t i = 0; i < klein.size(); ++i)
-        groot[i] = klein[i];
-    klein.vrij();
-    breed = true;
+    if (bytes > maxTekstBytes)
+        throw ETeGroot();
+    tekst.resize(static_cast<size_t>(bytes));
 }
 
 TRegels::TRegels()
@@ -243,16 +245,16 @@ void TRegels::push_back(std::u16string_view regel)
 
 void TRegels::voegGesplitstToe(std::u16string_view regel, char16_t scheiding)
 {
-    const uint64_t start = aantalBytes();
+    const size_t start = aantalBytes();
     char *const basis = openRegel(3 * regel.size());
     char *doel = basis;
-    uint64_t vorige = start;
+    size_t vorige = start;
     for (size_t i = 0;; ++i) {
         i = schrijfUtf8Tot(doel, regel, i, scheiding);
-        const uint64_t eind = start + static_cast<uint64_t>(doel - basis);
+        const size_t eind = start + static_cast<size_t>(doel - basis);
         // An empty piece writes nothing, so leaving out its line is leaving out the piece.
         if (eind > vorige) {
-            begins.push_back(eind);
+            begins.push_back(static_cast<TBegin>(eind));
             vorige = eind;
         }
         if (i == regel.size())
@@ -260,7 +262,7 @@ void TRegels::voegGesplitstToe(std::u16string_view regel, char16_t scheiding)
     }
     tekst.resize(static_cast<size_t>(vorige));
     if (vorige == start)
-        begins.push_back(start);
+        begins.push_back(static_cast<TBegin>(start));
 }
 
 void TRegels::voegUtf8Toe(std::string_view regel)
@@ -276,9 +278,9 @@ void TRegels::verlengLaatste(std::string_view meer)
     if (meer.empty())
         return;
     const size_t eind = aantalBytes();
-    tekst.resize(eind + meer.size());
+    zetTekstLengte(uint64_t(eind) + meer.size());
     std::memcpy(tekst.data() + eind, meer.data(), meer.size());
-    begins.zet(size(), eind + meer.size());
+    begins[size()] = static_cast<TBegin>(eind + meer.size());
 }
 
 void TRegels::zetVoor(size_t i, std::string_view voor)
@@ -286,18 +288,18 @@ void TRegels::zetVoor(size_t i, std::string_view voor)
     if (voor.empty())
         return;
     const size_t eind = aantalBytes();
-    const size_t begin = static_cast<size_t>(begins[i]);
-    tekst.resize(eind + voor.size());
+    const size_t begin = begins[i];
+    zetTekstLengte(uint64_t(eind) + voor.size());
     std::memmove(tekst.data() + begin + voor.size(), tekst.data() + begin, eind - begin);
     std::memcpy(tekst.data() + begin, voor.data(), voor.size());
     for (size_t j = i + 1; j <= size(); ++j)
-        begins.zet(j, begins[j] + voor.size());
+        begins[j] += static_cast<TBegin>(voor.size());
 }
 
 char *TRegels::openRegel(size_t maximaal)
 {
     const size_t eind = aantalBytes();
-    tekst.resize(eind + maximaal);
+    zetTekstLengte(uint64_t(eind) + maximaal);
     return tekst.data() + eind;
 }
 
@@ -305,13 +307,13 @@ void TRegels::sluitRegel(size_t bytes)
 {
     const size_t eind = aantalBytes() + bytes;
     tekst.resize(eind);
-    begins.push_back(eind);
+    begins.push_back(static_cast<TBegin>(eind));
 }
 
 char *TRegels::openRuw(size_t bytes)
 {
     const size_t eind = aantalBytes();
-    tekst.resize(eind + bytes);
+    zetTekstLengte(uint64_t(eind) + bytes);
     // The raw bytes fill every page of the room at once, so huge pages cost nothing extra
     // and spare a page fault for every 4 KiB of a large file. What grows later is filled
     // piece by piece, where a huge page could stay mostly empty: snijRuw turns them off.
@@ -334,18 +336,18 @@ TRegels::THerschrijving::THerschrijving(TRegels &regels, size_t extra, size_t ex
     if (extraRegels > 0 || extraBytes > 0) {
         const size_t n = lijst.size();
         const size_t bytes = lijst.aantalBytes();
-        lijst.tekst.resize(bytes + extraBytes);
+        lijst.zetTekstLengte(uint64_t(bytes) + extraBytes);
         std::memmove(lijst.tekst.data() + extraBytes, lijst.tekst.data(), bytes);
         lijst.begins.resize(n + 1 + extraRegels);
         for (size_t i = n + 1; i-- > 0;)
-            lijst.begins.zet(i + extraRegels, lijst.begins[i] + extraBytes);
+            lijst.begins[i + extraRegels] = static_cast<TBegin>(lijst.begins[i] + extraBytes);
     }
     leesBegin = lijst.begins[extraRegels];
 }
 
 void TRegels::THerschrijving::sluit()
 {
-    lijst.begins.zet(0, 0);
+    lijst.begins[0] = 0;
     lijst.begins.resize(geschreven + 1);
     lijst.tekst.resize(static_cast<size_t>(schrijfEind));
 }
@@ -363,7 +365,7 @@ void TRegels::resize(size_t n)
         tekst.resize(begins[n]);
         return;
     }
-    const uint64_t eind = aantalBytes();
+    const TBegin eind = begins[size()];
     begins.reserve(n + 1);
     while (size() < n)
         begins.push_back(eind);

@@ -3,6 +3,8 @@
 // one string object per line would cost an allocation and several times the file's size.
 #pragma once
 
+#include "uFouten.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,33 +30,11 @@ struct TGrootGeheugen {
     static void geef(void *p, size_t bytes) noexcept;
 };
 
-/// An allocator that takes large arrays from TGrootGeheugen, with huge pages: for arrays
-/// that are filled from the front and read back whole.
-template <class T> struct TGrootAllocator {
-    using value_type = T;
-    TGrootAllocator() = default;
-    template <class U> TGrootAllocator(const TGrootAllocator<U> &) noexcept { }
-    T *allocate(size_t n)
-    {
-        if (n * sizeof(T) < grootBlok)
-            return static_cast<T *>(::operator new(n * sizeof(T)));
-        void *p = TGrootGeheugen::neem(n * sizeof(T));
-        TGrootGeheugen::grotePaginas(p, n * sizeof(T), true);
-        return static_cast<T *>(p);
-    }
-    void deallocate(T *p, size_t n) noexcept
-    {
-        if (n * sizeof(T) < grootBlok)
-            ::operator delete(p);
-        else
-            TGrootGeheugen::geef(p, n * sizeof(T));
-    }
-    template <class U> bool operator==(const TGrootAllocator<U> &) const noexcept { return true; }
-};
-
 /// A growable array of trivially copyable values, grown with realloc, or as a mapping of its
-/// own when it is large from the start: either way a large array is remapped instead of
-/// copied, so growing it never needs the old and the new at once.
+/// own when it is large from the start (a file about to be read into it). A mapping shrinks
+/// and grows in place or is remapped, never copied, where the allocator (mimalloc in the
+/// converter) copies a large block: for a file of 500,000 cues the copies would raise the
+/// peak memory by 5 to 6 per cent, from 3.9 times the file's size to 4.1.
 template <class T> class TGroeiLijst {
 public:
     TGroeiLijst() = default;
@@ -103,41 +83,10 @@ private:
     bool groot = false; // elementen is a TGrootGeheugen block
 };
 
-/// Where the lines of a list begin: 32 bits each while the text stays under 4 GiB, which
-/// halves what a file of short lines costs, and 64 bits from the moment it grows beyond.
-class TBegins {
-public:
-    uint64_t operator[](size_t i) const { return breed ? groot[i] : klein[i]; }
-    void zet(size_t i, uint64_t waarde)
-    {
-        if (!breed && waarde > UINT32_MAX)
-            verbreed();
-        if (breed)
-            groot[i] = waarde;
-        else
-            klein[i] = static_cast<uint32_t>(waarde);
-    }
-    void push_back(uint64_t waarde)
-    {
-        if (!breed && waarde > UINT32_MAX)
-            verbreed();
-        if (breed)
-            groot.push_back(waarde);
-        else
-            klein.push_back(static_cast<uint32_t>(waarde));
-    }
-    size_t size() const { return breed ? groot.size() : klein.size(); }
-    /// New entries are left unset.
-    void resize(size_t n) { breed ? groot.resize(n) : klein.resize(n); }
-    void reserve(size_t n) { breed ? groot.reserve(n) : klein.reserve(n); }
-
-private:
-    void verbreed();
-
-    TGroeiLijst<uint32_t> klein;
-    TGroeiLijst<uint64_t> groot;
-    bool breed = false;
-};
+/// The most bytes that the lines of one list hold together: where a line begins is kept in
+/// 32 bits, half of what the offsets of a file of short lines would cost in 64. A list that
+/// would grow past it throws ETeGroot instead.
+constexpr uint64_t maxTekstBytes = UINT32_MAX;
 
 class TRegels {
 public:
@@ -223,6 +172,8 @@ public:
     /// Room for `bytes` raw bytes behind the lines, to be filled at once (as by reading a
     /// file) and then cut into lines with snijRuw or given up with verwerpRuw. A larger call
     /// keeps what the smaller one before it got. Nothing else may change the list in between.
+    /// Throws ETeGroot, the list unchanged, when the lines and the room together would hold
+    /// more than maxTekstBytes.
     char *openRuw(size_t bytes);
     /// Gives up the room of openRuw (or openRegel) without adding a line.
     void verwerpRuw();
@@ -244,7 +195,7 @@ public:
         /// The next line as it stood; valid until the next schrijf.
         std::string_view lees()
         {
-            const uint64_t eind = lijst.begins[gelezen + extraRegels + 1];
+            const size_t eind = lijst.begins[gelezen + extraRegels + 1];
             const std::string_view regel(
                 lijst.tekst.data() + leesBegin, static_cast<size_t>(eind - leesBegin));
             ++gelezen;
@@ -262,7 +213,7 @@ public:
             if (!regel.empty() && regel.data() != lijst.tekst.data() + schrijfEind)
                 std::memmove(lijst.tekst.data() + schrijfEind, regel.data(), regel.size());
             schrijfEind += regel.size();
-            lijst.begins.zet(++geschreven, schrijfEind);
+            lijst.begins[++geschreven] = static_cast<TBegin>(schrijfEind);
         }
         /// How many lines have been written.
         size_t aantalGeschreven() const { return geschreven; }
@@ -274,8 +225,8 @@ public:
         size_t extraRegels;
         size_t gelezen = 0;
         size_t geschreven = 0;
-        uint64_t leesBegin;
-        uint64_t schrijfEind = 0;
+        size_t leesBegin;
+        size_t schrijfEind = 0;
     };
 
     void clear();
@@ -286,9 +237,15 @@ public:
     bool operator==(const std::vector<std::u16string> &ander) const;
 
 private:
+    using TBegin = uint32_t;
+
+    /// Sets the length of the text, refusing one past maxTekstBytes: every growing of the
+    /// text goes through here, so that no line can begin beyond what a TBegin holds.
+    void zetTekstLengte(uint64_t bytes);
+
     TGroeiLijst<char> tekst;
     // begins[i] is where line i starts; one more entry marks the end of the last line.
-    TBegins begins;
+    TGroeiLijst<TBegin> begins;
 };
 
 template <class Volgende> void TRegels::snijRuw(size_t bytes, size_t overslaan, Volgende volgende)
@@ -305,7 +262,7 @@ template <class Volgende> void TRegels::snijRuw(size_t bytes, size_t overslaan, 
             if (!regel.empty() && regel.data() != schrijf)
                 std::memmove(schrijf, regel.data(), regel.size());
             schrijf += regel.size();
-            begins.push_back(static_cast<uint64_t>(schrijf - tekst.data()));
+            begins.push_back(static_cast<TBegin>(schrijf - tekst.data()));
         }
     } catch (...) {
         resize(oudAantal);

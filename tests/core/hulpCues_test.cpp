@@ -239,8 +239,8 @@ TEST_F(Reserve, TempCuesResizesKeepingWhatStays)
 {
     lijst.tempCues(2);
     ASSERT_EQ(reserveCues().size(), 2u);
-    reserveCues()[0] = maakCue(5, 6, u"een", u"sp");
-    reserveCues()[1].T = u"twee";
+    reserveCues().schrijf(0) = maakCue(5, 6, u"een", u"sp");
+    reserveCues().schrijf(1).T = u"twee";
 
     lijst.tempCues(4);
     ASSERT_EQ(reserveCues().size(), 4u);
@@ -263,7 +263,7 @@ TEST_F(Reserve, TempCuesResizesKeepingWhatStays)
 TEST_F(Reserve, NegativeSizeThrowsAndChangesNothing)
 {
     lijst.tempCues(2);
-    reserveCues()[1].T = u"blijft";
+    reserveCues().schrijf(1).T = u"blijft";
     EXPECT_THROW(lijst.tempCues(-1), std::invalid_argument);
     EXPECT_THROW(lijst.tempCues(std::numeric_limits<int32_t>::min()), std::invalid_argument);
     EXPECT_EQ(reserveTeksten(), (std::vector<std::u16string> { u"", u"blijft" }));
@@ -290,7 +290,7 @@ TEST_F(Reserve, CleanReserveTable)
     };
     lijst.tempCues(static_cast<int32_t>(rijen.size()));
     for (size_t i = 0; i < rijen.size(); ++i)
-        reserveCues()[i].T = rijen[i].first;
+        reserveCues().schrijf(i).T = rijen[i].first;
     lijst.aantalCues = static_cast<int32_t>(rijen.size());
     lijst.Cues.resize(rijen.size());
     lijst.cleanReserve();
@@ -302,7 +302,7 @@ TEST_F(Reserve, CleanReserveCleansTheFirstAantalCuesElementsOnly)
 {
     lijst.tempCues(3);
     for (size_t i = 0; i < 3; ++i)
-        reserveCues()[i].T = u"A. B";
+        reserveCues().schrijf(i).T = u"A. B";
     lijst.maakRecords(2);
     lijst.cleanReserve();
     EXPECT_EQ(reserveTeksten(), (std::vector<std::u16string> { u"a b", u"a b", u"A. B" }));
@@ -312,7 +312,7 @@ TEST_F(Reserve, CleanReserveWithFewerElementsCleansThoseItHolds)
 {
     lijst.tempCues(2);
     for (size_t i = 0; i < 2; ++i)
-        reserveCues()[i].T = u"[x] Y!";
+        reserveCues().schrijf(i).T = u"[x] Y!";
     lijst.maakRecords(5);
     lijst.cleanReserve();
     EXPECT_EQ(reserveTeksten(), (std::vector<std::u16string> { u"y", u"y" }));

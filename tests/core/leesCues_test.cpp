@@ -273,8 +273,8 @@ TEST_F(CueReading, FewerCuesThanBefore)
         "00:00:05,000 --> 00:00:06,000\nDrie\n");
     ASSERT_EQ(s.aantalCues, 3);
     ASSERT_EQ(s.aantalRegels, 9);
-    s.Cues[0].sp = u"Anna";
-    s.Cues[1].sp = u"Bert";
+    s.Cues.schrijf(0).sp = u"Anna";
+    s.Cues.schrijf(1).sp = u"Bert";
 
     lees(s, "00:00:10,000 --> 00:00:11,000\nNieuw\n\n\n\n");
     EXPECT_TRUE(heeftCues(s, { { 10000, 11000, u"Nieuw" } }));
@@ -466,8 +466,8 @@ TEST(TleesSRTs, MaakRecords)
     s.maakRecords(3);
     EXPECT_EQ(s.aantalCues, 3);
     ASSERT_EQ(s.Cues.size(), 3u);
-    s.Cues[0] = testHulp::maakCue(10, 20, u"een", u"A", 1);
-    s.Cues[2] = testHulp::maakCue(30, 40, u"drie", u"C", 3);
+    s.Cues.schrijf(0) = testHulp::maakCue(10, 20, u"een", u"A", 1);
+    s.Cues.schrijf(2) = testHulp::maakCue(30, 40, u"drie", u"C", 3);
     s.maakRecords(2);
     EXPECT_EQ(s.aantalCues, 2);
     ASSERT_EQ(s.Cues.size(), 2u);

@@ -332,7 +332,7 @@ TEST(Opmaak, EveryPieceKeepsThePosition)
 {
     TleesSRTs lijst;
     vul(lijst, { maakCue(0, 900, herhaal(u"abcde ", 40)), maakCue(900, 1000, u"x") });
-    lijst.Cues[0].pos = 8;
+    lijst.Cues.schrijf(0).pos = 8;
     lijst.maakMooi();
     ASSERT_EQ(lijst.aantalCues, 4);
     EXPECT_EQ(lijst.Cues[0].pos, 8);
@@ -430,7 +430,7 @@ TEST(Opmaak, WebVttSettingsForEveryPosition)
         cues.push_back(maakCue(pos * 1000, pos * 1000 + 500, u"x"));
     vul(lijst, cues);
     for (int pos = 0; pos <= 9; ++pos)
-        lijst.Cues[size_t(pos)].pos = static_cast<int8_t>(pos);
+        lijst.Cues.schrijf(size_t(pos)).pos = static_cast<int8_t>(pos);
     lijst.schrijfVTTResultaat();
     for (int pos = 0; pos <= 9; ++pos) {
         const std::string tijden = "00:00:0" + std::to_string(pos) + ".000 --> 00:00:0"
@@ -445,11 +445,11 @@ TEST(Opmaak, SubRipCodeStartsTheFirstTextLine)
     vul(lijst,
         { maakCue(0, 1, u"Top|line"), maakCue(1, 2, u"Bottom"), maakCue(2, 3, u""),
             maakCue(3, 4, u"Hi", u"Narrator"), maakCue(4, 5, u"Left") });
-    lijst.Cues[0].pos = 8;
-    lijst.Cues[1].pos = 2;
-    lijst.Cues[2].pos = 9;
-    lijst.Cues[3].pos = 5;
-    lijst.Cues[4].pos = 1;
+    lijst.Cues.schrijf(0).pos = 8;
+    lijst.Cues.schrijf(1).pos = 2;
+    lijst.Cues.schrijf(2).pos = 9;
+    lijst.Cues.schrijf(3).pos = 5;
+    lijst.Cues.schrijf(4).pos = 1;
     lijst.schrijfSRTResultaat();
     const std::vector<std::u16string> verwacht = { u"1", u"00:00:00,000 --> 00:00:00,001",
         u"{\\an8}Top", u"line", u"", u"2", u"00:00:00,001 --> 00:00:00,002", u"Bottom", u"", u"3",

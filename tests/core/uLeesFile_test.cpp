@@ -278,6 +278,31 @@ TEST_F(LeesFile, ReadErrorGivesCannotOpenFile)
     EXPECT_EQ(f.aantalRegels, 1);
 }
 
+// A file too large for the line list (maxTekstBytes, 4 GiB less a byte, or more) is refused
+// before any of it is read or any room is taken for it. The file is sparse: it has the size
+// without taking the disk space.
+TEST_F(LeesFile, FileTooLargeForTheListIsRefusedUnread)
+{
+    TLeesFile f;
+    f.fileNaam = alsNaam(schrijf("oud.srt", "a\n"));
+    f.leesBestand();
+    const fs::path pad = map / "groot.srt";
+    const int fd = ::open(pad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const bool lang = ::ftruncate(fd, static_cast<off_t>(maxTekstBytes)) == 0;
+    ::close(fd);
+    if (!lang)
+        GTEST_SKIP() << "this file system holds no file of 4 GiB: " << std::strerror(errno);
+    f.fileNaam = alsNaam(pad);
+    EXPECT_THAT([&] { f.leesBestand(); },
+        ::testing::ThrowsMessage<EFOpenError>(
+            ::testing::StrEq(foutMelding("Cannot open file", pad, EFBIG))));
+    EXPECT_EQ(std::string(std::strerror(EFBIG)), "File too large");
+    EXPECT_EQ(f.deNaam, u"groot");
+    EXPECT_THAT(f.deRegels, IsEmpty());
+    EXPECT_EQ(f.aantalRegels, 1);
+}
+
 // The file is read in blocks; a line end, a multi-byte character or a byte-order mark cut by
 // a block edge must read exactly as the same bytes in one piece do.
 TEST_F(LeesFile, BlockBoundariesChangeNothing)

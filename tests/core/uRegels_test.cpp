@@ -160,26 +160,21 @@ TEST(Regels, RewriteInPlaceGivesWhatAFreshListWould)
     }
 }
 
-TEST(Regels, OffsetsWidenPastFourGibibytes)
+// Where a line begins is kept in 32 bits: the list refuses to hold more text than that
+// reaches, before it takes any room, and stays as it was.
+TEST(Regels, TextPastTheLimitIsRefused)
 {
-    TBegins begins;
-    begins.push_back(0);
-    begins.push_back(UINT32_MAX);
-    begins.push_back(uint64_t(UINT32_MAX) + 10);
-    begins.zet(0, 7);
-    ASSERT_EQ(begins.size(), 3u);
-    EXPECT_EQ(begins[0], 7u);
-    EXPECT_EQ(begins[1], UINT32_MAX);
-    EXPECT_EQ(begins[2], uint64_t(UINT32_MAX) + 10);
-    begins.zet(1, uint64_t(1) << 40);
-    EXPECT_EQ(begins[1], uint64_t(1) << 40);
-
-    TBegins smal;
-    smal.resize(2);
-    smal.zet(0, 1);
-    smal.zet(1, uint64_t(5) << 32);
-    EXPECT_EQ(smal[0], 1u);
-    EXPECT_EQ(smal[1], uint64_t(5) << 32);
+    TRegels regels { u"een", u"twee" };
+    const TRegels voor = regels;
+    const size_t vrij = static_cast<size_t>(maxTekstBytes) - voor.aantalBytes();
+    EXPECT_THROW(regels.openRuw(vrij + 1), ETeGroot);
+    EXPECT_EQ(regels, voor);
+    EXPECT_THROW(regels.openRegel(vrij + 1), ETeGroot);
+    EXPECT_EQ(regels, voor);
+    EXPECT_THROW(TRegels::THerschrijving(regels, 1, vrij + 1), ETeGroot);
+    EXPECT_EQ(regels, voor);
+    regels.voegUtf8Toe("drie");
+    EXPECT_EQ(regels, (std::vector<std::u16string> { u"een", u"twee", u"drie" }));
 }
 
 TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
@@ -192,10 +187,16 @@ TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
     EXPECT_EQ(lezen[1].T, u"b");
     EXPECT_EQ(lezen[999999].id, 0);
     EXPECT_TRUE(lezen[500].T.empty());
+    // Nor does reading through the array itself make room, far out or near.
+    EXPECT_EQ(cues[999999].et, 0);
+    EXPECT_EQ(cues[2].id, 0);
+    EXPECT_EQ(cues.aantalGeschreven(), 2u);
 
-    cues[5].T = u"f";
+    cues.schrijf(5).T = u"f";
+    EXPECT_EQ(cues.aantalGeschreven(), 6u);
     cues.voegIn(1, 2); // two empty cues before "b"; everything written moves up with it
     EXPECT_EQ(cues.size(), 1000002u);
+    EXPECT_EQ(cues.aantalGeschreven(), 8u);
     EXPECT_EQ(lezen[0].T, u"a");
     EXPECT_TRUE(lezen[1].T.empty());
     EXPECT_TRUE(lezen[2].T.empty());
@@ -203,6 +204,7 @@ TEST(Cues, RoomReadsAsEmptyCuesUntilWritten)
     EXPECT_EQ(lezen[7].T, u"f");
 
     cues.resize(2);
+    EXPECT_EQ(cues.aantalGeschreven(), 2u);
     cues.resize(8);
     EXPECT_EQ(lezen[0].T, u"a");
     EXPECT_TRUE(lezen[7].T.empty()); // released by the shrink, empty again
@@ -359,7 +361,7 @@ TEST(GroeiLijst, LargeArraysKeepTheirContents)
     TCues cues;
     cues.reserve(grootBlok / sizeof(TCue) + 10);
     cues.resize(grootBlok / sizeof(TCue) + 10);
-    cues[grootBlok / sizeof(TCue) + 5].T = u"end";
+    cues.schrijf(grootBlok / sizeof(TCue) + 5).T = u"end";
     cues.voegIn(0, 1);
     EXPECT_EQ(static_cast<const TCues &>(cues)[grootBlok / sizeof(TCue) + 6].T, u"end");
 }
