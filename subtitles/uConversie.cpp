@@ -1,5 +1,6 @@
 #include "uConversie.h"
 
+#include "uFouten.h"
 #include "uPaden.h"
 
 namespace lumaro {
@@ -19,10 +20,16 @@ int converteerBestand(
     deSRTs.leesBestand();
     deSRTs.reduceerOpmaak(doel);
     deSRTs.maakMooi();
-    if (doel == TDoel::vtt)
-        deSRTs.schrijfVTTResultaat();
-    else
-        deSRTs.schrijfSRTResultaat();
+    try {
+        if (doel == TDoel::vtt)
+            deSRTs.schrijfVTTResultaat();
+        else
+            deSRTs.schrijfSRTResultaat();
+    } catch (const ETeGroot &e) {
+        // An output text beyond what the line list holds cannot be written: the message
+        // names the output, as every other write failure does.
+        throw EFCreateError("Cannot create file \"" + volledigPad(uitvoer) + "\". " + e.what());
+    }
     deSRTs.fileNaam = uitvoer;
     deSRTs.schrijfBestand();
     return deSRTs.aantalCues;
