@@ -396,6 +396,7 @@ void TleesSRTs::maakCues()
                 throw;
             }
             cue.pos = positieUitInstellingen(eindTekst);
+            cue.zonderTekens = false;
             ++i;
             tekst.clear();
             laatsteRegel = 0;
@@ -498,6 +499,7 @@ void splitsCue(TCue &&cue, double maxST, double maxRG, bool metTags, std::vector
     for (int64_t k = 1; k <= count; ++k) {
         tempCue.id = -1;
         tempCue.pos = cue.pos;
+        tempCue.zonderTekens = cue.zonderTekens;
         tempCue.st = plus(st0, maal(k - 1, e));
         tempCue.et = plus(st0, maal(k, e));
         const std::u16string_view tekst = stuk(size_t(k - 1));
@@ -546,7 +548,8 @@ void TleesSRTs::maakMooi()
     const double kortsteGrens = std::min(maxST, maxRG);
     for (size_t a = n; a-- > 0;) {
         TCue cue = std::move(Cues.schrijf(a));
-        const bool metTags = static_cast<double>(cue.T.size()) > kortsteGrens && heeftTags(cue.T);
+        const bool metTags = !cue.zonderTekens && static_cast<double>(cue.T.size()) > kortsteGrens
+            && heeftTags(cue.T);
         const double lengte = static_cast<double>(metTags ? zichtbareLengte(cue.T) : cue.T.size());
         if (!(lengte > maxST)) {
             breekIn(cue.T, maxRG, metTags);
@@ -622,7 +625,7 @@ void TleesSRTs::schrijfVTTResultaat()
             regels.verlengLaatste(instellingenVoor(cue.pos));
         // A bare "&", "<" or ">" would start markup for a WebVTT reader.
         std::u16string_view T = cue.T;
-        if (heeftVttTekens(T)) {
+        if (!cue.zonderTekens && heeftVttTekens(T)) {
             ontsnapt = ontsnapVoorVtt(T);
             T = ontsnapt;
         }
@@ -638,7 +641,7 @@ void TleesSRTs::reduceerOpmaak(TDoel doel)
 {
     for (int32_t i = 0; i < aantalCues; ++i) {
         TCue &cue = Cues.schrijf(size_t(i));
-        const int8_t pos = reduceerTekst(cue.T, doel);
+        const int8_t pos = reduceerTekst(cue.T, doel, cue.zonderTekens);
         // The cue settings go before a code in the text.
         if (cue.pos == 0)
             cue.pos = pos;
@@ -661,7 +664,9 @@ void TleesSRTs::herschrijfSprekers()
             const std::u16string binnen = trim(std::u16string_view(t).substr(a + 1, b - a - 1));
             t = trim(t.substr(0, a) + u" <v " + stemNaam(binnen) + u"> " + t.substr(b + 1));
         }
-        Cues.schrijf(size_t(i)).T = trim(t);
+        TCue &cue = Cues.schrijf(size_t(i));
+        cue.T = trim(t);
+        cue.zonderTekens = false;
     }
 }
 

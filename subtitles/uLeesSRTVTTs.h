@@ -64,6 +64,11 @@ struct TCue {
     /// Where the cue stands on the screen, as on a numeric keypad (7 8 9 top, 1 2 3
     /// bottom); 0 for the bottom centre. It sits in the room after id: a cue stays 64 bytes.
     int8_t pos = 0;
+    /// Set by the markup reduction when the text holds none of "&", "<", ">" and "{", so that
+    /// the tidying and the WebVTT writer need not look for tags or characters to escape.
+    /// The steps after it only cut, join and remove, which keeps that true; reading a cue
+    /// clears it.
+    bool zonderTekens = false;
     int64_t st = 0;
     int64_t et = 0;
     std::u16string T;

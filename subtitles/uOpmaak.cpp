@@ -456,6 +456,15 @@ int8_t reduceerTekst(std::u16string &tekst, TDoel doel)
     return heeftReductieWerk(tekst, doel) ? reduceerVolledig(tekst, doel) : 0;
 }
 
+int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens)
+{
+    // Nearly every text holds no markup character of either format and nothing to trim or
+    // collapse: one scan tells that, and such a text is reduced to itself.
+    zonderTekens = !tekst.empty() && !isWit(tekst.front()) && !isWit(tekst.back())
+        && !bevatEenOfTweeSpaties<u'<', u'{', u'&', u'>'>(tekst);
+    return zonderTekens ? 0 : reduceerTekst(tekst, doel);
+}
+
 namespace {
 
 bool isCijfers(std::string_view s)

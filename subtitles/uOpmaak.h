@@ -23,6 +23,9 @@ enum class TDoel { vtt, srt };
 /// 9, as on a numeric keypad) that the first {\anN} code gives, or 0 for none or the bottom
 /// centre.
 int8_t reduceerTekst(std::u16string &tekst, TDoel doel);
+/// The same; `zonderTekens` tells whether the text holds none of the characters that start
+/// markup in either format ("&", "<", ">", "{"), so that later steps need not look.
+int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens);
 
 /// The position of a cue from the end text of its timing line (end time, then the WebVTT
 /// cue settings, separated by spaces or tabs; UTF-8). 0 for the bottom centre.
@@ -34,10 +37,10 @@ std::string_view instellingenVoor(int8_t pos);
 /// The SubRip code "{\anN}" for `pos`; empty for 0 and 2, the bottom centre.
 std::string_view codeVoor(int8_t pos);
 
-/// Whether a text needs escaping to be WebVTT cue text: it holds "&", "<" or ">".
 /// Runs of spaces become one, then the text is trimmed; in place.
 void ruimOp(std::u16string &s);
 
+/// Whether a text needs escaping to be WebVTT cue text: it holds "&", "<" or ">".
 bool heeftVttTekens(std::u16string_view tekst);
 
 /// `tekst` with "&", "<" and ">" written as character references, except in the six kept

@@ -89,6 +89,17 @@ TEST_P(OpmaakReductie, KeepsWhatTheTargetKnows)
     const int positie = lumaro::reduceerTekst(tekst, GetParam().doel);
     EXPECT_EQ(tekst, GetParam().verwacht);
     EXPECT_EQ(positie, GetParam().positie);
+
+    // The form that also tells whether later steps may skip their scans reduces alike, and
+    // tells so only of a text that holds no markup character and stays as it was.
+    std::u16string ook = GetParam().tekst;
+    bool zonderTekens = true;
+    EXPECT_EQ(lumaro::reduceerTekst(ook, GetParam().doel, zonderTekens), positie);
+    EXPECT_EQ(ook, tekst);
+    if (zonderTekens) {
+        EXPECT_EQ(ook, GetParam().tekst);
+        EXPECT_EQ(ook.find_first_of(u"&<>{"), std::u16string::npos);
+    }
 }
 
 constexpr TDoel vtt = TDoel::vtt;
@@ -185,13 +196,22 @@ TEST(Opmaak, MarkupIsFoundAtEveryPlace)
         EXPECT_FALSE(lumaro::heeftVttTekens(tekst)) << lengte;
         EXPECT_FALSE(lumaro::heeftTags(tekst)) << lengte;
         std::u16string kopie = tekst;
-        lumaro::reduceerTekst(kopie, TDoel::srt);
+        bool zonderTekens = false;
+        lumaro::reduceerTekst(kopie, TDoel::srt, zonderTekens);
         EXPECT_EQ(kopie, tekst) << lengte;
+        EXPECT_EQ(zonderTekens, lengte > 0) << lengte;
         for (size_t plaats = 1; plaats < lengte; ++plaats) {
             const std::u16string voor = tekst.substr(0, plaats);
             const std::u16string na = tekst.substr(plaats);
             for (const char16_t teken : { u'&', u'<', u'>' })
                 EXPECT_TRUE(lumaro::heeftVttTekens(voor + teken + na)) << lengte << " " << plaats;
+            for (const char16_t teken : { u'&', u'<', u'>', u'{' })
+                for (const TDoel doel : { TDoel::vtt, TDoel::srt }) {
+                    std::u16string metTeken = voor + teken + na;
+                    bool zonder = true;
+                    lumaro::reduceerTekst(metTeken, doel, zonder);
+                    EXPECT_FALSE(zonder) << lengte << " " << plaats;
+                }
             EXPECT_TRUE(lumaro::heeftTags(voor + u"</b>" + na)) << lengte << " " << plaats;
             EXPECT_EQ(lumaro::zichtbareLengte(voor + u"<u>" + na), lengte);
 
