@@ -52,8 +52,14 @@ constexpr char bom[] = "\xEF\xBB\xBF";
 namespace {
 
 // Takes the next line from raw file bytes: up to CR, LF or CR LF, trimmed, checked to be
-// well-formed UTF-8.
-std::string_view volgendeRegel(const char *&p, const char *eind)
+// well-formed UTF-8. A type of its own rather than a function, so that the cutting loop of
+// the line list takes it in: called through a pointer, the call per line costs about 1% of a
+// whole conversion.
+struct TVolgendeRegel {
+    std::string_view operator()(const char *&p, const char *eind) const;
+};
+
+std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) const
 {
     const char *regel = p;
     uint64_t hoog = 0;
@@ -117,7 +123,7 @@ bool leesAchter(TRegels &regels, std::FILE *f)
         return false;
     }
     const bool metBom = gelezen >= 3 && std::memcmp(buffer, bom, 3) == 0;
-    regels.snijRuw(gelezen, metBom ? 3 : 0, volgendeRegel);
+    regels.snijRuw(gelezen, metBom ? 3 : 0, TVolgendeRegel());
     return true;
 }
 
@@ -162,7 +168,7 @@ void decodeerRegels(const char *begin, const char *eind, TRegels &regels)
     char *doel = regels.openRegel(lengte);
     if (lengte > 0)
         std::memcpy(doel, begin, lengte);
-    regels.snijRuw(lengte, 0, volgendeRegel);
+    regels.snijRuw(lengte, 0, TVolgendeRegel());
 }
 
 void TLeesFile::leesBestand()

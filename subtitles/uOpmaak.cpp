@@ -506,7 +506,9 @@ TRij rijVan(std::string_view waarde)
     return TRij::onder;
 }
 
-[[gnu::noinline]] int8_t leesInstellingen(std::string_view eindTekst)
+} // namespace
+
+int8_t leesInstellingen(std::string_view eindTekst)
 {
     auto isBlancoByte = [](char c) { return c == ' ' || c == '\t'; };
     size_t i = 0;
@@ -539,13 +541,6 @@ TRij rijVan(std::string_view waarde)
                                                           : 1;
     const int pos = (rij == TRij::boven ? 7 : rij == TRij::midden ? 4 : 1) + kolom;
     return static_cast<int8_t>(pos == 2 ? 0 : pos);
-}
-
-} // namespace
-
-int8_t positieUitInstellingen(std::string_view eindTekst)
-{
-    return heeftBlanco(eindTekst) ? leesInstellingen(eindTekst) : 0;
 }
 
 std::string_view instellingenVoor(int8_t pos)

@@ -5,6 +5,8 @@
 // screen) and turns the rest into plain text or drops it.
 #pragma once
 
+#include "uScan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,7 +31,13 @@ int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens);
 
 /// The position of a cue from the end text of its timing line (end time, then the WebVTT
 /// cue settings, separated by spaces or tabs; UTF-8). 0 for the bottom centre.
-int8_t positieUitInstellingen(std::string_view eindTekst);
+int8_t leesInstellingen(std::string_view eindTekst);
+/// The same, with a quick answer for the usual end text, a bare time without settings. It
+/// is asked once a cue, so the quick answer is taken in where it is asked.
+inline int8_t positieUitInstellingen(std::string_view eindTekst)
+{
+    return heeftBlanco(eindTekst) ? leesInstellingen(eindTekst) : 0;
+}
 
 /// The WebVTT cue settings that put a cue at `pos`, each after one space; empty for 0.
 std::string_view instellingenVoor(int8_t pos);
