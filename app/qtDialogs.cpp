@@ -14,6 +14,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
 
 std::optional<QStringList> TQtDialogs::kiesBestanden(
     int filterIndex, const QString &titel, const QString &startMap)
@@ -42,21 +45,46 @@ QString TQtDialogs::kiesMap(const QString &caption, const QString &startMap)
     return QFileDialog::getExistingDirectory(venster, caption, startMap);
 }
 
+namespace {
+
+template <class A> struct TKnop {
+    QString tekst;
+    QMessageBox::ButtonRole rol;
+    A antwoord;
+};
+
+// Asks with buttons of its own, the first of them the default; Escape presses the button
+// `escape` (an index), or the box's own Cancel when it is -1. The answer is that of the
+// button clicked, or `anders` for any other way out.
+template <class A>
+A vraagMetKnoppen(QMessageBox &box, std::initializer_list<TKnop<A>> knoppen, int escape, A anders)
+{
+    std::vector<QPushButton *> gemaakt;
+    for (const TKnop<A> &knop : knoppen)
+        gemaakt.push_back(box.addButton(knop.tekst, knop.rol));
+    box.setDefaultButton(gemaakt.front());
+    if (escape >= 0)
+        box.setEscapeButton(gemaakt[size_t(escape)]);
+    else
+        box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const auto gekozen = std::find(gemaakt.begin(), gemaakt.end(), box.clickedButton());
+    return gekozen == gemaakt.end() ? anders
+                                    : std::data(knoppen)[gekozen - gemaakt.begin()].antwoord;
+}
+
+} // namespace
+
 std::optional<TRichtingKeuze> TQtDialogs::vraagRichting(const QString &tekst)
 {
     QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), tekst,
         QMessageBox::Cancel, venster);
     box.setTextFormat(Qt::PlainText);
-    QPushButton *naarVtt = box.addButton(QStringLiteral("SRT -> VTT"), QMessageBox::AcceptRole);
-    QPushButton *naarSrt = box.addButton(QStringLiteral("VTT -> SRT"), QMessageBox::AcceptRole);
-    box.setDefaultButton(naarVtt);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-    if (box.clickedButton() == naarVtt)
-        return TRichtingKeuze::srtNaarVtt;
-    if (box.clickedButton() == naarSrt)
-        return TRichtingKeuze::vttNaarSrt;
-    return std::nullopt;
+    using TAntwoord = std::optional<TRichtingKeuze>;
+    return vraagMetKnoppen<TAntwoord>(box,
+        { { QStringLiteral("SRT -> VTT"), QMessageBox::AcceptRole, TRichtingKeuze::srtNaarVtt },
+            { QStringLiteral("VTT -> SRT"), QMessageBox::AcceptRole, TRichtingKeuze::vttNaarSrt } },
+        -1, std::nullopt);
 }
 
 void TQtDialogs::toonOver(const QString &titel, const QString &tekst)
@@ -80,18 +108,12 @@ TFoutKeuze TQtDialogs::vraagFout(const QString &bestand, const QString &melding)
         QMessageBox::Critical, QStringLiteral("Error"), bestand, QMessageBox::NoButton, venster);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(melding);
-    QPushButton *overslaan = box.addButton(QStringLiteral("Skip"), QMessageBox::AcceptRole);
-    QPushButton *alles = box.addButton(QStringLiteral("Skip all"), QMessageBox::AcceptRole);
-    QPushButton *stoppen = box.addButton(QStringLiteral("Stop"), QMessageBox::RejectRole);
-    box.setDefaultButton(overslaan);
     // Escape, and closing the box, stop the batch: the answer that does the least.
-    box.setEscapeButton(stoppen);
-    box.exec();
-    if (box.clickedButton() == overslaan)
-        return TFoutKeuze::overslaan;
-    if (box.clickedButton() == alles)
-        return TFoutKeuze::allesOverslaan;
-    return TFoutKeuze::stoppen;
+    return vraagMetKnoppen<TFoutKeuze>(box,
+        { { QStringLiteral("Skip"), QMessageBox::AcceptRole, TFoutKeuze::overslaan },
+            { QStringLiteral("Skip all"), QMessageBox::AcceptRole, TFoutKeuze::allesOverslaan },
+            { QStringLiteral("Stop"), QMessageBox::RejectRole, TFoutKeuze::stoppen } },
+        2, TFoutKeuze::stoppen);
 }
 
 void TQtDialogs::toonOverzicht(const QString &kop, const QList<TOverzichtRegel> &regels)
