@@ -282,7 +282,7 @@ TEST_P(StopSignaal, FinishesNothingHalf)
     EXPECT_THAT(verborgen(map), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signalen, StopSignaal,
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignaal,
     ::testing::Values(StopGeval { SIGINT, "SIGINT" }, StopGeval { SIGTERM, "SIGTERM" },
         StopGeval { SIGHUP, "SIGHUP" }),
     [](const auto &geval) { return std::string(geval.param.naam); });

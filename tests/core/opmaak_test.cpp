@@ -169,7 +169,7 @@ const Reductie reductieRijen[] = {
         u"Where are you going, my friend?" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Tabel, OpmaakReductie, testing::ValuesIn(reductieRijen),
+INSTANTIATE_TEST_SUITE_P(Table, OpmaakReductie, testing::ValuesIn(reductieRijen),
     [](const auto &rij) { return std::string(rij.param.naam); });
 
 // A text full of openers without their closers is reduced in one pass, not one per opener.
@@ -248,7 +248,7 @@ TEST_P(OpmaakInstellingen, GiveTheKeypadPosition)
     EXPECT_EQ(lumaro::positieUitInstellingen(GetParam().eindTekst), GetParam().positie);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabel, OpmaakInstellingen,
+INSTANTIATE_TEST_SUITE_P(Table, OpmaakInstellingen,
     testing::Values(Instelling { "00:00:02.000", 0 }, Instelling { "00:00:02.000 line:0", 8 },
         Instelling { "00:02.000 line:0 align:left", 7 }, Instelling { "00:02.000 align:start", 1 },
         Instelling { "00:02.000 align:end", 3 }, Instelling { "00:02.000 align:right line:-1", 3 },
@@ -345,7 +345,7 @@ const Tidying tidyingRijen[] = {
             u"abcde abcde abcde abcde|abcde abcde abcde abcde abcd" } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Tabel, OpmaakMaakMooi, testing::ValuesIn(tidyingRijen),
+INSTANTIATE_TEST_SUITE_P(Table, OpmaakMaakMooi, testing::ValuesIn(tidyingRijen),
     [](const auto &rij) { return std::string(rij.param.naam); });
 
 TEST(Opmaak, EveryPieceKeepsThePosition)
@@ -504,7 +504,7 @@ TEST_P(OpmaakOntsnapping, WebVttTextReachesTheViewerAsWritten)
     EXPECT_EQ(regels, GetParam().regels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabel, OpmaakOntsnapping,
+INSTANTIATE_TEST_SUITE_P(Table, OpmaakOntsnapping,
     testing::Values(Ontsnapping { "Ampersand", u"Tom & Jerry", u"", { u"Tom &amp; Jerry" } },
         Ontsnapping { "Heart", u"I <3 you", u"", { u"I &lt;3 you" } },
         Ontsnapping { "Comparison", u"2<3,5>1", u"", { u"2&lt;3,5&gt;1" } },

@@ -151,7 +151,7 @@ protected:
     std::string vul(const std::string &tekst) const { return vulIn(map, tekst); }
 };
 
-TEST_P(Plan, SlaatOverWatEenInvoerOfEerdereUitvoerZouVervangen)
+TEST_P(Plan, SkipsWhatWouldReplaceAnInputOrAnEarlierOutput)
 {
     const PlanGeval &g = GetParam();
     if (g.maak)
@@ -174,7 +174,7 @@ TEST_P(Plan, SlaatOverWatEenInvoerOfEerdereUitvoerZouVervangen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gevallen, Plan, ::testing::ValuesIn(planGevallen),
+INSTANTIATE_TEST_SUITE_P(Cases, Plan, ::testing::ValuesIn(planGevallen),
     [](const auto &geval) { return std::string(geval.param.naam); });
 
 TEST(UitvoerVan, BesideTheInputOrIntoTheOutputFolder)
@@ -285,7 +285,7 @@ protected:
     { }
 };
 
-TEST_P(UitvoerMapPlan, ElkeBewakingOokInDeUitvoerMap)
+TEST_P(UitvoerMapPlan, EveryGuardHoldsInTheOutputFolderToo)
 {
     const UitvoerMapGeval &g = GetParam();
     if (g.maak)
@@ -314,7 +314,7 @@ TEST_P(UitvoerMapPlan, ElkeBewakingOokInDeUitvoerMap)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gevallen, UitvoerMapPlan, ::testing::ValuesIn(uitvoerMapGevallen),
+INSTANTIATE_TEST_SUITE_P(Cases, UitvoerMapPlan, ::testing::ValuesIn(uitvoerMapGevallen),
     [](const auto &geval) { return std::string(geval.param.naam); });
 
 class Stap : public mapHulp::TijdelijkeMap {
@@ -347,7 +347,7 @@ protected:
 
 // The outputs in the chosen folder are those that would lie beside the inputs, byte for
 // byte, in the sub-folders of the search, which are made as needed.
-TEST_F(Stap, SchrijftInDeUitvoerMapMetDeSubmappen)
+TEST_F(Stap, WritesIntoTheOutputFolderWithItsSubfolders)
 {
     schrijf("films/a.srt", goedSRT);
     schrijf("films/s1/d/b.srt", "1\n00:00:03,000 --> 00:00:04,000\n[MUSIC] Bye\n");
@@ -376,7 +376,7 @@ TEST_F(Stap, SchrijftInDeUitvoerMapMetDeSubmappen)
 
 // Without the byte-order mark an output is the same bytes less the mark, in both formats and
 // for a file without cues.
-TEST_F(Stap, ZonderBomAlleenDeBomMinder)
+TEST_F(Stap, WithoutBomOnlyTheBomIsMissing)
 {
     schrijf("a.srt", goedSRT);
     schrijf("b.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
@@ -400,7 +400,7 @@ TEST_F(Stap, ZonderBomAlleenDeBomMinder)
 
 // An output kept is never replaced, also one that appears after the plan was made: the
 // input is then skipped as the plan would have done, and nothing is left behind.
-TEST_F(Stap, BehoudtEenUitvoerDieNaHetPlanVerschijnt)
+TEST_F(Stap, KeepsAnOutputThatAppearsAfterThePlan)
 {
     schrijf("a.srt", goedSRT);
     TBatchKeuzes keuzes(TDoel::vtt);
@@ -425,7 +425,7 @@ TEST_F(Stap, BehoudtEenUitvoerDieNaHetPlanVerschijnt)
     EXPECT_THAT(inhoud(map / "a.vtt"), StartsWith("\xEF\xBB\xBFWEBVTT"));
 }
 
-TEST_F(Stap, ElkeUitkomstMetZijnMelding)
+TEST_F(Stap, EveryOutcomeWithItsMessage)
 {
     schrijf("goed.srt", goedSRT);
     EXPECT_EQ(voerUit("goed.srt").uitkomst, TUitkomst::geconverteerd);
@@ -455,7 +455,7 @@ TEST_F(Stap, ElkeUitkomstMetZijnMelding)
 }
 
 // A file without a cue is written all the same, and says so.
-TEST_F(Stap, BestandZonderCuesIsGeschrevenEnGemeld)
+TEST_F(Stap, FileWithoutCuesIsWrittenAndReported)
 {
     schrijf("leeg.srt", "no cues here\n");
     const TResultaat r = voerUit("leeg.srt");
@@ -466,7 +466,7 @@ TEST_F(Stap, BestandZonderCuesIsGeschrevenEnGemeld)
 
 // What stands at an input's name when its turn comes may no longer be a file: reading a pipe
 // would wait for ever, so it is refused, and not as "not found".
-TEST_F(Stap, InvoerDieGeenGewoonBestandMeerIs)
+TEST_F(Stap, InputThatIsNoLongerARegularFile)
 {
     ASSERT_EQ(mkfifo((map / "pijp.srt").c_str(), 0600), 0);
     fs::create_directory(map / "map.srt");
@@ -481,7 +481,7 @@ TEST_F(Stap, InvoerDieGeenGewoonBestandMeerIs)
 // Memory that runs out for one file is that file's failure; the next file converts. A
 // child process with limited address space shows it; the sanitizers reserve more address
 // space than any such limit allows.
-TEST_F(Stap, GeheugenOpIsEenFoutVanDatBestand)
+TEST_F(Stap, OutOfMemoryIsAFailureOfThatFile)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";

@@ -14,7 +14,7 @@ namespace {
 
 // Every byte string comes back from the UTF-16 form as it was: valid UTF-8, stray bytes,
 // cut sequences, encoded surrogates and overlong forms alike.
-TEST(PadBytes, ElkeBytereeksKomtOnveranderdTerug)
+TEST(PadBytes, EveryByteSequenceComesBackUnchanged)
 {
     const std::string gevallen[] = {
         "",
@@ -60,7 +60,7 @@ void PrintTo(const ToonGeval &g, std::ostream *os)
 
 class Toonbaar : public ::testing::TestWithParam<ToonGeval> { };
 
-TEST_P(Toonbaar, GeenStuurtekenBereiktHetScherm)
+TEST_P(Toonbaar, NoControlCharacterReachesTheScreen)
 {
     const ToonGeval &g = GetParam();
     EXPECT_EQ(toonbaar(g.bytes), g.getoond);
@@ -68,7 +68,7 @@ TEST_P(Toonbaar, GeenStuurtekenBereiktHetScherm)
     EXPECT_EQ(padBytes(toonbaar(vanPad(g.bytes))), g.getoond);
 }
 
-INSTANTIATE_TEST_SUITE_P(Namen, Toonbaar,
+INSTANTIATE_TEST_SUITE_P(Names, Toonbaar,
     ::testing::Values(ToonGeval { "Gewoon", "/films/caf\xC3\xA9 \xE6\x98\xA0\xE7\x94\xBB.srt",
                           "/films/caf\xC3\xA9 \xE6\x98\xA0\xE7\x94\xBB.srt" },
         // A name that retitles the terminal, and one that forges a message line.
@@ -94,7 +94,7 @@ TEST(Kolommen, BreedEnSmalEnNul)
     EXPECT_EQ(kolommen(std::string_view("\xC3\xA9")), 1u); // é
 }
 
-TEST(Kolommen, StaartBinnenSnijdtNooitEenTekenDoormidden)
+TEST(Kolommen, TailWithinNeverCutsACharacterInHalf)
 {
     const std::string naam = "/m/\xE6\x98\xA0\xE7\x94\xBB\xE6\x98\xA0.srt"; // /m/映画映.srt
     EXPECT_EQ(staartBinnen(naam, 100), naam);
