@@ -181,12 +181,24 @@ void schrijfRauw(int fd, const char *tekst, size_t lengte)
     }
 }
 
+// Set once a stop signal is being handled; from then on the handler speaks for the batch.
+std::atomic<bool> stopBezig { false };
+
+// Holds a worker that would report while a stop signal is handled: the handler's summary is
+// the batch's last word, and the file whose temporary file it removed under the worker has
+// not failed. The handler ends the process.
+void wachtBijStop()
+{
+    if (stopBezig.load())
+        for (;;)
+            ::pause();
+}
+
 // SIGINT, SIGTERM and SIGHUP: nothing half-written stays, and the user learns what was done.
 void bijStopSignaal(int signaal)
 {
     // A second signal, on this thread or another, waits for the first to end the process.
-    static std::atomic<bool> bezig { false };
-    if (bezig.exchange(true))
+    if (stopBezig.exchange(true))
         for (;;)
             ::pause();
     lumaro::verwijderTijdelijkeBestanden();
@@ -638,6 +650,7 @@ void voerPlanUit(
     // done too, go out in list order, so that the output does not depend on the timing.
     auto klaarMet = [&](int r, lumaro::TResultaat resultaat) {
         const std::lock_guard<std::mutex> vergrendeld(slot);
+        wachtBijStop();
         resultaten[size_t(r)] = std::move(resultaat);
         ++klaar;
         for (; gemeld < n && resultaten[size_t(gemeld)]; ++gemeld) {
@@ -654,6 +667,7 @@ void voerPlanUit(
     };
     auto begin = [&](int r) {
         const std::lock_guard<std::mutex> vergrendeld(slot);
+        wachtBijStop();
         voortgang.toon(klaar, n, plan.namen[size_t(r)]);
     };
 

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -270,15 +271,24 @@ TEST_P(StopSignaal, FinishesNothingHalf)
         std::string("lumaro-convert: stopped by ") + g.naam
             + "; files being written were removed, their old outputs kept\n");
     EXPECT_EQ(lees("a.vtt"), goedVTT);
-    // On a busy machine the worker may finish m.vtt before the main thread acts on the
-    // signal; then m.vtt is the new output, whole, and is counted. Never anything between.
-    if (u.uit == "2 converted, 0 failed, 0 skipped, 0 without cues\n") {
+    // On a busy machine the worker may finish m.vtt, and even z.vtt, before the main thread
+    // acts on the signal; each such output is the new one, whole. Never anything between,
+    // and never a file reported as failed because the stop removed its temporary file.
+    const bool mKlaar = lees("m.vtt") != "the old output";
+    if (mKlaar) {
         EXPECT_TRUE(lees("m.vtt").ends_with("line 59999\r\n\r\n"));
-    } else {
-        EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");
-        EXPECT_EQ(lees("m.vtt"), "the old output");
     }
-    EXPECT_FALSE(bestaat("z.vtt"));
+    const bool zKlaar = bestaat("z.vtt");
+    if (zKlaar) {
+        EXPECT_TRUE(mKlaar);
+        EXPECT_EQ(lees("z.vtt"), goedVTT);
+    }
+    // Every output counted is whole; the one finished as the signal came may go uncounted,
+    // as its report is held back once the stop is under way.
+    const int klaar = 1 + int(mKlaar) + int(zKlaar);
+    const int geteld = std::atoi(u.uit.c_str());
+    EXPECT_TRUE(geteld == klaar || (geteld == klaar - 1 && klaar > 1)) << u.uit;
+    EXPECT_TRUE(u.uit.ends_with(" converted, 0 failed, 0 skipped, 0 without cues\n")) << u.uit;
     EXPECT_THAT(verborgen(map), IsEmpty());
 }
 
