@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace mapHulp {
 
@@ -18,6 +19,16 @@ inline std::string leesAlles(const std::filesystem::path &pad)
 {
     std::ifstream in(pad, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The hidden files in a folder: a temporary file left behind would be one.
+inline std::vector<std::string> verborgen(const std::filesystem::path &map)
+{
+    std::vector<std::string> namen;
+    for (const auto &e : std::filesystem::directory_iterator(map))
+        if (e.path().filename().string().front() == '.')
+            namen.push_back(e.path().filename().string());
+    return namen;
 }
 
 inline void schrijfAlles(const std::filesystem::path &pad, const std::string &bytes)

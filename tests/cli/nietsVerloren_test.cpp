@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using draaiHulp::groteSRT;
 using draaiHulp::regels;
 using draaiHulp::Uitkomst;
+using mapHulp::verborgen;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -88,16 +89,6 @@ protected:
         return s;
     }
 };
-
-// The hidden files in a folder: a temporary file left over would be one.
-std::vector<std::string> verborgenRest(const fs::path &map)
-{
-    std::vector<std::string> namen;
-    for (const auto &e : fs::directory_iterator(map))
-        if (e.path().filename().string().front() == '.')
-            namen.push_back(e.path().filename().string());
-    return namen;
-}
 
 void PrintTo(const Formaat &f, std::ostream *os)
 {
@@ -235,7 +226,7 @@ TEST_F(NothingLost, OutputThatIsAPipeFailsThatFile)
     EXPECT_EQ(lees("d/b.vtt"), naarVTT.goedUit);
     EXPECT_EQ(staten({ "d/a.srt", "d/b.srt" }), voor);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(map / "d/a.vtt")));
-    EXPECT_THAT(verborgenRest(map / "d"), IsEmpty());
+    EXPECT_THAT(verborgen(map / "d"), IsEmpty());
 }
 
 // A link at the output's name is replaced by the output itself; whatever it leads to stays
@@ -327,7 +318,7 @@ TEST_F(NothingLost, OutputThatCannotBeCompletedLeavesTheOldOne)
         EXPECT_EQ(lees(naam), naarVTT.goedUit) << naam;
     EXPECT_EQ(staat("m.vtt"), uitvoerVoor);
     EXPECT_EQ(staat("m.srt"), invoerVoor);
-    EXPECT_THAT(verborgenRest(map), IsEmpty());
+    EXPECT_THAT(verborgen(map), IsEmpty());
 
     // The same batch without the limit converts m in full, so the limit was the only cause.
     const Uitkomst vrij = draai({ "--to", "vtt", "--quiet", "m.srt" });

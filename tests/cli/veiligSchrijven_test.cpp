@@ -38,6 +38,7 @@ using draaiHulp::groteSRT;
 using draaiHulp::leesAlles;
 using draaiHulp::regels;
 using draaiHulp::Uitkomst;
+using mapHulp::verborgen;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -62,15 +63,6 @@ std::vector<fs::path> tijdelijkeBestanden(const fs::path &map, const std::string
             gevonden.push_back(e.path());
     }
     return gevonden;
-}
-
-std::vector<std::string> verborgen(const fs::path &map)
-{
-    std::vector<std::string> namen;
-    for (const auto &e : fs::directory_iterator(map))
-        if (e.path().filename().string().front() == '.')
-            namen.push_back(e.path().filename().string());
-    return namen;
 }
 
 class VeiligSchrijven : public draaiHulp::ProgrammaMap {

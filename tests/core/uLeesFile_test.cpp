@@ -27,6 +27,7 @@
 
 using namespace lumaro;
 namespace fs = std::filesystem;
+using mapHulp::verborgen;
 using testHulp::alsNaam;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -486,16 +487,6 @@ TEST_F(LeesFile, ReadOnlyFileGivesCannotCreateFile)
         ::testing::ThrowsMessage<EFCreateError>(
             ::testing::StrEq(foutMelding("Cannot create file", pad, EACCES))));
     EXPECT_EQ(inhoud(pad), "oud");
-}
-
-// The hidden files in the folder: a temporary file left behind would be one.
-std::vector<std::string> verborgen(const fs::path &map)
-{
-    std::vector<std::string> namen;
-    for (const auto &e : fs::directory_iterator(map))
-        if (e.path().filename().string().front() == '.')
-            namen.push_back(e.path().filename().string());
-    return namen;
 }
 
 // A link at the name is replaced by the new file; what it led to stays as it was, and a
