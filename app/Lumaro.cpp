@@ -7,13 +7,20 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+
 namespace {
 
 // A window stopped from outside leaves no half-written output beside the old one: the
-// temporary files in progress go, and the signal then ends the program as it would have.
+// temporary files in progress go, and the signal then ends the program as it would have;
+// SIGQUIT, asked for as a stop, without a core dump.
 void bijStopSignaal(int signaal)
 {
     lumaro::verwijderTijdelijkeBestanden();
+    if (signaal == SIGQUIT) {
+        const rlimit geenKern { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &geenKern);
+    }
     ::raise(signaal);
 }
 
@@ -26,7 +33,7 @@ void zetSignalen()
     actie.sa_handler = bijStopSignaal;
     actie.sa_flags = SA_RESETHAND;
     sigemptyset(&actie.sa_mask);
-    for (const int s : { SIGINT, SIGTERM, SIGHUP }) {
+    for (const int s : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
         struct sigaction oud { };
         if (sigaction(s, nullptr, &oud) == 0 && oud.sa_handler == SIG_IGN)
             continue;

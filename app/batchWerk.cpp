@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <system_error>
 #include <utility>
 
 bool isFout(lumaro::TUitkomst uitkomst)
@@ -29,14 +30,50 @@ TBatchWerk::TBatchWerk(std::vector<std::u16string> paden, std::vector<std::u16st
     , uitslagen(invoer.size())
 {
     // The plan looks at every input on the disk, which for a long list takes longer than the
-    // window may wait; it is made on the batch's own thread.
-    leider = std::thread([this] { leid(); });
+    // window may wait; it is made on the batch's own thread. The window's thread never
+    // converts: when not even this thread can start, every input fails with the reason.
+    try {
+        leider = std::thread([this] { leid(); });
+    } catch (const std::system_error &fout) {
+        faalAlles(fout.code().message());
+    } catch (const std::bad_alloc &) {
+        faalAlles("out of memory");
+    }
+    if (!leider.joinable()) {
+        {
+            const std::lock_guard<std::mutex> vergrendeld(slot);
+            gevraagd = int(std::min(invoer.size(), size_t(taken)));
+            klaar = true;
+        }
+        gemeld();
+    }
 }
 
 TBatchWerk::~TBatchWerk()
 {
     stop();
-    leider.join();
+    if (leider.joinable())
+        leider.join();
+}
+
+int TBatchWerk::werkersGelopen() const
+{
+    const std::lock_guard<std::mutex> vergrendeld(slot);
+    return gelopen;
+}
+
+int TBatchWerk::werkersGevraagd() const
+{
+    const std::lock_guard<std::mutex> vergrendeld(slot);
+    return gevraagd;
+}
+
+void TBatchWerk::faalAlles(const std::string &melding)
+{
+    const std::lock_guard<std::mutex> vergrendeld(slot);
+    for (size_t r = 0; r < invoer.size(); ++r)
+        uitslagen[r] = TBatchUitslag { { invoer[r], {}, {} },
+            { lumaro::TUitkomst::mislukt, melding, 0 }, false };
 }
 
 int TBatchWerk::standaardTaken()
@@ -114,20 +151,25 @@ void TBatchWerk::leid()
         gepland = true;
     } catch (const std::exception &fout) {
         // Without a plan no input can be converted safely; each reports why.
-        const std::lock_guard<std::mutex> vergrendeld(slot);
-        const std::string melding
-            = dynamic_cast<const std::bad_alloc *>(&fout) ? "out of memory" : fout.what();
-        for (size_t r = 0; r < invoer.size(); ++r)
-            uitslagen[r] = TBatchUitslag { { invoer[r], {}, {} },
-                { lumaro::TUitkomst::mislukt, melding, 0 }, false };
+        faalAlles(dynamic_cast<const std::bad_alloc *>(&fout) ? "out of memory" : fout.what());
     }
 
     if (gepland) {
-        // This thread is one of the workers.
+        // This thread is one of the workers, and does all the work where the system lets no
+        // other start (a limit of processes, a container's pids.max).
         const size_t tegelijk = std::min(ketens.size(), size_t(taken));
         std::vector<std::thread> werkers;
-        for (size_t t = 1; t < tegelijk; ++t)
-            werkers.emplace_back([this] { werk(); });
+        try {
+            werkers.reserve(tegelijk);
+            for (size_t t = 1; t < tegelijk; ++t)
+                werkers.emplace_back([this] { werk(); });
+        } catch (const std::system_error &) {
+        } catch (const std::bad_alloc &) { }
+        {
+            const std::lock_guard<std::mutex> vergrendeld(slot);
+            gelopen = int(werkers.size()) + 1;
+            gevraagd = int(tegelijk);
+        }
         werk();
         for (std::thread &werker : werkers)
             werker.join();
@@ -142,7 +184,8 @@ void TBatchWerk::leid()
 void TBatchWerk::werk()
 {
     // Each worker has its own cue list: tidying keeps its state per list and per thread.
-    lumaro::TleesSRTs deSRTs;
+    // Memory that runs out costs only the file it ran out for, wherever in its turn.
+    std::optional<lumaro::TleesSRTs> deSRTs;
     for (;;) {
         if (!magVerder())
             return;
@@ -157,10 +200,14 @@ void TBatchWerk::werk()
             if (i > 0 && !magVerder())
                 return;
             const size_t r = ketens[keten][i];
-            TBatchUitslag uitslag { plan[r], {}, false };
+            TBatchUitslag uitslag;
             try {
-                uitslag.resultaat = lumaro::voerStapUit(deSRTs, plan[r], keuzes);
+                uitslag.stap = plan[r];
+                if (!deSRTs)
+                    deSRTs.emplace();
+                uitslag.resultaat = lumaro::voerStapUit(*deSRTs, plan[r], keuzes);
             } catch (const std::bad_alloc &) {
+                deSRTs.reset();
                 uitslag.resultaat = { lumaro::TUitkomst::mislukt, "out of memory", 0 };
             } catch (const std::exception &fout) {
                 uitslag.resultaat = { lumaro::TUitkomst::mislukt, fout.what(), 0 };

@@ -58,6 +58,12 @@ public:
     /// One worker for each processor core.
     static int standaardTaken();
 
+    /// How many workers ran, and how many were to run: fewer where the system let no more
+    /// threads start (none when not even the batch's own thread started). Known once the
+    /// batch is klaar.
+    int werkersGelopen() const;
+    int werkersGevraagd() const;
+
 private:
     const std::vector<std::u16string> invoer;
     const std::vector<std::u16string> basis;
@@ -76,10 +82,14 @@ private:
     bool vragen = true;
     bool gestopt = false;
     bool klaar = false;
+    int gelopen = 0;
+    int gevraagd = 0;
     std::thread leider;
 
     void leid();
     void werk();
+    /// Every input fails with `melding`: nothing of the batch can run.
+    void faalAlles(const std::string &melding);
     /// Waits while a failure holds back the batch; false when the batch has been stopped.
     bool magVerder();
 };

@@ -1646,13 +1646,19 @@ void TformLumaro::zetVoortgang(bool klaar)
 
 void TformLumaro::eindeBatch()
 {
+    const int gelopen = batch->werkersGelopen();
+    const int gevraagd = batch->werkersGevraagd();
     batch.reset();
     const QString telling = QStringLiteral("%1 converted, %2 failed, %3 skipped, %4 without cues")
                                 .arg(stand->geconverteerd)
                                 .arg(stand->mislukt)
                                 .arg(stand->overgeslagen)
                                 .arg(stand->zonderCues);
-    laFooter1->setText(telling);
+    // Where the system let fewer threads start than the batch asked for, the user learns why
+    // it took longer, or why every file failed.
+    laFooter1->setText(gelopen < gevraagd
+            ? telling + QStringLiteral("; %1 of %2 workers ran").arg(gelopen).arg(gevraagd)
+            : telling);
     zetVoortgang(true);
     const std::unique_ptr<TBatchStand> gedaan = std::move(stand);
     eindeWerk();

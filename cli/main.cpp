@@ -26,12 +26,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,10 +81,11 @@ const char *const gebruikTekst
       "one order, that of the user's locale with letter case ignored, each once.\n"
       "\n"
       "Messages go to stderr as 'PATH: message', or 'PATH:LINE: message' for a time stamp\n"
-      "that does not convert; control characters and bytes that are no UTF-8 in them are\n"
-      "shown as \\n, \\t, \\e or \\xHH. A file without cues gets an empty output and the\n"
-      "message 'PATH: no cues found; the output is empty'. The summary 'N converted,\n"
-      "M failed, K skipped, E without cues' goes to stdout.\n"
+      "that does not convert; control characters, characters that turn the direction of\n"
+      "the text (U+202E, say) and bytes that are no UTF-8 in them are shown as \\n, \\t,\n"
+      "\\e or \\xHH. A file without cues gets an empty output and the message 'PATH: no\n"
+      "cues found; the output is empty'. The summary 'N converted, M failed, K skipped,\n"
+      "E without cues' goes to stdout.\n"
       "\n"
       "Options:\n"
       "  --to vtt          convert SubRip to WebVTT\n"
@@ -105,9 +108,10 @@ const char *const gebruikTekst
       "\n"
       "Exit status: 0 when every input was converted (with or without cues) or skipped; 1\n"
       "when any input was missing or failed, or the summary could not be written; 2 for a\n"
-      "usage error; 128 + N when stopped by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM):\n"
-      "the files being written are then removed, their old outputs kept, and the summary\n"
-      "shows what was done.\n";
+      "usage error. SIGINT, SIGTERM, SIGHUP and SIGQUIT stop the batch: the files being\n"
+      "written are removed, their old outputs kept, the summary shows what was done, and\n"
+      "the process then ends by that signal, which a shell reports as 128 + N (129 SIGHUP,\n"
+      "130 SIGINT, 131 SIGQUIT, 143 SIGTERM); SIGQUIT leaves no core dump.\n";
 
 // What the batch has done so far, also for the signal handler.
 std::atomic<int> aantalGeconverteerd { 0 };
@@ -181,6 +185,28 @@ void schrijfRauw(int fd, const char *tekst, size_t lengte)
     }
 }
 
+// Ends the process by `signaal` with its default action, from its handler. A stop asked for
+// with SIGQUIT leaves no core dump: nothing went wrong in the program. Async-signal-safe.
+[[noreturn]] void eindigDoor(int signaal)
+{
+    if (signaal == SIGQUIT) {
+        const rlimit geenKern { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &geenKern);
+    }
+    struct sigaction standaard { };
+    standaard.sa_handler = SIG_DFL;
+    sigemptyset(&standaard.sa_mask);
+    ::sigaction(signaal, &standaard, nullptr);
+    // The handler runs with the signal blocked: let it through once it is raised again.
+    ::raise(signaal);
+    sigset_t alleen;
+    sigemptyset(&alleen);
+    sigaddset(&alleen, signaal);
+    ::pthread_sigmask(SIG_UNBLOCK, &alleen, nullptr);
+    // Only when the default action could not end the process.
+    ::_exit(128 + signaal);
+}
+
 // Set once a stop signal is being handled; from then on the handler speaks for the batch.
 std::atomic<bool> stopBezig { false };
 
@@ -194,7 +220,9 @@ void wachtBijStop()
             ::pause();
 }
 
-// SIGINT, SIGTERM and SIGHUP: nothing half-written stays, and the user learns what was done.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT: nothing half-written stays, and the user learns what
+// was done. The process then ends by the signal itself, so that whoever started it (a shell
+// loop over many files, say) sees that it was stopped and stops too.
 void bijStopSignaal(int signaal)
 {
     // A second signal, on this thread or another, waits for the first to end the process.
@@ -204,7 +232,10 @@ void bijStopSignaal(int signaal)
     lumaro::verwijderTijdelijkeBestanden();
     if (voortgangZichtbaar.load())
         schrijfRauw(STDERR_FILENO, "\r\x1b[K", 4);
-    const char *naam = signaal == SIGINT ? "SIGINT" : signaal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    const char *naam = signaal == SIGINT ? "SIGINT"
+        : signaal == SIGTERM             ? "SIGTERM"
+        : signaal == SIGQUIT             ? "SIGQUIT"
+                                         : "SIGHUP";
     char buffer[160];
     char *p = schrijfTekst(buffer, programmaNaam);
     p = schrijfTekst(p, ": stopped by ");
@@ -213,7 +244,7 @@ void bijStopSignaal(int signaal)
     schrijfRauw(STDERR_FILENO, buffer, static_cast<size_t>(p - buffer));
     if (!stilGezet.load())
         schrijfRauw(STDOUT_FILENO, buffer, maakSamenvatting(buffer));
-    ::_exit(128 + signaal);
+    eindigDoor(signaal);
 }
 
 // The signals that stop the batch: the handler and the workers mask the same ones.
@@ -221,7 +252,7 @@ sigset_t stopSignalen()
 {
     sigset_t stop;
     sigemptyset(&stop);
-    for (const int s : { SIGINT, SIGTERM, SIGHUP })
+    for (const int s : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
         sigaddset(&stop, s);
     return stop;
 }
@@ -234,7 +265,7 @@ void zetSignalen()
     struct sigaction actie { };
     actie.sa_handler = bijStopSignaal;
     actie.sa_mask = stopSignalen();
-    for (const int s : { SIGINT, SIGTERM, SIGHUP }) {
+    for (const int s : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
         // A signal ignored by whoever started the program (nohup, a background job) stays so.
         struct sigaction oud { };
         if (sigaction(s, nullptr, &oud) == 0 && oud.sa_handler == SIG_IGN)
@@ -621,16 +652,30 @@ TPlan maakBatchPlan(const TInvoer &invoer, const lumaro::TBatchKeuzes &keuzes)
 
 // Runs `werk` on `taken` threads and waits for them all. The workers, even one, run with the
 // stop signals blocked, so that the handler runs on this thread alone and can wait for a
-// temporary file that a worker is creating.
-void draaiWerkers(int taken, const std::function<void()> &werk)
+// temporary file that a worker is creating. Where the system lets fewer threads start (a
+// limit of processes, a container's pids.max), those that started do all the work, and this
+// thread itself when none did; `minder` is then told how many run and why no more.
+void draaiWerkers(int taken, const std::function<void()> &werk,
+    const std::function<void(int, const std::string &)> &minder)
 {
     const sigset_t stop = stopSignalen();
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     std::vector<std::thread> werkers;
-    werkers.reserve(size_t(taken));
-    for (int t = 0; t < taken; ++t)
-        werkers.emplace_back(werk);
+    std::string reden;
+    try {
+        werkers.reserve(size_t(taken));
+        for (int t = 0; t < taken; ++t)
+            werkers.emplace_back(werk);
+    } catch (const std::system_error &fout) {
+        reden = fout.code().message();
+    } catch (const std::bad_alloc &) {
+        reden = "out of memory";
+    }
     pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    if (int(werkers.size()) < taken)
+        minder(std::max(int(werkers.size()), 1), reden);
+    if (werkers.empty())
+        werk();
     for (auto &w : werkers)
         w.join();
 }
@@ -657,9 +702,16 @@ void voerPlanUit(
             lumaro::TResultaat &u = *resultaten[size_t(gemeld)];
             if (!u.melding.empty()) {
                 voortgang.wis();
-                const std::string regel
-                    = u.regel != 0 ? ":" + std::to_string(u.regel) + ": " : std::string(": ");
-                meld(lumaro::padBytes(plan.paden[size_t(gemeld)]) + regel + u.melding);
+                try {
+                    const std::string regel
+                        = u.regel != 0 ? ":" + std::to_string(u.regel) + ": " : std::string(": ");
+                    meld(lumaro::padBytes(plan.paden[size_t(gemeld)]) + regel + u.melding);
+                } catch (const std::bad_alloc &) {
+                    // The message itself no longer fits: the file is still named, and counted.
+                    const std::string &naam = plan.namen[size_t(gemeld)];
+                    std::fwrite(naam.data(), 1, naam.size(), stderr);
+                    std::fputs(": out of memory\n", stderr);
+                }
             }
             tel(u.uitkomst);
             u.melding = std::string();
@@ -670,16 +722,37 @@ void voerPlanUit(
         wachtBijStop();
         voortgang.toon(klaar, n, plan.namen[size_t(r)]);
     };
+    auto minder = [&](int aantal, const std::string &reden) {
+        const std::lock_guard<std::mutex> vergrendeld(slot);
+        voortgang.wis();
+        meld(std::string(programmaNaam) + ": " + std::to_string(aantal)
+            + (aantal == 1 ? " job runs" : " jobs run") + ", not " + std::to_string(taken)
+            + ": the system lets no more threads start (" + reden + ")");
+    };
 
     std::atomic<int> volgende { 0 };
-    draaiWerkers(taken, [&] {
-        // Each worker has its own cue list: tidying keeps its state per list and per thread.
-        lumaro::TleesSRTs deSRTs;
-        for (int r = volgende++; r < n; r = volgende++) {
-            begin(r);
-            klaarMet(r, lumaro::voerStapUit(deSRTs, plan.stappen[size_t(r)], keuzes));
-        }
-    });
+    draaiWerkers(
+        taken,
+        [&] {
+            // Each worker has its own cue list: tidying keeps its state per list and per
+            // thread. Memory that runs out costs only the file it ran out for, wherever in
+            // the file's turn that happens.
+            std::optional<lumaro::TleesSRTs> deSRTs;
+            for (int r = volgende++; r < n; r = volgende++) {
+                lumaro::TResultaat resultaat;
+                try {
+                    begin(r);
+                    if (!deSRTs)
+                        deSRTs.emplace();
+                    resultaat = lumaro::voerStapUit(*deSRTs, plan.stappen[size_t(r)], keuzes);
+                } catch (const std::bad_alloc &) {
+                    deSRTs.reset();
+                    resultaat = { lumaro::TUitkomst::mislukt, "out of memory" };
+                }
+                klaarMet(r, std::move(resultaat));
+            }
+        },
+        minder);
 }
 
 // Prints the summary unless quiet, and gives the exit status of the batch.

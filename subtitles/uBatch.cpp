@@ -212,8 +212,16 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     } catch (const EConvertError &e) {
         return { TUitkomst::mislukt, e.what(), e.regel };
     } catch (const std::bad_alloc &) {
-        // What the file left behind goes, so that the next one has the memory.
+        // What the file left behind goes, room and all, so that the next one has the memory.
+        deSRTs.Cues = TCues();
+        deSRTs.aantalCues = 0;
+        deSRTs.regelHerkomst = TRegelHerkomst();
         deSRTs.deRegels.clear();
+        try {
+            deSRTs.deRegels = TRegels();
+        } catch (const std::bad_alloc &) {
+            // The emptied list does as well; only its room stays.
+        }
         return { TUitkomst::mislukt, "out of memory" };
     } catch (const std::exception &e) {
         return { TUitkomst::mislukt, e.what() };

@@ -69,6 +69,14 @@ template <size_t N> bool binnen(const TBereik (&tabel)[N], char32_t c)
     return p != std::begin(tabel) && c <= (p - 1)->tot;
 }
 
+// The characters that turn the direction of the text after them: a name holding one could
+// show itself, and the rest of its line, in another order than its bytes have.
+bool isRichtingTeken(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
 } // namespace
 
 std::string toonbaar(std::string_view bytes)
@@ -86,7 +94,7 @@ std::string toonbaar(std::string_view bytes)
                 uit += "\\r";
             else if (c == 0x1B)
                 uit += "\\e";
-            else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || isRichtingTeken(c))
                 for (size_t k = 0; k < n; ++k)
                     voegHexToe(uit, p[k]);
             else

@@ -10,7 +10,8 @@
 namespace lumaro {
 
 /// The text with every control character escaped: "\n", "\t", "\r", "\e" for those, "\xHH"
-/// for the other C0 controls, DEL and the C1 controls (each byte of its UTF-8 form), and
+/// for the other C0 controls, DEL, the C1 controls and the Bidi_Control characters (U+061C,
+/// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069; each byte of its UTF-8 form), and
 /// "\xHH" for every byte that is not part of well-formed UTF-8. Everything else stays, so
 /// the result is well-formed UTF-8 without control characters. A path's bytes (volledigPad,
 /// padBytes) and the core's messages go through here before they are shown.

@@ -30,6 +30,7 @@ namespace draaiHulp {
 struct Uitkomst {
     int status = -1; // the exit status; -1 when the process did not end by itself
     int signaal = 0;
+    bool kernGedumpt = false; // the signal that ended it left a core dump
     bool vastgelopen = false; // killed for overstaying the time limit
     std::string uit;
     std::string fout;
@@ -88,6 +89,14 @@ struct Draaiwijze {
     // 0: as the test runs.
     uid_t gebruiker = 0;
     gid_t groep = 0;
+    // Core dumps as large as the hard limit allows, so that a signal that would leave one
+    // shows it in `kernGedumpt`.
+    bool kernToegestaan = false;
+    // The program's address space (RLIMIT_AS), in bytes.
+    rlim_t adresRuimte = RLIM_INFINITY;
+    // The processes and threads that the user it runs as may have (RLIMIT_NPROC), set once
+    // it runs as `gebruiker`; binding only where that user is not root.
+    rlim_t processen = RLIM_INFINITY;
 };
 
 // Starts the converter; returns its process id, or -1.
@@ -115,8 +124,18 @@ inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wij
             && (setgroups(0, nullptr) != 0 || setgid(wijze.groep) != 0
                 || setuid(wijze.gebruiker) != 0))
             _exit(127);
+        if (wijze.processen != RLIM_INFINITY) {
+            const rlimit limiet { wijze.processen, wijze.processen };
+            if (setrlimit(RLIMIT_NPROC, &limiet) != 0)
+                _exit(127);
+        }
         if (wijze.alarmNa != 0)
             alarm(wijze.alarmNa);
+        rlimit kern {};
+        if (wijze.kernToegestaan && getrlimit(RLIMIT_CORE, &kern) == 0) {
+            kern.rlim_cur = kern.rlim_max;
+            setrlimit(RLIMIT_CORE, &kern);
+        }
         if (wijze.foutDicht)
             close(2);
         for (const auto &[dicht, fd] :
@@ -142,6 +161,11 @@ inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wij
             setenv("ASAN_OPTIONS", opties.c_str(), 1);
             if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
                 _exit(77);
+        }
+        if (wijze.adresRuimte != RLIM_INFINITY) {
+            const rlimit limiet { wijze.adresRuimte, wijze.adresRuimte };
+            if (setrlimit(RLIMIT_AS, &limiet) != 0)
+                _exit(127);
         }
         execv(LUMARO_CONVERT, argv.data());
         _exit(127);
@@ -189,8 +213,10 @@ inline Uitkomst wachtOpProgramma(pid_t kind, const Draaiwijze &wijze)
     }
     if (klaar && WIFEXITED(status))
         uitkomst.status = WEXITSTATUS(status);
-    else if (klaar && WIFSIGNALED(status))
+    else if (klaar && WIFSIGNALED(status)) {
         uitkomst.signaal = WTERMSIG(status);
+        uitkomst.kernGedumpt = WCOREDUMP(status);
+    }
     if (!wijze.uitPad.empty() && !wijze.uitPijpDicht && !wijze.uitVol)
         uitkomst.uit = leesAlles(wijze.uitPad);
     if (!wijze.foutPad.empty() && !wijze.foutDicht && !wijze.foutPijpDicht)

@@ -118,6 +118,7 @@ protected:
                     continue;
                 uitkomst.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
                 uitkomst.signaal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+                uitkomst.kernGedumpt = WIFSIGNALED(status) && WCOREDUMP(status);
                 break;
             }
             if (!WIFSTOPPED(status))
@@ -239,7 +240,8 @@ void PrintTo(const StopGeval &g, std::ostream *os)
 class StopSignaal : public VeiligSchrijven, public ::testing::WithParamInterface<StopGeval> { };
 
 // A stop signal in the middle of writing: the temporary file goes, the old output stays, the
-// files converted before stay, and the program says what it did and ends with 128 + n.
+// files converted before stay, and the program says what it did and then ends by the signal
+// itself, as a shell loop over it must see (SIGQUIT without a core dump).
 TEST_P(StopSignaal, FinishesNothingHalf)
 {
     const StopGeval &g = GetParam();
@@ -249,6 +251,7 @@ TEST_P(StopSignaal, FinishesNothingHalf)
     maak("z.srt", goedSRT);
     draaiHulp::Draaiwijze w = wijze();
     w.gevolgd = true;
+    w.kernToegestaan = true;
     // One job: a.vtt is written before m.vtt, z.vtt after it.
     const pid_t kind = draaiHulp::startProgramma({ "--jobs", "1", "--to", "vtt", "." }, w);
     int schrijven = 0;
@@ -258,7 +261,10 @@ TEST_P(StopSignaal, FinishesNothingHalf)
         GTEST_SKIP() << "the system calls of a process cannot be followed here";
     const Uitkomst &u = *gevolgd;
 
-    EXPECT_EQ(u.status, 128 + g.signaal);
+    EXPECT_EQ(u.status, -1);
+    EXPECT_EQ(u.signaal, g.signaal);
+    EXPECT_FALSE(u.kernGedumpt);
+    EXPECT_FALSE(bestaat("core"));
     EXPECT_EQ(u.fout,
         std::string("lumaro-convert: stopped by ") + g.naam
             + "; files being written were removed, their old outputs kept\n");
@@ -286,7 +292,7 @@ TEST_P(StopSignaal, FinishesNothingHalf)
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignaal,
     ::testing::Values(StopGeval { SIGINT, "SIGINT" }, StopGeval { SIGTERM, "SIGTERM" },
-        StopGeval { SIGHUP, "SIGHUP" }),
+        StopGeval { SIGHUP, "SIGHUP" }, StopGeval { SIGQUIT, "SIGQUIT" }),
     [](const auto &geval) { return std::string(geval.param.naam); });
 
 // With stderr closed, the first file the program opens would become descriptor 2, and the

@@ -80,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(Names, Toonbaar,
             "b\xC2\x9B"
             "c",
             "a\\x7Fb\\xC2\\x9Bc" },
+        // A name that shows itself reversed: "evil\u202Etrs.exe" looks like "evilexe.srt".
+        ToonGeval { "Richting",
+            "evil\xE2\x80\xAEtrs.exe "
+            "\xD8\x9C\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9"
+            "\xE2\x80\x8D",
+            "evil\\xE2\\x80\\xAEtrs.exe \\xD8\\x9C\\xE2\\x80\\x8E\\xE2\\x80\\x8F\\xE2\\x80\\xAA"
+            "\\xE2\\x81\\xA6\\xE2\\x81\\xA9\xE2\x80\x8D" },
         ToonGeval { "GeenUtf8", "caf\xE9\xFF.srt", "caf\\xE9\\xFF.srt" },
         ToonGeval { "Nul", std::string("a\0b", 3), "a\\x00b" }),
     [](const auto &geval) { return std::string(geval.param.naam); });
