@@ -38,6 +38,11 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +117,8 @@ private slots:
     void clearThenConvert();
     void stopEndsBatchAfterFilesInProgress_data();
     void stopEndsBatchAfterFilesInProgress();
+    void workersThatCannotStart();
+    void memoryThatRunsOutCostsOnlyItsFile();
     void preview();
     void previewOnlyOfRowsConvertedHere();
     void previewOfLargeFile();
@@ -1042,6 +1049,141 @@ void TestMainLumaro::stopEndsBatchAfterFilesInProgress_data()
     QTest::addColumn<bool>("escape");
     QTest::newRow("Stop command") << false;
     QTest::newRow("Escape") << true;
+}
+
+// A user may have only so many processes (ulimit -u, a container's pids.max). The batch then
+// converts with the workers that started, its own thread when no other did, and the first
+// status line says how many ran; when not even its own thread starts, every row fails with
+// the reason. The limit binds a user other than root: this test runs itself again as such a
+// user, which sets the limit in that process just before the batch.
+void TestMainLumaro::workersThatCannotStart()
+{
+    const QByteArray geval = qgetenv("LUMARO_TEST_DRADEN");
+    if (geval.isEmpty()) {
+        if (geteuid() != 0)
+            QSKIP("a limit of processes binds a user of its own, which only root can run the "
+                  "test as");
+        const uid_t gebruiker = 61000 + uid_t(getpid() % 1000);
+        for (const char *soort : { "geen", "enkele" }) {
+            const QString verslag = pad(QStringLiteral("verslag-%1.txt").arg(soort));
+            const pid_t kind = fork();
+            if (kind == 0) {
+                const int fd = ::open(qPrintable(verslag), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0)
+                    _exit(127);
+                if (setgroups(0, nullptr) != 0 || setgid(gebruiker) != 0 || setuid(gebruiker) != 0)
+                    _exit(127);
+                setenv("LUMARO_TEST_DRADEN", soort, 1);
+                setenv("HOME", "/tmp", 1);
+                execl("/proc/self/exe", "mainLumaro_test", "workersThatCannotStart",
+                    static_cast<char *>(nullptr));
+                _exit(127);
+            }
+            int status = 0;
+            QCOMPARE(waitpid(kind, &status, 0), kind);
+            QFile f(verslag);
+            const QByteArray uitvoer = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                qPrintable(QStringLiteral("%1: status %2\n").arg(soort).arg(status) + uitvoer));
+        }
+        return;
+    }
+
+    TformLumaro &w = *window;
+    w.aantalTaken = 4;
+    for (const char *naam : { "a.srt", "b.srt", "c.srt", "d.srt" })
+        schrijf(naam, goedeSRT);
+    kiesSRTs({ "a.srt", "b.srt", "c.srt", "d.srt" });
+    // Counted in processes, the threads of this program among them; whether the thread being
+    // started counts too differs with the kernel. Below what runs, nothing starts; one above
+    // it, one or two threads.
+    const rlim_t draden = rlim_t(QDir(QStringLiteral("/proc/self/task"))
+                                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                     .size());
+    const bool geen = geval == "geen";
+    const rlim_t grens = geen ? draden - 1 : draden + 1;
+    const rlimit limiet { grens, grens };
+    QCOMPARE(setrlimit(RLIMIT_NPROC, &limiet), 0);
+    dialogs->foutAntwoorden = { TFoutKeuze::allesOverslaan };
+    converteer();
+    if (geen) {
+        QCOMPARE(kolom(TformLumaro::scStatus), QStringList(4, QStringLiteral("Error")));
+        QCOMPARE(dialogs->foutVragen.size(), 1);
+        QCOMPARE(
+            dialogs->foutVragen[0].melding, QStringLiteral("Resource temporarily unavailable."));
+        QCOMPARE(w.laFooter1->text(),
+            QStringLiteral("0 converted, 4 failed, 0 skipped, 0 without cues; 0 of 4 workers ran"));
+        QVERIFY(!QFile::exists(pad("a.vtt")));
+    } else {
+        QCOMPARE(kolom(TformLumaro::scStatus), QStringList(4, QStringLiteral("Ok")));
+        QVERIFY2(
+            QRegularExpression(
+                QStringLiteral(
+                    "^4 converted, 0 failed, 0 skipped, 0 without cues; [12] of 4 workers ran$"))
+                .match(w.laFooter1->text())
+                .hasMatch(),
+            qPrintable(w.laFooter1->text()));
+        for (const char *naam : { "a.vtt", "b.vtt", "c.vtt", "d.vtt" })
+            QVERIFY2(QFile::exists(pad(naam)), naam);
+    }
+    QVERIFY(!w.isBezig());
+}
+
+// A file for which memory runs out fails with "out of memory", and the next one converts:
+// the batch runs under a limit of the address space that leaves room for small files only.
+void TestMainLumaro::memoryThatRunsOutCostsOnlyItsFile()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizers reserve address space of their own");
+#endif
+    QByteArray groot;
+    for (int i = 0; i < 800000; ++i)
+        groot += QByteArray::number(i + 1) + "\n00:00:01,000 --> 00:00:02,000\nline "
+            + QByteArray::number(i) + " of a long file\n\n";
+    schrijf("a.srt", groot);
+    groot.clear();
+    groot.squeeze();
+    schrijf("b.srt", goedeSRT);
+    kiesSRTs({ "a.srt", "b.srt" });
+    TformLumaro &w = *window;
+    w.aantalTaken = 1;
+
+    // Room beyond what the process has now for the batch's thread and a small file, up to
+    // nearly what the large one needs: where it runs out decides which step of the
+    // conversion fails, reading, building the cues or writing.
+    int zonderGeheugen = 0;
+    for (const rlim_t extra : { 48, 96, 144, 192, 240 }) {
+        const QString spoor = QStringLiteral("%1 MiB more").arg(extra);
+        QFile::remove(pad("a.vtt"));
+        QFile::remove(pad("b.vtt"));
+        dialogs->foutVragen.clear();
+        dialogs->foutAntwoorden = { TFoutKeuze::overslaan };
+        QFile status(QStringLiteral("/proc/self/status"));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch vm
+            = QRegularExpression(QStringLiteral("VmSize:\\s*(\\d+) kB")).match(status.readAll());
+        QVERIFY(vm.hasMatch());
+        rlimit oud {};
+        QCOMPARE(getrlimit(RLIMIT_AS, &oud), 0);
+        const rlimit krap { rlim_t(vm.captured(1).toLongLong()) * 1024 + (extra << 20),
+            oud.rlim_max };
+        QCOMPARE(setrlimit(RLIMIT_AS, &krap), 0);
+        kies("miConvert");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBatchBezig(), 60000);
+        setrlimit(RLIMIT_AS, &oud);
+
+        QVERIFY2(QFile::exists(pad("b.vtt")), qPrintable(spoor));
+        if (cel(0, TformLumaro::scStatus) == QLatin1String("Ok"))
+            continue;
+        ++zonderGeheugen;
+        QCOMPARE(kolom(TformLumaro::scStatus), (QStringList { "Error", "Ok" }));
+        QCOMPARE(dialogs->foutVragen.size(), 1);
+        QCOMPARE(dialogs->foutVragen[0].melding, QStringLiteral("Out of memory."));
+        QVERIFY2(!QFile::exists(pad("a.vtt")), qPrintable(spoor));
+        QCOMPARE(w.laFooter1->text(),
+            QStringLiteral("1 converted, 1 failed, 0 skipped, 0 without cues"));
+    }
+    QVERIFY2(zonderGeheugen >= 3, "the large file fitted at nearly every limit");
 }
 
 void TestMainLumaro::stopEndsBatchAfterFilesInProgress()
