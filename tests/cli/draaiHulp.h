@@ -125,6 +125,10 @@ inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wij
                 || setuid(wijze.gebruiker) != 0))
             _exit(127);
         if (wijze.processen != RLIM_INFINITY) {
+            // LeakSanitizer checks from a thread of its own, which the limit may not allow.
+            const char *asan = getenv("ASAN_OPTIONS");
+            const std::string opties = std::string(asan ? asan : "") + ":detect_leaks=0";
+            setenv("ASAN_OPTIONS", opties.c_str(), 1);
             const rlimit limiet { wijze.processen, wijze.processen };
             if (setrlimit(RLIMIT_NPROC, &limiet) != 0)
                 _exit(127);
