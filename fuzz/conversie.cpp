@@ -76,6 +76,22 @@ bool isVttTekstRegel(std::string_view regel)
     return true;
 }
 
+// In a SubRip output a "<" is a kept tag or is followed by U+200B, so that no player takes
+// it for the start of one.
+bool isSrtTekstRegel(std::string_view regel)
+{
+    static constexpr std::string_view toegestaan[]
+        = { "<i>", "<b>", "<u>", "</i>", "</b>", "</u>", "<\xE2\x80\x8B" };
+    for (size_t i = regel.find('<'); i != std::string_view::npos; i = regel.find('<', i + 1)) {
+        bool goed = false;
+        for (const std::string_view deel : toegestaan)
+            goed = goed || regel.substr(i).starts_with(deel);
+        if (!goed)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)

@@ -736,7 +736,7 @@ int8_t leesInstellingen(std::string_view eindTekst)
     size_t i = 0;
     while (i < eindTekst.size()
         && ((eindTekst[i] >= '0' && eindTekst[i] <= '9') || eindTekst[i] == ':'
-            || eindTekst[i] == '.'))
+            || eindTekst[i] == '.' || eindTekst[i] == ','))
         ++i;
     TRij rij = TRij::onder;
     enum { links, midden, rechts, begin, eind } kolom = midden;
