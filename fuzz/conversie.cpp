@@ -47,26 +47,10 @@ size_t hoogstensRegels(const uint8_t *data, size_t grootte)
     return regels;
 }
 
-constexpr size_t maximaalHeropend = size_t(1) << 20;
-
-// The bytes that reopening tags across the pieces of split cues can add: every tag still open
-// where a cue is split is closed at the end of one piece and opened again at the start of the
-// next, so thousands of nested <i> in one long cue make every piece thousands of tags long.
-// That is the rule, at the same time per output byte.
-size_t heropendeTags(const lumaro::TleesSRTs &srts)
-{
-    size_t totaal = 0;
-    for (int32_t i = 0; i < srts.aantalCues; ++i) {
-        const std::u16string &t = srts.Cues[size_t(i)].T;
-        size_t starttags = 0;
-        for (size_t k = 0; k + 1 < t.size(); ++k)
-            if (t[k] == u'<'
-                && std::u16string_view(u"ibuIBU").find(t[k + 1]) != std::u16string_view::npos)
-                ++starttags;
-        totaal += starttags * 8 * (t.size() / 95);
-    }
-    return totaal;
-}
+// No input makes the output grow faster than itself: a piece of a split cue reopens at most
+// one tag of each kind, and no character becomes more than a few bytes.
+constexpr size_t groeiFactor = 8;
+constexpr size_t groeiVast = 64;
 
 // Outside the timing lines, a WebVTT output holds "<" and ">" only in the kept tags and "&"
 // only in the references that escape them.
@@ -88,6 +72,22 @@ bool isVttTekstRegel(std::string_view regel)
         if (lengte == 0)
             return false;
         i += lengte;
+    }
+    return true;
+}
+
+// In a SubRip output a "<" is a kept tag or is followed by U+200B, so that no player takes
+// it for the start of one.
+bool isSrtTekstRegel(std::string_view regel)
+{
+    static constexpr std::string_view toegestaan[]
+        = { "<i>", "<b>", "<u>", "</i>", "</b>", "</u>", "<\xE2\x80\x8B" };
+    for (size_t i = regel.find('<'); i != std::string_view::npos; i = regel.find('<', i + 1)) {
+        bool goed = false;
+        for (const std::string_view deel : toegestaan)
+            goed = goed || regel.substr(i).starts_with(deel);
+        if (!goed)
+            return false;
     }
     return true;
 }
@@ -114,8 +114,6 @@ int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
             fout("line of a read failure", std::to_string(e.regel));
         return 0;
     }
-    if (heropendeTags(srts) > maximaalHeropend)
-        return 0;
     srts.reduceerOpmaak(richting == Richting::naarVtt ? lumaro::TDoel::vtt : lumaro::TDoel::srt);
     srts.maakMooi();
     if (richting == Richting::naarVtt)
@@ -131,10 +129,15 @@ int fuzzConversie(const uint8_t *data, size_t grootte, Richting richting)
     // Ill-formed UTF-8, including an encoded lone surrogate, is found here.
     if (!utf8::is_valid(bytes.begin() + 3, bytes.end()))
         fout("output", "not well-formed UTF-8");
-    if (richting == Richting::naarVtt)
-        for (size_t i = 0; i < srts.deRegels.size(); ++i)
-            if (!isVttTekstRegel(srts.deRegels.utf8(i)))
-                fout("WebVTT text line with bare markup characters",
-                    std::string(srts.deRegels.utf8(i)));
+    if (bytes.size() > groeiFactor * grootte + groeiVast)
+        fout("output bound",
+            std::to_string(bytes.size()) + " bytes out of " + std::to_string(grootte));
+    for (size_t i = 0; i < srts.deRegels.size(); ++i) {
+        const std::string_view regel = srts.deRegels.utf8(i);
+        if (richting == Richting::naarVtt && !isVttTekstRegel(regel))
+            fout("WebVTT text line with bare markup characters", std::string(regel));
+        if (richting == Richting::naarSrt && !isSrtTekstRegel(regel))
+            fout("SubRip text line with a bare \"<\"", std::string(regel));
+    }
     return 0;
 }

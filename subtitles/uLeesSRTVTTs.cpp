@@ -103,6 +103,7 @@ bool isAlSchoon(std::u16string_view s)
 std::u16string schoonTekst(const std::u16string &origineel)
 {
     std::u16string voor;
+    bool weg = false;
     size_t r = 0;
     size_t e = origineel.size();
     for (;;) {
@@ -112,6 +113,9 @@ std::u16string schoonTekst(const std::u16string &origineel)
             break;
         const bool voorWasLeeg = voor.empty();
         voor.append(origineel, r, p - r);
+        // A kept tag inside the bracketed text stays where the text around it needs it.
+        voor += tagsIn(std::u16string_view(origineel).substr(p, q - p));
+        weg = true;
         voor.push_back(u' ');
         r = q + 1;
         if (voorWasLeeg) {
@@ -137,6 +141,9 @@ std::u16string schoonTekst(const std::u16string &origineel)
             c = u' ';
     if (!s.empty() && s.front() == u':')
         s = trim(std::u16string_view(s).substr(1));
+    // Tags left around nothing once the bracketed text went show nothing.
+    if (weg && bevatEen<u'<'>(s))
+        laatLegeTagsWeg(s);
 
     ruimOp(s);
     return s;
@@ -596,15 +603,22 @@ void TleesSRTs::schrijfSRTResultaat()
 {
     herstelOverlap();
     TRegelVuller regels(deRegels);
+    std::u16string beschermd;
     for (int32_t i = 0; i < aantalCues; ++i) {
         const TCue &cue = Cues[size_t(i)];
         regels.voegGetal(i + 1);
         regels.voegTijden(cue, ',');
         const size_t eersteTekstRegel = regels.aantal();
+        // What SubRip players would take for markup is kept text by a U+200B.
+        std::u16string_view T = cue.T;
+        if (!cue.zonderTekens && heeftSrtTekens(T)) {
+            beschermd = beschermVoorSrt(T);
+            T = beschermd;
+        }
         if (cue.sp.empty())
-            regels.voegTekst(cue.T);
+            regels.voegTekst(T);
         else
-            regels.voegTekst(trim(cue.sp.tekst() + u"|" + cue.T));
+            regels.voegTekst(trim(cue.sp.tekst() + u"|" + std::u16string(T)));
         if (cue.pos != 0)
             regels.zetVoor(eersteTekstRegel, codeVoor(cue.pos));
         regels.leeg();
@@ -645,6 +659,8 @@ void TleesSRTs::reduceerOpmaak(TDoel doel)
         // The cue settings go before a code in the text.
         if (cue.pos == 0)
             cue.pos = pos;
+        else if (cue.pos < 0)
+            cue.pos = positieInRichting(cue.pos, cue.T);
     }
 }
 

@@ -88,11 +88,20 @@ void voegTagToe(std::u16string &uit, char16_t soort, bool eind)
     uit.push_back(u'>');
 }
 
-// The first "</rt>" in any letter case at or after i.
+// The first "</rt>" or "</ruby>" in any letter case at or after i: either closes ruby text.
 size_t zoekRubyEind(std::u16string_view s, size_t i)
 {
     for (size_t p = s.find(u'<', i); p != geen; p = s.find(u'<', p + 1))
-        if (staatOp(s, p, u"</rt>"))
+        if (staatOp(s, p, u"</rt>") || staatOp(s, p, u"</ruby>"))
+            return p;
+    return geen;
+}
+
+// The first "</rp>" in any letter case at or after i.
+size_t zoekRpEind(std::u16string_view s, size_t i)
+{
+    for (size_t p = s.find(u'<', i); p != geen; p = s.find(u'<', p + 1))
+        if (staatOp(s, p, u"</rp>"))
             return p;
     return geen;
 }
@@ -163,7 +172,7 @@ size_t naTijdTag(std::u16string_view s, size_t i)
     return naMinutenSeconden(s, i + 1);
 }
 
-enum class TTagSoort { begin, eind, regelbreuk, ruby, anders };
+enum class TTagSoort { begin, eind, regelbreuk, ruby, rubyUitleg, anders };
 
 // What the tag "<" + binnen + ">" is; for a kept tag also which.
 TTagSoort soortTag(std::u16string_view binnen, char16_t &soort)
@@ -191,6 +200,8 @@ TTagSoort soortTag(std::u16string_view binnen, char16_t &soort)
     }
     if (binnen.size() == 2 && staatOp(binnen, 0, u"rt"))
         return TTagSoort::ruby;
+    if (binnen.size() == 2 && staatOp(binnen, 0, u"rp"))
+        return TTagSoort::rubyUitleg;
     return TTagSoort::anders;
 }
 
@@ -200,26 +211,41 @@ void voegTekenToe(std::u16string &uit, char32_t c)
     uit.append(eenheden, schrijfUtf16(eenheden, c));
 }
 
+struct TVerwijzing {
+    std::u16string_view naam;
+    std::u16string_view tekst;
+};
+
+constexpr TVerwijzing verwijzingen[] = {
+#include "uVerwijzingen.inc"
+};
+
+// A named reference at s[i] ("&" and a name that ends in ";"): appends its text and returns
+// the position after it, or returns 0. The legacy forms without ";" stay text.
+size_t leesNaamVerwijzing(std::u16string_view s, size_t i, std::u16string &uit)
+{
+    constexpr size_t langsteNaam = 32;
+    size_t j = i + 1;
+    while (j < s.size() && j - i <= langsteNaam && (isAsciiLetter(s[j]) || isCijfer(s[j])))
+        ++j;
+    if (j == i + 1 || j == s.size() || s[j] != u';')
+        return 0;
+    const std::u16string_view naam = s.substr(i + 1, j - i - 1);
+    const auto gevonden = std::lower_bound(std::begin(verwijzingen), std::end(verwijzingen), naam,
+        [](const TVerwijzing &v, std::u16string_view n) { return v.naam < n; });
+    if (gevonden == std::end(verwijzingen) || gevonden->naam != naam)
+        return 0;
+    uit.append(gevonden->tekst);
+    return j + 1;
+}
+
 // A character reference at s[i] ("&"): appends its character and returns the position
 // after it, or returns 0 for an "&" that stays as it is.
 size_t leesVerwijzing(std::u16string_view s, size_t i, std::u16string &uit)
 {
-    struct TNaam {
-        std::u16string_view naam;
-        char16_t teken;
-    };
-    static constexpr TNaam namen[] = { { u"&amp;", u'&' }, { u"&lt;", u'<' }, { u"&gt;", u'>' },
-        { u"&quot;", u'"' }, { u"&apos;", u'\'' }, { u"&nbsp;", u'\u00A0' },
-        { u"&lrm;", u'\u200E' }, { u"&rlm;", u'\u200F' } };
     const std::u16string_view rest = s.substr(i);
-    if (rest.size() < 2 || rest[1] != u'#') {
-        for (const TNaam &n : namen)
-            if (rest.starts_with(n.naam)) {
-                uit.push_back(n.teken);
-                return i + n.naam.size();
-            }
-        return 0;
-    }
+    if (rest.size() < 2 || rest[1] != u'#')
+        return leesNaamVerwijzing(s, i, uit);
     size_t j = 2;
     const bool hex = j < rest.size() && (rest[j] == u'x' || rest[j] == u'X');
     if (hex)
@@ -248,41 +274,81 @@ size_t leesVerwijzing(std::u16string_view s, size_t i, std::u16string &uit)
     return i + j + 1;
 }
 
+// Inside the reduction a "<" that the viewer reads is followed by this mark, so that the
+// later steps cannot take it for a kept tag (a decoded "&lt;i&gt;" is text, not italics). The
+// mark stays only where a kept tag would follow; the SubRip writer puts the same character
+// there, and the WebVTT writer leaves it out.
+constexpr char16_t merkTeken = u'\u200B';
+
+// Whether s[p] on is what follows the "<" of a kept tag: "i>" or "/i>", "b" and "u" alike.
+bool volgtHoudTag(std::u16string_view s, size_t p)
+{
+    if (p + 1 < s.size() && isHouder(s[p]) && s[p + 1] == u'>')
+        return true;
+    return p + 2 < s.size() && s[p] == u'/' && isHouder(s[p + 1]) && s[p + 2] == u'>';
+}
+
 // The one pass of the reduction over a text, and over the ruby text inside it.
 class TReductie {
 public:
     explicit TReductie(TDoel d)
         : doel(d)
+        , vanSrt(d == TDoel::vtt)
     { }
 
-    void reduceer(std::u16string_view s, std::u16string &uit)
+    void reduceer(std::u16string_view s, std::u16string &uit, bool inRubyTekst = false)
     {
         TVolgende groter(s, zoekGroter);
         TVolgende accolade(s, zoekAccolade);
         TVolgende rubyEind(s, zoekRubyEind);
+        TVolgende rpEind(s, zoekRpEind);
         size_t i = 0;
         while (i < s.size()) {
-            const size_t tekst = doel == TDoel::srt ? volgendeVan<u'<', u'{', u'&'>(s, i)
-                                                    : volgendeVan<u'<', u'{'>(s, i);
+            const size_t tekst = vanSrt ? volgendeVan<u'<', u'{', u'\\', u'>'>(s, i)
+                                        : volgendeVan<u'<', u'{', u'&'>(s, i);
             uit.append(s.substr(i, tekst - i));
             i = tekst;
             if (i == s.size())
                 break;
             const char16_t c = s[i];
+            const char16_t na = i + 1 < s.size() ? s[i + 1] : u'\0';
             if (c == u'<') {
-                i = naKleinerDan(s, i, uit, groter, rubyEind);
+                if (vanSrt && na == merkTeken) {
+                    voegKleinerDanToe(uit);
+                    i += 2;
+                    continue;
+                }
+                i = naKleinerDan(s, i, uit, groter, rubyEind, rpEind, inRubyTekst);
                 continue;
             }
-            if (c == u'{' && i + 1 < s.size() && s[i + 1] == u'\\') {
+            if (c == u'{' && vanSrt && na == merkTeken && i + 2 < s.size() && s[i + 2] == u'\\') {
+                uit.push_back(u'{'); // "{\" that a SubRip writer kept from being a code
+                i += 2;
+                continue;
+            }
+            if (c == u'{' && na == u'\\') {
                 const size_t k = accolade.vanaf(i + 2);
                 if (k != geen) {
                     leesCode(s.substr(i, k + 1 - i));
                     i = k + 1;
                     continue;
                 }
-            } else if (c == u'&' && doel == TDoel::srt) {
-                if (const size_t na = leesVerwijzing(s, i, uit)) {
-                    i = na;
+            } else if (c == u'\\' && vanSrt) {
+                i = naSchuineStreep(s, i, uit);
+                continue;
+            } else if (c == u'>' && vanSrt) {
+                // "--" U+200B ">" is what a SubRip writer makes of a "-->" in the text.
+                if (uit.size() >= 3 && uit.back() == merkTeken && uit[uit.size() - 2] == u'-'
+                    && uit[uit.size() - 3] == u'-')
+                    uit.pop_back();
+            } else if (c == u'&' && !vanSrt) {
+                const size_t voor = uit.size();
+                if (const size_t verder = leesVerwijzing(s, i, uit)) {
+                    if (uit.size() > voor && uit[voor] == u'<') {
+                        uit.insert(voor + 1, 1, merkTeken);
+                        metMerk = true;
+                    }
+                    i = verder;
                     continue;
                 }
             }
@@ -292,26 +358,72 @@ public:
     }
 
     int8_t positie = 0;
+    bool metMerk = false;
 
 private:
+    void voegKleinerDanToe(std::u16string &uit)
+    {
+        uit.push_back(u'<');
+        uit.push_back(merkTeken);
+        metMerk = true;
+    }
+
+    // The escapes of SubRip players after a "\" at s[i]: "\N" and "\n" a line break, "\h"
+    // and "\H" a no-break space; a U+200B between keeps them text. Returns where to go on.
+    static size_t naSchuineStreep(std::u16string_view s, size_t i, std::u16string &uit)
+    {
+        auto isEscape = [](char16_t c) { return c == u'N' || c == u'n' || c == u'h' || c == u'H'; };
+        uit.push_back(u'\\');
+        if (i + 2 < s.size() && s[i + 1] == merkTeken && isEscape(s[i + 2]))
+            return i + 2;
+        if (i + 1 < s.size() && isEscape(s[i + 1])) {
+            uit.back() = s[i + 1] == u'N' || s[i + 1] == u'n' ? u'|' : u'\u00A0';
+            return i + 2;
+        }
+        return i + 1;
+    }
+
+    // Where a tag that begins at s[i] ends: at the next ">", or for WebVTT at the end of the
+    // text when none follows, as a WebVTT reader takes it. geen for a "<" that is text.
+    size_t tagEind(std::u16string_view s, size_t j, TVolgende &groter) const
+    {
+        const size_t k = groter.vanaf(j);
+        return k == geen && !vanSrt ? s.size() : k;
+    }
+
     // What follows a "<" at s[i]: a tag, a timestamp tag or text. Returns where to go on.
     size_t naKleinerDan(std::u16string_view s, size_t i, std::u16string &uit, TVolgende &groter,
-        TVolgende &rubyEind)
+        TVolgende &rubyEind, TVolgende &rpEind, bool inRubyTekst)
     {
         size_t j = i + 1;
         if (j < s.size() && isCijfer(s[j])) {
-            if (const size_t na = naTijdTag(s, i))
-                return na;
-            uit.push_back(u'<'); // «I <3 you»
+            if (vanSrt) {
+                if (const size_t na = naTijdTag(s, i))
+                    return na;
+            } else {
+                // Digits and ":" begin a timestamp tag, whatever follows.
+                size_t d = j;
+                while (d < s.size() && isCijfer(s[d]))
+                    ++d;
+                if (d < s.size() && s[d] == u':') {
+                    const size_t k = tagEind(s, d, groter);
+                    return k == s.size() ? k : k + 1;
+                }
+            }
+            voegKleinerDanToe(uit); // «I <3 you»
             return i + 1;
         }
         if (j < s.size() && s[j] == u'/')
             ++j;
-        const size_t k = j < s.size() && isAsciiLetter(s[j]) ? groter.vanaf(j) : geen;
+        const bool tagBegin = (j < s.size() && isAsciiLetter(s[j])) || (!vanSrt && j > i + 1);
+        const size_t k = tagBegin ? tagEind(s, j, groter) : geen;
         if (k == geen) {
-            uit.push_back(u'<');
+            voegKleinerDanToe(uit);
             return i + 1;
         }
+        if (j == s.size() || k == j)
+            return k == s.size() ? k : k + 1; // "</" at the end, "</>"
+        const size_t verder = k == s.size() ? k : k + 1;
         char16_t soort = 0;
         switch (soortTag(s.substr(i + 1, k - i - 1), soort)) {
         case TTagSoort::begin:
@@ -322,18 +434,27 @@ private:
             uit.push_back(u' ');
             break;
         case TTagSoort::ruby: {
-            const size_t e = rubyEind.vanaf(k + 1);
+            if (inRubyTekst || verder == s.size())
+                break; // an <rt> inside ruby text is left out and its text joins it
+            const size_t e = rubyEind.vanaf(verder);
             if (e == geen)
-                break; // no </rt> later: a tag like any other
+                break; // no end later: a tag like any other
             uit.push_back(u'(');
-            reduceer(s.substr(k + 1, e - k - 1), uit);
+            reduceer(s.substr(verder, e - verder), uit, true);
             uit.push_back(u')');
-            return e + 5;
+            return e + (staatOp(s, e, u"</rt>") ? 5 : 7);
+        }
+        case TTagSoort::rubyUitleg: {
+            // The parentheses of the output stand where a player without ruby shows these.
+            const size_t e = rpEind.vanaf(verder);
+            if (e != geen)
+                return e + 5;
+            break;
         }
         case TTagSoort::anders:
             break;
         }
-        return k + 1;
+        return verder;
     }
 
     void leesCode(std::u16string_view code)
@@ -349,24 +470,47 @@ private:
     }
 
     TDoel doel;
+    bool vanSrt;
     bool codeGezien = false;
 };
 
-// An end tag that does not close the innermost open tag is dropped; what is still open at
-// the end is closed there.
-void balanceer(std::u16string &s)
+// The mark after a "<" of the text stays only where a kept tag follows it.
+void ruimMerkenOp(std::u16string &s)
+{
+    size_t w = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == merkTeken && i > 0 && s[i - 1] == u'<' && !volgtHoudTag(s, i + 1))
+            continue;
+        s[w++] = s[i];
+    }
+    s.resize(w);
+}
+
+size_t soortIndex(char16_t soort)
+{
+    return soort == u'i' ? 0 : soort == u'b' ? 1 : 2;
+}
+
+// The kept tags made right, each kind open at most once, so that no text holds more than
+// three open tags, however many its input nests: a piece of a split cue reopens at most
+// three, and the output stays within a constant times the input. From WebVTT an end tag that
+// does not close the innermost open element is dropped, as a WebVTT reader drops it, and a
+// start tag of a kind already open shows nothing new. From SubRip an end tag ends its kind,
+// as SubRip players end the style (tags opened inside it are closed and opened again). What
+// is still open at the end is closed there.
+void balanceer(std::u16string &s, TDoel doel)
 {
     // Most texts are balanced already, or only left open at the end.
-    std::vector<char16_t> open;
+    std::u16string open;
     bool netjes = true;
     for (size_t i = s.find(u'<'); i != geen && netjes; i = s.find(u'<', i + 1)) {
         char16_t soort;
         bool eind;
         if (!houdTagOp(s, i, soort, eind))
             continue;
-        if (!eind)
+        if (!eind && open.find(soort) == geen)
             open.push_back(soort);
-        else if (!open.empty() && open.back() == soort)
+        else if (eind && !open.empty() && open.back() == soort)
             open.pop_back();
         else
             netjes = false;
@@ -377,11 +521,30 @@ void balanceer(std::u16string &s)
         return;
     }
     std::u16string uit;
-    uit.reserve(s.size() + 8);
+    uit.reserve(s.size() + 12);
     open.clear();
+    // The tags are written only before text that they hold: a kind closed and opened again
+    // around nothing leaves no pair behind.
+    std::u16string geschreven;
+    auto schrijfOpen = [&] {
+        size_t gelijk = 0;
+        while (gelijk < geschreven.size() && gelijk < open.size()
+            && geschreven[gelijk] == open[gelijk])
+            ++gelijk;
+        for (size_t k = geschreven.size(); k-- > gelijk;)
+            voegTagToe(uit, geschreven[k], true);
+        for (size_t k = gelijk; k < open.size(); ++k)
+            voegTagToe(uit, open[k], false);
+        geschreven = open;
+    };
+    std::vector<char16_t> elementen; // from WebVTT: every open element, the same kind too
+    std::array<size_t, 3> aantal {};
     for (size_t i = 0; i < s.size();) {
         const size_t tekst = volgendeVan<u'<'>(s, i);
-        uit.append(s, i, tekst - i);
+        if (tekst > i) {
+            schrijfOpen();
+            uit.append(s, i, tekst - i);
+        }
         i = tekst;
         if (i == s.size())
             break;
@@ -389,19 +552,31 @@ void balanceer(std::u16string &s)
         bool eind;
         const size_t n = houdTagOp(s, i, soort, eind);
         if (n == 0) {
+            schrijfOpen();
             uit.push_back(s[i++]);
             continue;
         }
-        if (!eind) {
-            open.push_back(soort);
-            uit.append(s, i, n);
-        } else if (!open.empty() && open.back() == soort) {
-            open.pop_back();
-            uit.append(s, i, n);
-        }
         i += n;
+        const size_t plek = open.find(soort);
+        if (doel == TDoel::srt) {
+            if (!eind) {
+                elementen.push_back(soort);
+                if (aantal[soortIndex(soort)]++ == 0)
+                    open.push_back(soort);
+            } else if (!elementen.empty() && elementen.back() == soort) {
+                elementen.pop_back();
+                // The last element of a kind is the innermost kind open.
+                if (--aantal[soortIndex(soort)] == 0)
+                    open.pop_back();
+            }
+        } else if (!eind) {
+            if (plek == geen)
+                open.push_back(soort);
+        } else if (plek != geen) {
+            open.erase(plek, 1);
+        }
     }
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
+    for (auto it = geschreven.rbegin(); it != geschreven.rend(); ++it)
         voegTagToe(uit, *it, true);
     s = std::move(uit);
 }
@@ -414,10 +589,11 @@ bool heeftReductieWerk(std::u16string_view s, TDoel doel)
         return false;
     if (isWit(s.front()) || isWit(s.back()))
         return true;
-    // "&" is text in SubRip, so it is markup only on the way to SubRip.
+    // "&" is text in SubRip, so it is markup only on the way to SubRip; "\\" starts the
+    // escapes of SubRip players, and ">" may end a "-->" that a SubRip writer kept text.
     if (doel == TDoel::srt)
         return bevatEenOfTweeSpaties<u'<', u'{', u'&'>(s);
-    return bevatEenOfTweeSpaties<u'<', u'{'>(s);
+    return bevatEenOfTweeSpaties<u'<', u'{', u'\\', u'>'>(s);
 }
 
 } // namespace
@@ -443,8 +619,10 @@ namespace {
     std::u16string uit;
     uit.reserve(tekst.size());
     reductie.reduceer(tekst, uit);
-    balanceer(uit);
+    balanceer(uit, doel);
     ruimOp(uit);
+    if (reductie.metMerk)
+        ruimMerkenOp(uit);
     tekst = std::move(uit);
     return reductie.positie == 2 ? 0 : reductie.positie;
 }
@@ -461,7 +639,7 @@ int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens)
     // Nearly every text holds no markup character of either format and nothing to trim or
     // collapse: one scan tells that, and such a text is reduced to itself.
     zonderTekens = !tekst.empty() && !isWit(tekst.front()) && !isWit(tekst.back())
-        && !bevatEenOfTweeSpaties<u'<', u'{', u'&', u'>'>(tekst);
+        && !bevatEenOfTweeSpaties<u'<', u'{', u'&', u'>', u'\\'>(tekst);
     return zonderTekens ? 0 : reduceerTekst(tekst, doel);
 }
 
@@ -508,39 +686,143 @@ TRij rijVan(std::string_view waarde)
 
 } // namespace
 
+namespace {
+
+// A "line:" value as a WebVTT reader takes it: a number (counted from the top, or from the
+// bottom when negative) or a percentage from 0 to 100, then optionally "," and a line
+// alignment. Whether it is valid, and its row.
+bool leesLine(std::string_view waarde, TRij &rij)
+{
+    const size_t komma = waarde.find(',');
+    if (komma != std::string_view::npos) {
+        const std::string_view uitlijning = waarde.substr(komma + 1);
+        if (uitlijning != "start" && uitlijning != "center" && uitlijning != "end")
+            return false;
+        waarde = waarde.substr(0, komma);
+    }
+    const bool procent = !waarde.empty() && waarde.back() == '%';
+    std::string_view getal = procent ? waarde.substr(0, waarde.size() - 1) : waarde;
+    const bool negatief = !procent && !getal.empty() && getal.front() == '-';
+    if (negatief)
+        getal.remove_prefix(1);
+    const size_t punt = getal.find('.');
+    const std::string_view geheel = getal.substr(0, punt);
+    if (!isCijfers(geheel)
+        || (punt != std::string_view::npos && !isCijfers(getal.substr(punt + 1))))
+        return false;
+    if (!procent) {
+        rij = negatief ? TRij::onder : TRij::boven;
+        return true;
+    }
+    std::string_view zonderNullen = geheel;
+    while (zonderNullen.size() > 1 && zonderNullen.front() == '0')
+        zonderNullen.remove_prefix(1);
+    const std::string_view breuk
+        = punt == std::string_view::npos ? std::string_view() : getal.substr(punt + 1);
+    const bool breukNul = std::all_of(breuk.begin(), breuk.end(), [](char c) { return c == '0'; });
+    if (zonderNullen.size() > 3
+        || (zonderNullen.size() == 3 && (zonderNullen != "100" || !breukNul)))
+        return false; // above 100%
+    rij = rijVan(waarde);
+    return true;
+}
+
+} // namespace
+
 int8_t leesInstellingen(std::string_view eindTekst)
 {
     auto isBlancoByte = [](char c) { return c == ' ' || c == '\t'; };
+    // The settings begin right after the end time, blank or not.
     size_t i = 0;
-    while (i < eindTekst.size() && !isBlancoByte(eindTekst[i]))
-        ++i; // the end time
-    std::string_view line, align;
-    bool heeftLine = false;
+    while (i < eindTekst.size()
+        && ((eindTekst[i] >= '0' && eindTekst[i] <= '9') || eindTekst[i] == ':'
+            || eindTekst[i] == '.' || eindTekst[i] == ','))
+        ++i;
+    TRij rij = TRij::onder;
+    enum { links, midden, rechts, begin, eind } kolom = midden;
     while (i < eindTekst.size()) {
         while (i < eindTekst.size() && isBlancoByte(eindTekst[i]))
             ++i;
-        const size_t begin = i;
+        const size_t woordBegin = i;
         while (i < eindTekst.size() && !isBlancoByte(eindTekst[i]))
             ++i;
-        const std::string_view woord = eindTekst.substr(begin, i - begin);
+        const std::string_view woord = eindTekst.substr(woordBegin, i - woordBegin);
         const size_t dubbelePunt = woord.find(':');
         if (dubbelePunt == std::string_view::npos)
             continue;
         const std::string_view naam = woord.substr(0, dubbelePunt);
         const std::string_view waarde = woord.substr(dubbelePunt + 1);
+        // A setting whose value is not valid is passed over whole; the last valid one counts.
         if (naam == "line") {
-            line = waarde;
-            heeftLine = true;
+            TRij nieuw;
+            if (leesLine(waarde, nieuw))
+                rij = nieuw;
         } else if (naam == "align") {
-            align = waarde;
+            if (waarde == "left")
+                kolom = links;
+            else if (waarde == "right")
+                kolom = rechts;
+            else if (waarde == "center" || waarde == "middle")
+                kolom = midden;
+            else if (waarde == "start")
+                kolom = begin;
+            else if (waarde == "end")
+                kolom = eind;
         }
     }
-    const TRij rij = heeftLine ? rijVan(line) : TRij::onder;
-    const int kolom = align == "start" || align == "left" ? 0
-        : align == "end" || align == "right"              ? 2
-                                                          : 1;
-    const int pos = (rij == TRij::boven ? 7 : rij == TRij::midden ? 4 : 1) + kolom;
-    return static_cast<int8_t>(pos == 2 ? 0 : pos);
+    const int rijBasis = rij == TRij::boven ? 7 : rij == TRij::midden ? 4 : 1;
+    switch (kolom) {
+    case begin:
+        return static_cast<int8_t>(-rijBasis);
+    case eind:
+        return static_cast<int8_t>(-(rijBasis + 2));
+    default: {
+        const int pos = rijBasis + (kolom == links ? 0 : kolom == midden ? 1 : 2);
+        return static_cast<int8_t>(pos == 2 ? 0 : pos);
+    }
+    }
+}
+
+namespace {
+
+// Whether the first strong character of a text (past its kept tags) is written right to left:
+// Hebrew, Arabic and the scripts around them.
+bool isRechtsNaarLinks(std::u16string_view tekst)
+{
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        const char16_t c = tekst[i];
+        char16_t soort;
+        bool eind;
+        if (const size_t n = houdTagOp(tekst, i, soort, eind)) {
+            i += n - 1;
+            continue;
+        }
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF)
+            || (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0xD802 && c <= 0xD803)
+            || (c >= 0xD83A && c <= 0xD83B))
+            return true;
+        const bool zwak = c < 0x80 ? !isAsciiLetter(c)
+                                   : (c <= 0xBF && c != 0xAA && c != 0xB5 && c != 0xBA) || c == 0xD7
+                || c == 0xF7 || (c >= 0x0300 && c <= 0x036F) || (c >= 0x2000 && c <= 0x2BFF)
+                || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFE00 && c <= 0xFE0F)
+                || (c >= 0xFF00 && c <= 0xFF20);
+        if (!zwak)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+int8_t positieInRichting(int8_t pos, std::u16string_view tekst)
+{
+    if (pos >= 0)
+        return pos;
+    int p = -pos;
+    // "start" is the left column of a text written left to right, the right one otherwise.
+    if (isRechtsNaarLinks(tekst))
+        p = p % 3 == 1 ? p + 2 : p - 2;
+    return static_cast<int8_t>(p == 2 ? 0 : p);
 }
 
 std::string_view instellingenVoor(int8_t pos)
@@ -581,17 +863,109 @@ std::u16string ontsnapVoorVtt(std::u16string_view tekst)
             i += n;
             continue;
         }
-        if (c == u'&')
+        if (c == u'&') {
             uit += u"&amp;";
-        else if (c == u'<')
+        } else if (c == u'<') {
             uit += u"&lt;";
-        else if (c == u'>')
+            if (i + 1 < tekst.size() && tekst[i + 1] == merkTeken && volgtHoudTag(tekst, i + 2))
+                ++i;
+        } else if (c == u'>')
             uit += u"&gt;";
         else
             uit.push_back(c);
         ++i;
     }
     return uit;
+}
+
+bool heeftSrtTekens(std::u16string_view tekst)
+{
+    return bevatEen<u'<', u'{', u'\\', u'>'>(tekst);
+}
+
+std::u16string beschermVoorSrt(std::u16string_view tekst)
+{
+    auto isEscape = [](char16_t c) { return c == u'N' || c == u'n' || c == u'h' || c == u'H'; };
+    std::u16string uit;
+    uit.reserve(tekst.size() + 8);
+    for (size_t i = 0; i < tekst.size();) {
+        const size_t gewoon = volgendeVan<u'<', u'{', u'\\', u'>'>(tekst, i);
+        uit.append(tekst.substr(i, gewoon - i));
+        i = gewoon;
+        if (i == tekst.size())
+            break;
+        const char16_t c = tekst[i];
+        const char16_t na = i + 1 < tekst.size() ? tekst[i + 1] : u'\0';
+        char16_t soort;
+        bool eind;
+        if (const size_t n = houdTagOp(tekst, i, soort, eind)) {
+            uit.append(tekst.substr(i, n));
+            i += n;
+            continue;
+        }
+        uit.push_back(c);
+        ++i;
+        if (c == u'<') {
+            // The mark of a "<" before a kept tag's shape is already the character needed.
+            if (!(na == merkTeken && volgtHoudTag(tekst, i + 1)))
+                uit.push_back(merkTeken);
+        } else if ((c == u'{' && na == u'\\') || (c == u'\\' && isEscape(na))) {
+            uit.push_back(merkTeken);
+        } else if (c == u'>' && uit.size() >= 3 && uit[uit.size() - 2] == u'-'
+            && uit[uit.size() - 3] == u'-') {
+            uit.insert(uit.size() - 1, 1, merkTeken); // no text line reads as a timing line
+        }
+    }
+    return uit;
+}
+
+std::u16string tagsIn(std::u16string_view tekst)
+{
+    std::u16string uit;
+    char16_t soort;
+    bool eind;
+    for (size_t i = tekst.find(u'<'); i != geen; i = tekst.find(u'<', i + 1))
+        if (const size_t n = houdTagOp(tekst, i, soort, eind))
+            uit.append(tekst.substr(i, n));
+    return uit;
+}
+
+void laatLegeTagsWeg(std::u16string &tekst)
+{
+    std::u16string uit;
+    uit.reserve(tekst.size());
+    std::vector<size_t> open; // where each open start tag stands in uit
+    char16_t soort;
+    bool eind;
+    for (size_t i = 0; i < tekst.size();) {
+        const size_t gewoon = volgendeVan<u'<'>(tekst, i);
+        uit.append(tekst.substr(i, gewoon - i));
+        i = gewoon;
+        if (i == tekst.size())
+            break;
+        const size_t n = houdTagOp(tekst, i, soort, eind);
+        if (n == 0) {
+            uit.push_back(tekst[i++]);
+            continue;
+        }
+        i += n;
+        if (!eind) {
+            open.push_back(uit.size());
+            voegTagToe(uit, soort, false);
+            continue;
+        }
+        if (!open.empty() && uit[open.back() + 1] == soort
+            && std::all_of(uit.begin() + std::ptrdiff_t(open.back() + 3), uit.end(),
+                [](char16_t c) { return c == u' '; })) {
+            uit.erase(open.back(), 3);
+            open.pop_back();
+            continue;
+        }
+        if (!open.empty())
+            open.pop_back();
+        voegTagToe(uit, soort, true);
+    }
+    tekst = std::move(uit);
 }
 
 bool heeftTags(std::u16string_view tekst)
@@ -715,15 +1089,15 @@ std::vector<std::u16string> TOpgemaakteTekst::stukken(const std::vector<TSnede> 
     });
 
     std::vector<std::u16string> uit(aantal);
-    std::vector<char16_t> open;
+    std::u16string open;
     auto zet = [&](std::u16string &stuk, const TTag &tag) {
         voegTagToe(stuk, tag.soort, tag.eind);
         if (!tag.eind) {
             open.push_back(tag.soort);
         } else {
-            const auto laatste = std::find(open.rbegin(), open.rend(), tag.soort);
-            if (laatste != open.rend())
-                open.erase(std::next(laatste).base());
+            const size_t laatste = open.rfind(tag.soort);
+            if (laatste != geen)
+                open.erase(laatste, 1);
         }
     };
     size_t k = 0;
@@ -732,6 +1106,7 @@ std::vector<std::u16string> TOpgemaakteTekst::stukken(const std::vector<TSnede> 
     };
     for (size_t s = 0; s < aantal; ++s) {
         std::u16string &stuk = uit[s];
+        // After the reduction each kind is open at most once, so a piece reopens at most three.
         for (const char16_t soort : open)
             voegTagToe(stuk, soort, false);
         for (; inGroep(s, ervoor); ++k)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,17 +27,51 @@ enum class TDoel { vtt, srt };
 /// centre.
 int8_t reduceerTekst(std::u16string &tekst, TDoel doel);
 /// The same; `zonderTekens` tells whether the text holds none of the characters that start
-/// markup in either format ("&", "<", ">", "{"), so that later steps need not look.
+/// markup in either format ("&", "<", ">", "{", "\\"), so that later steps need not look.
 int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens);
 
 /// The position of a cue from the end text of its timing line (end time, then the WebVTT
-/// cue settings, separated by spaces or tabs; UTF-8). 0 for the bottom centre.
+/// cue settings, separated by spaces or tabs; UTF-8). 0 for the bottom centre. With
+/// "align:start" or "align:end" the column follows the direction of the cue text, which is
+/// not known yet: the position is then negative, -1 to -9 with the column of a text written
+/// left to right, for positieInRichting.
 int8_t leesInstellingen(std::string_view eindTekst);
-/// The same, with a quick answer for the usual end text, a bare time without settings. It
-/// is asked once a cue, so the quick answer is taken in where it is asked.
+/// A position of leesInstellingen for the cue text `tekst`: "start" is the right column and
+/// "end" the left where the first strong character is written right to left.
+int8_t positieInRichting(int8_t pos, std::u16string_view tekst);
+/// Whether an end text holds a byte that no time holds (a time is digits, ":", "." and ","): a
+/// blank, or settings right after the end time. Eight bytes at a time: nearly every end text
+/// is a bare time.
+inline bool heeftNietTijdByte(std::string_view s)
+{
+    // A byte below "," (0x2C) or from ";" (0x3B) up gets its high bit, and so does one that
+    // is not ASCII; a carry or borrow out of a marked byte spoils only what is marked anyway.
+    auto buiten = [](uint64_t w) {
+        return (((w + 0x4545454545454545ull) | w) | ((w - 0x2C2C2C2C2C2C2C2Cull) & ~w))
+            & 0x8080808080808080ull;
+    };
+    if (s.size() >= 8) {
+        uint64_t w;
+        uint64_t gevonden = 0;
+        for (size_t i = 0; i + 8 <= s.size(); i += 8) {
+            std::memcpy(&w, s.data() + i, 8);
+            gevonden |= buiten(w);
+        }
+        std::memcpy(&w, s.data() + s.size() - 8, 8);
+        return (gevonden | buiten(w)) != 0;
+    }
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 0x2C || static_cast<unsigned char>(c) >= 0x3B)
+            return true;
+    return false;
+}
+
+/// The same as leesInstellingen, with a quick answer for the usual end text, a bare time
+/// without settings. It is asked once a cue, so the quick answer is taken in where it is
+/// asked.
 inline int8_t positieUitInstellingen(std::string_view eindTekst)
 {
-    return heeftBlanco(eindTekst) ? leesInstellingen(eindTekst) : 0;
+    return heeftNietTijdByte(eindTekst) ? leesInstellingen(eindTekst) : 0;
 }
 
 /// The WebVTT cue settings that put a cue at `pos`, each after one space; empty for 0.
@@ -54,6 +89,20 @@ bool heeftVttTekens(std::u16string_view tekst);
 /// `tekst` with "&", "<" and ">" written as character references, except in the six kept
 /// tags (<i>, <b>, <u>, </i>, </b>, </u>).
 std::u16string ontsnapVoorVtt(std::u16string_view tekst);
+
+/// Whether a text may need beschermVoorSrt: it holds "<", "{", "\\" or ">".
+bool heeftSrtTekens(std::u16string_view tekst);
+
+/// `tekst` as SubRip text that players show as written: a U+200B after every "<" that is
+/// not part of a kept tag, after "{" before "\\", after "\\" before "N", "n", "h" or "H", and
+/// between "--" and ">". Reading SubRip leaves out a U+200B in exactly those places.
+std::u16string beschermVoorSrt(std::u16string_view tekst);
+
+/// The kept tags of a text, in order, without the text.
+std::u16string tagsIn(std::u16string_view tekst);
+
+/// Kept start tags followed by nothing or only spaces up to their end tag go, with it.
+void laatLegeTagsWeg(std::u16string &tekst);
 
 /// Whether a text holds one of the six kept tags.
 bool heeftTags(std::u16string_view tekst);

@@ -11,6 +11,7 @@
 // failure.
 #include "uConversie.h"
 #include "uFouten.h"
+#include "uOpmaak.h"
 #include "uTekst.h"
 
 #include <cstdio>
@@ -49,10 +50,14 @@ std::string json(std::string_view s)
 std::string tekstRegels(const TCue &cue, TDoel doel)
 {
     std::u16string s;
-    if (doel == TDoel::srt)
-        s = cue.sp.empty() ? cue.T : trim(cue.sp.tekst() + u"|" + cue.T);
-    else
+    if (doel == TDoel::srt) {
+        // As the writer writes it: a U+200B keeps what SubRip players would take for markup
+        // text, and a SubRip reader reads it with the rest.
+        const std::u16string T = beschermVoorSrt(cue.T);
+        s = cue.sp.empty() ? T : trim(cue.sp.tekst() + u"|" + T);
+    } else {
         s = cue.sp.empty() ? trim(cue.T) : trim(u"<" + cue.sp.tekst() + u"> " + cue.T);
+    }
     std::string uit;
     size_t begin = 0;
     for (;;) {

@@ -98,7 +98,7 @@ TEST_P(OpmaakReductie, KeepsWhatTheTargetKnows)
     EXPECT_EQ(ook, tekst);
     if (zonderTekens) {
         EXPECT_EQ(ook, GetParam().tekst);
-        EXPECT_EQ(ook.find_first_of(u"&<>{"), std::u16string::npos);
+        EXPECT_EQ(ook.find_first_of(u"&<>{\\"), std::u16string::npos);
     }
 }
 
@@ -114,11 +114,15 @@ const Reductie reductieRijen[] = {
     { "NameOnlyStartsLikeKeptTag", srt, u"<in>a</in>", u"a" },
     // Everything else goes, a SubRip font as a WebVTT class or voice.
     { "FontGone", vtt, u"<font color=\"#ff0000\">Red</font> alert", u"Red alert" },
-    { "ClassGone", srt, u"<c.colorCCCCCC>grey</c>", u"grey" },
+    { "ClassGone", srt, u"<c.colorCCCCCC>grey</c> <c.yellow>x</c>", u"grey x" },
     { "VoiceGone", srt, u"<v Neil deGrasse Tyson>Hello</v>", u"Hello" },
     { "LangAndUnknownGone", srt, u"<lang en>a</lang> <ruby>b</ruby> <x/>", u"a b" },
     { "TagRunsToNextGreaterThan", srt, u"a<b<c>d", u"ad" },
-    { "LessThanWithoutGreaterThan", srt, u"a <b c", u"a <b c" },
+    { "LessThanWithoutGreaterThan", vtt, u"a <b c", u"a <b c" },
+    // In WebVTT a tag runs to the end of the text when no ">" follows, blanks and all.
+    { "TagWithoutEndRunsToTheEnd", srt, u"a <c d", u"a" },
+    { "EndTagWithoutGreaterThan", srt, u"<c>Text</c awesome!", u"Text" },
+    { "SlashBeginsATag", srt, u"a </> b </ c", u"a b" },
     { "LessThanBeforeNoLetter", vtt, u"a < b <> c </> d <!-- e", u"a < b <> c </> d <!-- e" },
     // <br> in its forms is a space; anything else makes it another tag.
     { "LineBreakTags", srt, u"a<BR>b<br/>c<Br />d<br >e<br\t/>f", u"a b c d e f" },
@@ -126,9 +130,14 @@ const Reductie reductieRijen[] = {
     // Timestamp tags by their shape; any other "<" before a digit is text.
     { "TimestampTags", srt, u"When the moon <00:17.500>hits <00:00:21.000>your <123:99:99.999>eye",
         u"When the moon hits your eye" },
+    { "TimestampTagWithHours", srt, u"a<00:05:04.199>b", u"ab" },
+    { "LessThanBeforeBlankIsText", srt, u"a < b", u"a < b" },
     { "HeartIsText", vtt, u"I <3 you", u"I <3 you" },
     { "ComparisonIsText", srt, u"2<3,5>1", u"2<3,5>1" },
-    { "OneDigitMinutesIsText", srt, u"<1:00.000>a <12:34.56>b", u"<1:00.000>a <12:34.56>b" },
+    { "DigitsAndColonBeginATimestampTag", srt, u"<1:00.000>a <12:34.56>b <00:00:02.500 >c",
+        u"a b c" },
+    { "OneDigitMinutesIsTextInSubRip", vtt, u"<1:00.000>a <12:34.56>b",
+        u"<1:00.000>a <12:34.56>b" },
     // Codes, and the position of the first that holds \an and a digit.
     { "PositionCode", vtt, u"{\\an8}Top", u"Top", 8 },
     { "PositionAmongOtherCodes", vtt, u"{\\i1\\an7\\b1}a", u"a", 7 },
@@ -143,6 +152,10 @@ const Reductie reductieRijen[] = {
     { "RubyInRubyElement", srt, u"<ruby>漢<RT><i>kan</i>&amp;</Rt></ruby>", u"漢(<i>kan</i>&)" },
     { "RubyPairsWithNextEnd", srt, u"a<rt>b<rt>c</rt>d</rt>", u"a(bc)d" },
     { "RubyWithoutEnd", srt, u"a<rt>b", u"ab" },
+    { "RubyFallbackReplaced", srt, u"<ruby>東京<rp>(</rp><rt>とうきょう</rt><rp>)</rp></ruby>",
+        u"東京(とうきょう)" },
+    { "RubyClosedByRubyEnd", srt, u"<ruby>明日<rt>あした</ruby>", u"明日(あした)" },
+    { "RubyTextInRubyTextJoinsIt", srt, u"<ruby>a<rt>x<rt>y</ruby>", u"a(xy)" },
     // Character references: decoded for SubRip, left for the WebVTT writer to escape.
     { "AmpersandDecoded", srt, u"Tom &amp; Jerry", u"Tom & Jerry" },
     { "AmpersandKeptForWebVtt", vtt, u"Tom &amp; Jerry", u"Tom &amp; Jerry" },
@@ -150,18 +163,39 @@ const Reductie reductieRijen[] = {
         u"<>\"'x\u00A0\u200E\u200F" },
     { "NumericReferences", srt, u"&#65;&#x42;&#X43;&#0068;&#128512;", u"ABCD\U0001F600" },
     { "ReferencesThatStay", srt,
-        u"&#0; &#9; &#x7F; &#159; &#xD800; &#x110000; &#99999999999; &#; &#x; &#65 &AMP; &amp "
-        u"&foo;",
-        u"&#0; &#9; &#x7F; &#159; &#xD800; &#x110000; &#99999999999; &#; &#x; &#65 &AMP; &amp "
-        u"&foo;" },
+        u"&#0; &#9; &#x7F; &#159; &#xD800; &#x110000; &#99999999999; &#; &#x; &#65 &amp "
+        u"&foo; &copy 2020 &Tab; &NewLine; &;",
+        u"&#0; &#9; &#x7F; &#159; &#xD800; &#x110000; &#99999999999; &#; &#x; &#65 &amp "
+        u"&foo; &copy 2020 &Tab; &NewLine; &;" },
+    // Every named reference of HTML that ends in ";", as WebVTT readers decode them.
+    { "AllNamedReferences", srt, u"&eacute;&hellip;&mdash;&copy;&AMP;&NotEqualTilde;&fjlig;",
+        u"é…—©&\u2242\u0338fj" },
     { "DecodedNotScannedAgain", srt, u"&amp;lt; &lt;font&gt;", u"&lt; <font>" },
-    { "DecodedTagIsBalanced", srt, u"&lt;i&gt;x", u"<i>x</i>" },
+    // A decoded "<" is text: a mark keeps it from reading as a kept tag, where it would.
+    { "DecodedTagIsText", srt, u"&lt;i&gt;not italic&lt;/i&gt;", u"<\u200Bi>not italic<\u200B/i>" },
     { "DecodedUpperCaseTagIsText", srt, u"&lt;I&gt;x", u"<I>x" },
     // Balancing.
     { "CrossedTagsUncrossed", srt, u"<b><i>x</b></i>", u"<b><i>x</i></b>" },
     { "UnterminatedClosed", vtt, u"<i>Unterminated", u"<i>Unterminated</i>" },
     { "StrayEndDropped", srt, u"a</i> <b>b</b></u>", u"a <b>b</b>" },
     { "NestedClosedInnermostFirst", srt, u"<u><b><i>x", u"<u><b><i>x</i></b></u>" },
+    // Each kind is open once: a start tag of a kind already open shows nothing new.
+    { "NestedSameKindOnce", srt, u"<i><i><i>a</i>b</i>c</i>d", u"<i>abc</i>d" },
+    { "NestedSameKindWebVttElements", srt, u"<i><b><i>x</b>y</i>z", u"<i><b>xyz</b></i>" },
+    // From SubRip an end tag ends its kind, as SubRip players end the style.
+    { "SubRipEndTagEndsItsKind", vtt, u"<b><i>x</b></i> y", u"<b><i>x</i></b> y" },
+    { "SubRipEndTagReopensInner", vtt, u"<b><i>x</b>y</i>", u"<b><i>x</i></b><i>y</i>" },
+    { "SubRipNestedSameKind", vtt, u"<i><i>a</i>b</i>", u"<i>a</i>b" },
+    { "WebVttNestedSameKind", srt, u"<i><i>a</i>b</i>", u"<i>ab</i>" },
+    { "WebVttEndTagThatCrossesDropped", srt, u"<b><i>x</b></i> y", u"<b><i>x</i> y</b>" },
+    // SubRip players' escapes, and what a SubRip writer kept text with a U+200B.
+    { "SubRipEscapes", vtt, u"Line one\\NLine two\\nthree\\h4\\H5 {Y:i} \\x",
+        u"Line one|Line two|three\u00A04\u00A05 {Y:i} \\x" },
+    { "ZeroWidthSpaceKeepsText", vtt,
+        u"<\u200Bi>a<\u200B/i> I <\u200B3 {\u200B\\an8} \\\u200BN \\\u200Bh a --\u200B> b",
+        u"<\u200Bi>a<\u200B/i> I <3 {\\an8} \\N \\h a --> b" },
+    { "ZeroWidthSpaceElsewhereStays", vtt, u"a\u200B<i>b</i> -\u200B-> {\u200Bx}",
+        u"a\u200B<i>b</i> -\u200B-> {\u200Bx}" },
     // Then trimmed, runs of spaces collapsed.
     { "TrimmedAndCollapsed", srt, u"<font> a </font>  <i> b</i> ", u"a <i> b</i>" },
     { "NothingLeft", srt, u"<font></font>{\\an8}", u"", 8 },
@@ -205,7 +239,7 @@ TEST(Opmaak, MarkupIsFoundAtEveryPlace)
             const std::u16string na = tekst.substr(plaats);
             for (const char16_t teken : { u'&', u'<', u'>' })
                 EXPECT_TRUE(lumaro::heeftVttTekens(voor + teken + na)) << lengte << " " << plaats;
-            for (const char16_t teken : { u'&', u'<', u'>', u'{' })
+            for (const char16_t teken : { u'&', u'<', u'>', u'{', u'\\' })
                 for (const TDoel doel : { TDoel::vtt, TDoel::srt }) {
                     std::u16string metTeken = voor + teken + na;
                     bool zonder = true;
@@ -245,7 +279,9 @@ class OpmaakInstellingen : public testing::TestWithParam<Instelling> { };
 
 TEST_P(OpmaakInstellingen, GiveTheKeypadPosition)
 {
-    EXPECT_EQ(lumaro::positieUitInstellingen(GetParam().eindTekst), GetParam().positie);
+    const int8_t pos = lumaro::positieUitInstellingen(GetParam().eindTekst);
+    EXPECT_EQ(pos, lumaro::leesInstellingen(GetParam().eindTekst));
+    EXPECT_EQ(lumaro::positieInRichting(pos, u"<i>Hello</i>"), GetParam().positie);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpmaakInstellingen,
@@ -267,8 +303,35 @@ INSTANTIATE_TEST_SUITE_P(Table, OpmaakInstellingen,
         Instelling { "00:02.000 align:left align:right", 3 },
         Instelling { "00:02.000 LINE:0 Align:left line:0x", 0 },
         Instelling { "00:02.000\tline:0\t \talign:left", 7 },
-        Instelling { "00:02.000 region:x vertical:rl size:50% position:10%", 0 }),
+        Instelling { "00:02.000 region:x vertical:rl size:50% position:10%", 0 },
+        // From right after the end time; an invalid value is passed over whole; the last
+        // valid setting of a name counts; negative line numbers count from the bottom.
+        Instelling { "00:01.000line:40%", 5 }, Instelling { "00:01.000align:left", 1 },
+        Instelling { "00:02.000 line:42%,left", 0 }, Instelling { "00:02.000 line:0,middle", 0 },
+        Instelling { "00:02.000 align:end align:CENTER", 3 },
+        Instelling { "00:02.000 line:0 line:101%", 8 }, Instelling { "00:02.000 line:-1", 0 },
+        Instelling { "00:02.000 line:-3 align:left", 1 }, Instelling { "00:02.000 line:2.5", 8 },
+        Instelling { "00:02.000 line:1-2", 0 }, Instelling { "00:02.000 line:-5%", 0 }),
     [](const auto &rij) { return "Row" + std::to_string(rij.index); });
+
+// "start" and "end" follow the direction of the cue text, by its first strong character.
+TEST(Opmaak, StartAndEndFollowTheTextDirection)
+{
+    struct Rij {
+        const char *eindTekst;
+        std::u16string tekst;
+        int positie;
+    };
+    const Rij rijen[] = { { "00:02.000 align:start", u"مرحبا بالعالم", 3 },
+        { "00:02.000 align:end", u"<i>\"שלום\"</i>", 1 },
+        { "00:02.000 line:0 align:start", u"123 עברית", 9 },
+        { "00:02.000 line:50% align:end", u"- abc עברית", 6 }, { "00:02.000 align:start", u"", 1 },
+        { "00:02.000 align:left", u"שלום", 1 } };
+    for (const Rij &rij : rijen)
+        EXPECT_EQ(lumaro::positieInRichting(lumaro::leesInstellingen(rij.eindTekst), rij.tekst),
+            rij.positie)
+            << rij.eindTekst;
+}
 
 // ---------------------------------------------------------------------------------------
 // Tidying sees the visible text.
@@ -303,6 +366,11 @@ const Tidying tidyingRijen[] = {
     { "TagsAroundNothingLeaveNothing", u"<i>[MUSIC]</i>", { u"" } },
     { "TagsAroundSpacesLeaveNothing", u"<i> </i><b></b>", { u"" } },
     { "TabIsVisible", u"<i>\t</i>", { u"<i>\t</i>" } },
+    // Annotations go with the tags that open or close inside them, where nothing needs them.
+    { "AnnotationAcrossTags", u"<i>[a</i> b] c", { u"c" } },
+    { "AnnotationInsideTags", u"<b>[MUSIC]</b> Hello", { u"Hello" } },
+    { "AnnotationKeepsNeededTag", u"<i>a [b</i> c] d", { u"<i>a </i> d" } },
+    { "AnnotationKeepsOpeningTag", u"a [b <i>c] d</i>", { u"a <i> d</i>" } },
     { "TagsDoNotCountForTheBreak", u"<i>" + veertig + u"</i> <b>abc</b>",
         { u"<i>" + veertig + u"</i> <b>abc</b>" } },
     // 47 visible characters: the break goes in the space after "eeee" (the middle is 24).
@@ -519,6 +587,45 @@ INSTANTIATE_TEST_SUITE_P(Table, OpmaakOntsnapping,
         Ontsnapping { "PlainText", u" Hello|world ", u"", { u"Hello", u"world" } }),
     [](const auto &rij) { return std::string(rij.param.naam); });
 
+// What SubRip players would take for markup gets a U+200B; kept tags and the writer's own
+// position code stay as they are.
+TEST(Opmaak, SubRipTextReachesTheViewerAsWritten)
+{
+    struct Rij {
+        std::u16string tekst;
+        std::vector<std::u16string> regels;
+    };
+    const Rij rijen[] = {
+        { u"<\u200Bi>not italic<\u200B/i>", { u"<\u200Bi>not italic<\u200B/i>" } },
+        { u"I <3 you >:) <font> a < b", { u"I <\u200B3 you >:) <\u200Bfont> a <\u200B b" } },
+        { u"<i>a</i> {\\an8} {\\i1} {x}", { u"<i>a</i> {\u200B\\an8} {\u200B\\i1} {x}" } },
+        { u"a\\Nb \\n \\h \\H \\x \\", { u"a\\\u200BNb \\\u200Bn \\\u200Bh \\\u200BH \\x \\" } },
+        { u"Arrow --> in|the -> text -->", { u"Arrow --\u200B> in", u"the -> text --\u200B>" } },
+        { u"<\u200B3", { u"<\u200B\u200B3" } },
+    };
+    for (const Rij &rij : rijen) {
+        TleesSRTs lijst;
+        vul(lijst, { maakCue(0, 1000, rij.tekst) });
+        lijst.Cues.schrijf(0).pos = 8;
+        lijst.schrijfSRTResultaat();
+        std::vector<std::u16string> regels;
+        for (size_t i = 2; i + 1 < lijst.deRegels.size(); ++i)
+            regels.push_back(lijst.deRegels[i]);
+        regels.front().erase(0, 6); // the position code, {\an8}
+        EXPECT_EQ(regels, rij.regels) << testing::PrintToString(rij.tekst);
+        EXPECT_EQ(lijst.deRegels[2].substr(0, 6), u"{\\an8}");
+    }
+}
+
+// The marks that keep a "<" text are left out of WebVTT.
+TEST(Opmaak, WebVttLeavesOutTheMark)
+{
+    TleesSRTs lijst;
+    vul(lijst, { maakCue(0, 1000, u"<\u200Bi>a<\u200B/i> <i>b</i> <\u200B\u200Bc") });
+    lijst.schrijfVTTResultaat();
+    EXPECT_EQ(lijst.deRegels[3], u"&lt;i&gt;a&lt;/i&gt; <i>b</i> &lt;\u200B\u200Bc");
+}
+
 // ---------------------------------------------------------------------------------------
 // Whole files, both ways.
 
@@ -569,9 +676,42 @@ TEST_F(OpmaakConversie, WebVttToSubRip)
         "00:05.000 --> 00:06.000\n{\\an8}<b><i>x</b></i> <00:05.500>y\n",
         TDoel::srt);
     EXPECT_EQ(uit,
-        "1\r\n00:00:01,000 --> 00:00:02,000\r\n{\\an7}Tom & Jerry <3\r\n\r\n"
+        "1\r\n00:00:01,000 --> 00:00:02,000\r\n{\\an7}Tom & Jerry <\u200B3\r\n\r\n"
         "2\r\n00:00:03,000 --> 00:00:04,000\r\n{\\an3}漢字(かんじ)\r\n\r\n"
         "3\r\n00:00:05,000 --> 00:00:06,000\r\n{\\an8}<b><i>x</i> y</b>\r\n\r\n");
+}
+
+// Text that either format's players would take for markup comes back as it went out.
+TEST_F(OpmaakConversie, MarkupLookAlikesSurviveTheRoundTrip)
+{
+    const std::string heen = "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\n"
+                             "&lt;i&gt;not italic&lt;/i&gt; I &lt;3 you &gt;:) {\\x \\N --&gt;"
+                             "\r\n\r\n";
+    const std::string terug = converteer("heen.vtt", heen, TDoel::srt);
+    EXPECT_EQ(terug,
+        "1\r\n00:00:01,000 --> 00:00:02,000\r\n<\u200Bi>not italic<\u200B/i> I <\u200B3 you "
+        ">:) {\u200B\\x \\\u200BN --\u200B>\r\n\r\n");
+    EXPECT_EQ(converteer("terug.srt", terug, TDoel::vtt), heen);
+}
+
+// Nested tags cost no more than their own size: each kind is reopened once per piece.
+TEST_F(OpmaakConversie, NestedTagsStayWithinABound)
+{
+    constexpr size_t grootte = 256 * 1024;
+    std::string tekst;
+    while (tekst.size() < grootte / 2)
+        tekst += "<i>";
+    while (tekst.size() < grootte)
+        tekst += "word ";
+    for (const TDoel doel : { TDoel::vtt, TDoel::srt }) {
+        const std::string invoer = doel == TDoel::vtt
+            ? "1\n00:00:01,000 --> 00:00:09,000\n" + tekst + "\n"
+            : "WEBVTT\n\n00:00:01.000 --> 00:00:09.000\n" + tekst + "\n";
+        const std::string uit = converteer(doel == TDoel::vtt ? "in.srt" : "in.vtt", invoer, doel);
+        EXPECT_LE(uit.size(), 8 * invoer.size());
+        EXPECT_NE(uit.find("<i>word word"), std::string::npos);
+        EXPECT_EQ(uit.find("<i><i>"), std::string::npos);
+    }
 }
 
 // A position travels both ways: {\an9} becomes "line:0 align:right" and back again.
