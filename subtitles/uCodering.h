@@ -27,7 +27,10 @@ bool bekendeCodering(std::string_view keuze);
 bool leesAlsUtf8(std::string_view bytes, std::string_view keuze);
 
 /// Whether a file that fails as UTF-8 is given to the detector under this choice.
-inline bool detecteert(std::string_view keuze) { return keuze.empty(); }
+inline bool detecteert(std::string_view keuze)
+{
+    return keuze.empty();
+}
 
 /// Decodes a whole file's bytes into UTF-8 without a byte-order mark. A UTF-16 or UTF-32 mark
 /// decides the encoding; otherwise a named choice does, or (choice empty) the detector. A
