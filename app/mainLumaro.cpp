@@ -892,7 +892,8 @@ void TformLumaro::maakMenu()
     coderingen = new QActionGroup(miCodering);
     auto voegCoderingToe = [this](const QString &tekst, const QString &keuze) {
         QAction *item = miCodering->addAction(tekst);
-        item->setObjectName(QStringLiteral("miCodering-") + (keuze.isEmpty() ? QStringLiteral("auto") : keuze));
+        item->setObjectName(
+            QStringLiteral("miCodering-") + (keuze.isEmpty() ? QStringLiteral("auto") : keuze));
         item->setCheckable(true);
         item->setData(keuze);
         coderingen->addAction(item);

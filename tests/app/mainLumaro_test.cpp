@@ -2094,7 +2094,8 @@ void TestMainLumaro::inputsInOtherEncodings()
     converteer();
     QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "Ok" }));
     QCOMPARE(dialogs->overzichten.last().regels.size(), 3);
-    QCOMPARE(w.sgFiles->item(2, TformLumaro::scStatus)->toolTip(), QStringLiteral("Read as koi8-r."));
+    QCOMPARE(
+        w.sgFiles->item(2, TformLumaro::scStatus)->toolTip(), QStringLiteral("Read as koi8-r."));
     QVERIFY(lees(pad("b.vtt")).contains("na\xD0\x9Eve caf\xD0\x98"));
 
     // UTF-8 only: as before this setting came, the file that is not fails without the hint.

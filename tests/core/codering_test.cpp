@@ -9,9 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <cctype>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -125,7 +125,8 @@ struct TSuperset {
 TEST(Codering, ANameIsReadAsItsSuperset)
 {
     const TSuperset gevallen[] = {
-        { "ISO-8859-1", "\x80 \x93x\x94", "windows-1252", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D" },
+        { "ISO-8859-1", "\x80 \x93x\x94", "windows-1252",
+            "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D" },
         { "US-ASCII", "\x85", "windows-1252", "\xE2\x80\xA6" },
         { "iso-8859-9", "\x80\xFD", "windows-1254", "\xE2\x82\xAC\xC4\xB1" },
         { "TIS-620", "\x80\xA1", "windows-874", "\xE2\x82\xAC\xE0\xB8\x81" },
@@ -162,7 +163,7 @@ TEST(Codering, FailuresSayWhatWasTried)
 {
     std::string gebruikt;
     try {
-        decodeerInvoer("\xFF\xFE\xFD\xFC\x80\x81 \xFF", "", gebruikt);
+        decodeerInvoer("a \xFF\xFE\xFD\xFC\x80\x81 \xFF", "", gebruikt);
         ADD_FAILURE() << "decoded";
     } catch (const EEncodingError &e) {
         EXPECT_STREQ(e.what(), geenMappingMelding);
@@ -175,7 +176,10 @@ TEST(Codering, FailuresSayWhatWasTried)
     } genoemd[] = {
         { "abc \x81", "shift_jis", "the file could not be read as shift_jis" },
         { "abc \x81", "windows-1252", "the file could not be read as windows-1252" },
-        { std::string("\xFF\xFE" "a\0\0\xD8", 6), "", "the file could not be read as utf-16le" },
+        { std::string("\xFF\xFE"
+                      "a\0\0\xD8",
+              6),
+            "", "the file could not be read as utf-16le" },
         { std::string("\xFE\xFF\0a\0", 5), "utf-8", "the file could not be read as utf-16be" },
     };
     for (const auto &g : genoemd) {
@@ -197,7 +201,9 @@ TEST(Codering, WhatIsReadAsUtf8)
     EXPECT_TRUE(leesAlsUtf8("abc", ""));
     EXPECT_TRUE(leesAlsUtf8("abc", "utf-8"));
     EXPECT_FALSE(leesAlsUtf8("abc", "windows-1250"));
-    EXPECT_TRUE(leesAlsUtf8("\xEF\xBB\xBF" "abc", "windows-1250"));
+    EXPECT_TRUE(leesAlsUtf8("\xEF\xBB\xBF"
+                            "abc",
+        "windows-1250"));
     for (const std::string &merk : { "\xFF\xFE"s, "\xFE\xFF"s, "\xFF\xFE\0\0"s, "\0\0\xFE\xFF"s })
         for (const char *keuze : { "", "utf-8", "windows-1250" })
             EXPECT_FALSE(leesAlsUtf8(merk + "a", keuze)) << keuze;
