@@ -2072,7 +2072,7 @@ void TestMainLumaro::inputsInOtherEncodings()
     const QString hint = QString::fromUtf8(
         "No mapping for the Unicode character exists in the target multi-byte code page (the "
         "file is not UTF-8 and its encoding could not be told; choose it under Settings \u203A "
-        "Encoding of the inputs).");
+        "Encoding of the inputs)");
     QCOMPARE(dialogs->foutVragen.size(), 1);
     QCOMPARE(dialogs->foutVragen[0].melding, hint);
     QCOMPARE(dialogs->overzichten.size(), 1);
