@@ -2,6 +2,7 @@
 
 #include "batchWerk.h"
 #include "uBatch.h"
+#include "uCodering.h"
 #include "uFouten.h"
 #include "uPaden.h"
 #include "uTekst.h"
@@ -321,6 +322,7 @@ constexpr auto sleutelUitvoerKeuze = QLatin1String("mappen/uitvoer");
 constexpr auto sleutelUitvoerMap = QLatin1String("uitvoer/map");
 constexpr auto sleutelBehouden = QLatin1String("uitvoer/behouden");
 constexpr auto sleutelBom = QLatin1String("uitvoer/bom");
+constexpr auto sleutelCodering = QLatin1String("invoer/codering");
 
 // The local files and folders of a drop, without a trailing "/"; nothing when it holds
 // anything else, such as a web address.
@@ -384,9 +386,34 @@ QString statusTekst(TRijStatus status)
     return QLatin1String(statusBeeld(status).tekst);
 }
 
+const TCoderingKeuze gewoneCoderingen[18] = {
+    { QT_TRANSLATE_NOOP("TformLumaro", "Western (windows-1252)"), "windows-1252" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Western (iso-8859-15)"), "iso-8859-15" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Central European (windows-1250)"), "windows-1250" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Central European (iso-8859-2)"), "iso-8859-2" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Cyrillic (windows-1251)"), "windows-1251" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Cyrillic (koi8-r)"), "koi8-r" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Greek (windows-1253)"), "windows-1253" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Turkish (windows-1254)"), "windows-1254" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Hebrew (windows-1255)"), "windows-1255" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Arabic (windows-1256)"), "windows-1256" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Baltic (windows-1257)"), "windows-1257" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Vietnamese (windows-1258)"), "windows-1258" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Thai (windows-874)"), "windows-874" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Chinese, simplified (gb18030)"), "gb18030" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Chinese, traditional (big5)"), "big5" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Japanese (shift_jis)"), "shift_jis" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Japanese (euc-jp)"), "euc-jp" },
+    { QT_TRANSLATE_NOOP("TformLumaro", "Korean (euc-kr)"), "euc-kr" },
+};
+
 QString meldingTekst(const lumaro::TResultaat &resultaat)
 {
     QString melding = QString::fromStdString(resultaat.melding);
+    if (resultaat.coderingOnbekend)
+        melding += QCoreApplication::translate("TformLumaro",
+            " (the file is not UTF-8 and its encoding could not be told; choose it under "
+            "Settings \u203A Encoding of the inputs)");
     // The core words a skip for the command line ("skipped: why"); the row already says
     // "Skipped".
     const QLatin1String overgeslagen("skipped: ");
@@ -449,7 +476,7 @@ QString ingekortTekst(qint64 getoond, qint64 grootte)
         .arg(mb(getoond), mb(grootte));
 }
 
-TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet)
+TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet, const QString &codering)
 {
     QFile bestand(pad);
     if (!bestand.open(QIODevice::ReadOnly))
@@ -460,7 +487,7 @@ TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet)
     QByteArray bytes = bestand.read(qMax<qint64>(limiet, 4));
     const bool ingekort = !bestand.atEnd();
 
-    enum class TCode { utf8, utf16le, utf16be, onbekend } code = TCode::onbekend;
+    enum class TCode { utf8, utf16le, utf16be, onbekend, gedecodeerd } code = TCode::onbekend;
     int merk = 0;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         code = TCode::utf8;
@@ -502,10 +529,29 @@ TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet)
         }
         bytes.truncate(eind);
     }
+    // Four bytes a character: a cut at a line end of UTF-16 may fall inside one.
+    if (ingekort && bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        bytes.truncate(4 + ((bytes.size() - 4) & ~qsizetype(3)));
+    else if (ingekort && bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        bytes.truncate(4 + ((bytes.size() - 4) & ~qsizetype(3)));
     voorbeeld.getoond = bytes.size();
 
     QString &tekst = voorbeeld.tekst;
-    switch (code) {
+    std::string gebruikt;
+    if (!codering.isEmpty()) {
+        // As the conversion read it; a beginning that does not decode (a character cut in
+        // two) falls back to the guesses below.
+        try {
+            tekst = QString::fromStdString(
+                lumaro::decodeerInvoer(std::string_view(bytes.constData(), size_t(bytes.size())),
+                    codering.toStdString(), gebruikt));
+        } catch (const lumaro::EEncodingError &) {
+            gebruikt.clear();
+        }
+    }
+    switch (gebruikt.empty() ? code : TCode::gedecodeerd) {
+    case TCode::gedecodeerd:
+        break;
     case TCode::utf8:
         tekst = QString::fromUtf8(bytes.mid(3));
         break;
@@ -840,6 +886,30 @@ void TformLumaro::maakMenu()
     miSettings->addActions({ miNaastInvoer, miUitvoerMap });
     miSettings->addSeparator();
     miSettings->addActions({ miBehouden, miBom });
+    miSettings->addSeparator();
+    miCodering = miSettings->addMenu(tr("&Encoding of the inputs"));
+    miCodering->setObjectName(QStringLiteral("miCodering"));
+    coderingen = new QActionGroup(miCodering);
+    auto voegCoderingToe = [this](const QString &tekst, const QString &keuze) {
+        QAction *item = miCodering->addAction(tekst);
+        item->setObjectName(
+            QStringLiteral("miCodering-") + (keuze.isEmpty() ? QStringLiteral("auto") : keuze));
+        item->setCheckable(true);
+        item->setData(keuze);
+        coderingen->addAction(item);
+        return item;
+    };
+    voegCoderingToe(tr("&Detect"), QString())
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    voegCoderingToe(tr("&UTF-8 (and files with a Unicode mark)"),
+        QString::fromLatin1(lumaro::coderingUtf8.data(), qsizetype(lumaro::coderingUtf8.size())))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    miCodering->addSeparator();
+    for (const TCoderingKeuze &gewoon : gewoneCoderingen)
+        voegCoderingToe(tr(gewoon.tekst), QLatin1String(gewoon.naam));
+    for (QAction *item : coderingen->actions())
+        connect(
+            item, &QAction::triggered, this, [this] { voerUit([this] { miCoderingClick(); }); });
 
     miHelp = new QMenu(QStringLiteral("&Help"), mbFromTo);
     miHelp->setObjectName(QStringLiteral("miHelp"));
@@ -909,6 +979,7 @@ void TformLumaro::zetCommandos()
     for (QAction *actie : { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir,
              miNaastInvoer, miUitvoerMap, miBehouden, miBom })
         actie->setEnabled(vrij);
+    coderingen->setEnabled(vrij);
     miConvert->setEnabled(vrij && convertAan);
     miStop->setEnabled(batch && stand && !stand->gestopt);
 }
@@ -939,7 +1010,8 @@ void TformLumaro::zetCel(int rij, int kolom, const QString &tekst)
     sgFiles->setItem(rij, kolom, cel);
 }
 
-void TformLumaro::zetStatus(int rij, TRijStatus status, const QStringList &voorbeeld)
+void TformLumaro::zetStatus(
+    int rij, TRijStatus status, const QStringList &voorbeeld, const QString &uitleg)
 {
     QTableWidgetItem *cel = sgFiles->item(rij, scStatus);
     if (!cel) {
@@ -956,6 +1028,7 @@ void TformLumaro::zetStatus(int rij, TRijStatus status, const QStringList &voorb
     else
         cel->setForeground(QColor(beeld.kleur));
     cel->setData(Qt::UserRole, voorbeeld);
+    cel->setToolTip(uitleg);
 }
 
 void TformLumaro::zetKolommen()
@@ -1047,6 +1120,11 @@ void TformLumaro::leesInstellingen()
     uitvoerMap = instellingen.value(sleutelUitvoerMap).toString();
     nietVervangen = instellingen.value(sleutelBehouden, false).toBool();
     metBom = instellingen.value(sleutelBom, true).toBool();
+    codering = QString::fromStdString(
+        lumaro::coderingKeuze(instellingen.value(sleutelCodering).toString().toStdString()));
+    // A name that this system's iconv does not know (kept on another machine) is no choice.
+    if (!lumaro::bekendeCodering(codering.toStdString()))
+        codering.clear();
     zetKeuzes();
 }
 
@@ -1104,14 +1182,15 @@ void TformLumaro::sgFilesCellDblClick(int aCol, int aRow)
     const QTableWidgetItem *statusCel = sgFiles->item(aRow, scStatus);
     const QStringList paden
         = statusCel ? statusCel->data(Qt::UserRole).toStringList() : QStringList();
-    if (paden.size() != 2)
+    if (paden.size() != 2 && paden.size() != 3)
         return;
     if (!lumaro::bestandBestaat(u16(paden[0])) || !lumaro::bestandBestaat(u16(paden[1])))
         return;
-    laadVoorbeeld(paden[0], paden[1]);
+    laadVoorbeeld(paden[0], paden[1], paden.value(2));
 }
 
-void TformLumaro::laadVoorbeeld(const QString &invoer, const QString &uitvoer)
+void TformLumaro::laadVoorbeeld(
+    const QString &invoer, const QString &uitvoer, const QString &gelezenAls)
 {
     struct TGelezen {
         TVoorbeeld van;
@@ -1122,10 +1201,10 @@ void TformLumaro::laadVoorbeeld(const QString &invoer, const QString &uitvoer)
     if (vulling)
         vulling->klok.stop();
     voorbeeldBezig = true;
-    voorbeeldWerk.start([this, generatie, invoer, uitvoer] {
+    voorbeeldWerk.start([this, generatie, invoer, uitvoer, gelezenAls] {
         auto gelezen = std::make_shared<TGelezen>();
         try {
-            gelezen->van = leesVoorbeeld(invoer);
+            gelezen->van = leesVoorbeeld(invoer, voorbeeldLimiet, gelezenAls);
             gelezen->naar = leesVoorbeeld(uitvoer);
         } catch (const std::exception &fout) {
             gelezen->fout = QString::fromUtf8(fout.what());
@@ -1470,6 +1549,7 @@ lumaro::TBatchKeuzes TformLumaro::batchKeuzes(const TRichting &richting) const
     keuzes.uitvoerMap = u16(uitvoerMap);
     keuzes.nietVervangen = nietVervangen;
     keuzes.metBom = metBom;
+    keuzes.codering = codering.toStdString();
     return keuzes;
 }
 
@@ -1590,8 +1670,13 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
     laFooter2->setText(toonbaar(invoer));
     if (status == TRijStatus::ok || status == TRijStatus::geenCues)
         laFooter3->setText(toonbaar(uitvoer));
-    zetStatus(
-        rij, status, status == TRijStatus::ok ? QStringList { invoer, uitvoer } : QStringList());
+    const QString gelezenAls = QString::fromStdString(resultaat.gelezenAls);
+    const QString uitleg = gelezenAls.isEmpty() ? QString() : tr("Read as %1.").arg(gelezenAls);
+    QStringList voorbeeld;
+    if (status == TRijStatus::ok)
+        voorbeeld = gelezenAls.isEmpty() ? QStringList { invoer, uitvoer }
+                                         : QStringList { invoer, uitvoer, gelezenAls };
+    zetStatus(rij, status, voorbeeld, uitleg);
     ++stand->getoond;
     zetVoortgang(false);
 
@@ -1612,7 +1697,10 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
         break;
     }
     if (status != TRijStatus::ok)
-        stand->overzicht.append({ toonbaar(invoer), statusTekst(status), meldingTekst(resultaat) });
+        stand->overzicht.append({ toonbaar(invoer), statusTekst(status),
+            uitleg.isEmpty() ? meldingTekst(resultaat) : meldingTekst(resultaat) + u' ' + uitleg });
+    else if (!uitleg.isEmpty())
+        stand->overzicht.append({ toonbaar(invoer), statusTekst(status), uitleg });
 
     if (isFout(resultaat.uitkomst)) {
         if (stand->vragen && !stand->gestopt) {
@@ -1711,12 +1799,22 @@ void TformLumaro::miBomClick()
     bewaarKeuzes();
 }
 
+void TformLumaro::miCoderingClick()
+{
+    if (const QAction *gekozen = coderingen->checkedAction())
+        codering = gekozen->data().toString();
+    zetKeuzes();
+    bewaarKeuzes();
+}
+
 void TformLumaro::zetKeuzes()
 {
     miNaastInvoer->setChecked(uitvoerMap.isEmpty());
     miUitvoerMap->setChecked(!uitvoerMap.isEmpty());
     miBehouden->setChecked(nietVervangen);
     miBom->setChecked(metBom);
+    for (QAction *item : coderingen->actions())
+        item->setChecked(item->data().toString() == codering);
     sgFiles->horizontalHeaderItem(scOutput)->setText(
         QStringLiteral("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
     const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
@@ -1733,6 +1831,7 @@ void TformLumaro::bewaarKeuzes()
     instellingen.setValue(sleutelUitvoerMap, uitvoerMap);
     instellingen.setValue(sleutelBehouden, nietVervangen);
     instellingen.setValue(sleutelBom, metBom);
+    instellingen.setValue(sleutelCodering, codering.isEmpty() ? QStringLiteral("auto") : codering);
 }
 
 void TformLumaro::miAboutClick()

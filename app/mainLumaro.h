@@ -79,9 +79,20 @@ struct TVoorbeeld {
 
 /// The text of a file for the preview. A byte-order mark decides the encoding (UTF-8,
 /// UTF-16 LE or BE) and is dropped; without one the bytes are read as UTF-8 when they are
-/// well-formed UTF-8, and as Latin-1 otherwise. A file larger than `limiet` bytes gives its
-/// whole lines within the first `limiet` bytes. Throws EFOpenError.
-TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet = voorbeeldLimiet);
+/// well-formed UTF-8, and as Latin-1 otherwise. With `codering`, the name of the encoding
+/// that a conversion read the file in, the bytes are read in that one as the conversion did.
+/// A file larger than `limiet` bytes gives its whole lines within the first `limiet` bytes.
+/// Throws EFOpenError.
+TVoorbeeld leesVoorbeeld(
+    const QString &pad, qint64 limiet = voorbeeldLimiet, const QString &codering = {});
+
+/// The common encodings that Settings › Encoding of the inputs lists below Detect and UTF-8:
+/// what the menu says, and the choice.
+struct TCoderingKeuze {
+    const char *tekst;
+    const char *naam;
+};
+extern const TCoderingKeuze gewoneCoderingen[18];
 
 /// The line under a preview that shows only the beginning of its file.
 QString ingekortTekst(qint64 getoond, qint64 grootte);
@@ -138,6 +149,10 @@ public:
     QAction *miUitvoerMap = nullptr;
     QAction *miBehouden = nullptr;
     QAction *miBom = nullptr;
+    QMenu *miCodering = nullptr;
+    /// The items of Settings › Encoding of the inputs, each holding its choice (see
+    /// coderingKeuze in uCodering.h) as its data.
+    QActionGroup *coderingen = nullptr;
     QMenu *miHelp = nullptr;
     QAction *miAbout = nullptr;
     QTabWidget *tcData = nullptr;
@@ -172,6 +187,9 @@ public:
     bool nietVervangen = false;
     /// Settings: outputs begin with a byte-order mark.
     bool metBom = true;
+    /// Settings: how the inputs are read: empty to detect the encoding of a file that is not
+    /// UTF-8, "utf-8" for UTF-8 only, or the name of an encoding.
+    QString codering;
 
     void FormCreate();
     void miExitClick();
@@ -200,6 +218,8 @@ public:
     /// Settings: keep existing outputs, and the byte-order mark; each follows its check mark.
     void miBehoudenClick();
     void miBomClick();
+    /// Settings: the encoding of the inputs, as the checked item of its menu says.
+    void miCoderingClick();
 
     /// Shows the About box: version, licence and a short how-to.
     void miAboutClick();
@@ -312,8 +332,11 @@ private:
     /// the rest.
     void zetKolommen();
     /// The status cell of a row: its text, picture and colour; `voorbeeld` holds the input
-    /// and output paths of a row converted "Ok" in this window, which a click then shows.
-    void zetStatus(int rij, TRijStatus status, const QStringList &voorbeeld = {});
+    /// and output paths of a row converted "Ok" in this window, which a click then shows,
+    /// and the encoding the input was read in when it was not UTF-8; `uitleg` is the cell's
+    /// tooltip.
+    void zetStatus(
+        int rij, TRijStatus status, const QStringList &voorbeeld = {}, const QString &uitleg = {});
 
     void kiesBestanden(const TRichting &richting);
     void openMap(const TRichting &richting);
@@ -336,7 +359,8 @@ private:
     void eindeBatch();
     void zetVoortgang(bool klaar);
 
-    void laadVoorbeeld(const QString &invoer, const QString &uitvoer);
+    void laadVoorbeeld(
+        const QString &invoer, const QString &uitvoer, const QString &gelezenAls = {});
     void vulVoorbeeld();
     void scrollMee(QPlainTextEdit *van, QPlainTextEdit *naar);
 };

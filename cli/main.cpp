@@ -3,6 +3,7 @@
 // file through the batch plan that the window uses too.
 
 #include "uBatch.h"
+#include "uCodering.h"
 #include "uInputList.h"
 #include "uPaden.h"
 #include "uTijdelijk.h"
@@ -56,6 +57,7 @@ struct TOpdracht {
     std::optional<std::string> uitvoerMap; // as given, in bytes
     bool nietVervangen = false;
     bool metBom = true;
+    std::string codering; // as coderingKeuze makes it: empty detects
 };
 
 const char *const gebruikTekst
@@ -98,6 +100,11 @@ const char *const gebruikTekst
       "                    message 'PATH: skipped: the output exists'\n"
       "  --no-bom          begin the outputs without the UTF-8 byte-order mark, which\n"
       "                    some players and tools do not expect\n"
+      "  --encoding NAME   read every input as NAME, any encoding iconv knows;\n"
+      "                    'auto' (the default) reads UTF-8 and detects the encoding of\n"
+      "                    a file that is not, 'utf-8' reads UTF-8 only. A UTF-16 or\n"
+      "                    UTF-32 byte-order mark decides over any NAME. A file read in\n"
+      "                    another encoding than UTF-8 says so: 'PATH: read as NAME'\n"
       "  --quiet           print neither progress nor the summary; all messages are\n"
       "                    still printed\n"
       "  --jobs N          convert N files at once (default: one for each processor\n"
@@ -344,6 +351,13 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             opdracht.nietVervangen = true;
         } else if (arg == "--no-bom") {
             opdracht.metBom = false;
+        } else if (isOptie(arg, "--encoding")) {
+            const std::string waarde
+                = optieWaarde(arg, "--encoding", "a name: auto, utf-8 or another", argc, argv, i);
+            std::string keuze = lumaro::coderingKeuze(waarde);
+            if (waarde.empty() || !lumaro::bekendeCodering(keuze))
+                throw TGebruiksFout { "unknown encoding '" + waarde + "' for '--encoding'" };
+            opdracht.codering = std::move(keuze);
         } else if (isOptie(arg, "--output-dir")) {
             std::string waarde = optieWaarde(arg, "--output-dir", "a directory", argc, argv, i);
             if (waarde.empty())
@@ -538,6 +552,7 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
     lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
     keuzes.nietVervangen = opdracht.nietVervangen;
     keuzes.metBom = opdracht.metBom;
+    keuzes.codering = opdracht.codering;
     if (opdracht.uitvoerMap) {
         const std::string &gegeven = *opdracht.uitvoerMap;
         int fout = 0;
@@ -701,6 +716,13 @@ void voerPlanUit(
         ++klaar;
         for (; gemeld < n && resultaten[size_t(gemeld)]; ++gemeld) {
             lumaro::TResultaat &u = *resultaten[size_t(gemeld)];
+            if (!u.gelezenAls.empty()) {
+                voortgang.wis();
+                meld(lumaro::padBytes(plan.paden[size_t(gemeld)]) + ": read as " + u.gelezenAls);
+            }
+            if (u.coderingOnbekend)
+                u.melding += " (the file is not UTF-8 and its encoding could not be told; name "
+                             "it with --encoding)";
             if (!u.melding.empty()) {
                 voortgang.wis();
                 try {

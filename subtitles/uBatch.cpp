@@ -203,14 +203,21 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     deSRTs.metBom = keuzes.metBom;
     deSRTs.vervangBestaand = !keuzes.nietVervangen;
     deSRTs.maakMappen = !keuzes.uitvoerMap.empty();
+    deSRTs.codering = keuzes.codering;
     try {
+        TResultaat resultaat;
         if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel) == 0)
-            return { TUitkomst::geenCues, geenCuesMelding };
-        return {};
+            resultaat = { TUitkomst::geenCues, geenCuesMelding };
+        resultaat.gelezenAls = deSRTs.gelezenAls;
+        return resultaat;
     } catch (const EFBestaatAl &e) {
         return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
     } catch (const EConvertError &e) {
         return { TUitkomst::mislukt, e.what(), e.regel };
+    } catch (const EEncodingError &e) {
+        TResultaat resultaat { TUitkomst::mislukt, e.what() };
+        resultaat.coderingOnbekend = e.nietHerkend;
+        return resultaat;
     } catch (const std::bad_alloc &) {
         // What the file left behind goes, room and all, so that the next one has the memory.
         deSRTs.Cues = TCues();

@@ -7,6 +7,7 @@
 #include "uLeesSRTVTTs.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumaro {
@@ -27,6 +28,9 @@ struct TBatchKeuzes {
     bool nietVervangen = false;
     /// Outputs begin with a UTF-8 byte-order mark.
     bool metBom = true;
+    /// How the inputs are read (see coderingKeuze in uCodering.h): empty to detect the
+    /// encoding of a file that is not UTF-8.
+    std::string codering;
 };
 
 /// One input of a batch, in list order, as the plan leaves it.
@@ -61,12 +65,25 @@ enum class TUitkomst { geconverteerd, geenCues, overgeslagen, nietGevonden, misl
 
 /// What became of one input.
 struct TResultaat {
+    // A constructor rather than an aggregate, so that the fields after these three keep
+    // their defaults without a warning at every brace.
+    TResultaat(TUitkomst u = TUitkomst::geconverteerd, std::string m = {}, long r = 0)
+        : uitkomst(u)
+        , melding(std::move(m))
+        , regel(r)
+    { }
+
     TUitkomst uitkomst = TUitkomst::geconverteerd;
     /// The message for the user, without the input's path; empty for a plain conversion. It
     /// may hold a path's bytes: show it through toonbaar.
     std::string melding;
     /// The input's line that the message is about, from 1; 0 for none.
     long regel = 0;
+    /// The encoding the input was read in when it was not UTF-8, by its WHATWG name.
+    std::string gelezenAls;
+    /// The input is not UTF-8 and no encoding could be told that reads it: the message
+    /// wants the program's hint on how to name one.
+    bool coderingOnbekend = false;
 };
 
 /// The message of a file without cues: its output has been written, and is empty.

@@ -32,10 +32,14 @@ public:
     ETeGroot();
 };
 
-/// An input file is not well-formed UTF-8.
+/// An input file is not well-formed UTF-8, or cannot be read in the encoding chosen.
 class EEncodingError : public std::runtime_error {
 public:
     EEncodingError();
+    explicit EEncodingError(const std::string &melding);
+    /// The file is not UTF-8 and no encoding could be told that reads it: the programs add
+    /// how the user can name one.
+    bool nietHerkend = false;
 };
 
 /// A time-stamp field is not a valid integer.

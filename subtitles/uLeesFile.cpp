@@ -1,5 +1,6 @@
 #include "uLeesFile.h"
 
+#include "uCodering.h"
 #include "uFouten.h"
 #include "uPaden.h"
 #include "uTekst.h"
@@ -99,8 +100,9 @@ std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) co
     return { regel, static_cast<size_t>(regelEind - regel) };
 }
 
-// Reads an open file to its end and appends its lines.
-bool leesAchter(TRegels &regels, std::FILE *f)
+// Reads an open file to its end and appends its lines, decoded as `codering` says (see
+// uCodering.h); `gelezenAls` gets the encoding when it was not UTF-8.
+bool leesAchter(TRegels &regels, std::FILE *f, const std::string &codering, std::string &gelezenAls)
 {
     size_t grootte = 0;
     struct stat status { };
@@ -122,8 +124,34 @@ bool leesAchter(TRegels &regels, std::FILE *f)
         regels.verwerpRuw();
         return false;
     }
+    if (!leesAlsUtf8({ buffer, gelezen }, codering)) {
+        const std::string tekst = decodeerInvoer({ buffer, gelezen }, codering, gelezenAls);
+        regels.verwerpRuw();
+        decodeerRegels(tekst.data(), tekst.data() + tekst.size(), regels);
+        return true;
+    }
     const bool metBom = gelezen >= 3 && std::memcmp(buffer, bom, 3) == 0;
-    regels.snijRuw(gelezen, metBom ? 3 : 0, TVolgendeRegel());
+    try {
+        regels.snijRuw(gelezen, metBom ? 3 : 0, TVolgendeRegel());
+    } catch (const EEncodingError &) {
+        if (!detecteert(codering))
+            throw;
+        // The lines are cut in place, so the bytes are read again for the detector: a cost
+        // only files that are not UTF-8 pay.
+        std::string bytes(gelezen, '\0');
+        size_t n = 0;
+        while (n < gelezen) {
+            const ssize_t stuk = ::pread(fileno(f), bytes.data() + n, gelezen - n, off_t(n));
+            if (stuk < 0 && errno == EINTR)
+                continue;
+            if (stuk <= 0)
+                return false;
+            n += size_t(stuk);
+        }
+        const std::string tekst = decodeerInvoer(bytes, codering, gelezenAls);
+        bytes = std::string();
+        decodeerRegels(tekst.data(), tekst.data() + tekst.size(), regels);
+    }
     return true;
 }
 
@@ -176,6 +204,7 @@ void TLeesFile::leesBestand()
     if (bestandBestaat(fileNaam)) {
         deNaam = naamZonderExtensie(fileNaam);
         deRegels.clear();
+        gelezenAls.clear();
         // Without blocking, and checked on the open file itself: a pipe put at the name after
         // the test above would otherwise wait for a writer for ever.
         const int fd
@@ -198,7 +227,7 @@ void TLeesFile::leesBestand()
             throw EFOpenError(foutMelding("Cannot open file", fileNaam, fout ? fout : EIO));
         }
         try {
-            if (!leesAchter(deRegels, f.get()))
+            if (!leesAchter(deRegels, f.get(), codering, gelezenAls))
                 throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
         } catch (const ETeGroot &) {
             deRegels.clear();

@@ -37,10 +37,17 @@ public:
     bool vervangBestaand = true;
     /// Whether schrijfBestand first creates the folders of fileNaam that do not exist.
     bool maakMappen = false;
+    /// How leesBestand reads the file's bytes (see coderingKeuze in uCodering.h): empty
+    /// detects the encoding of a file that is not UTF-8.
+    std::string codering;
+    /// The encoding the file last read was read in, by its WHATWG name, when it was not
+    /// UTF-8; empty for UTF-8.
+    std::string gelezenAls;
 
     /// Reads fileNaam into deRegels. A missing file (or a directory) is not an error:
     /// everything stays as it was. Throws EFOpenError (with "File too large" for a file of
-    /// maxTekstBytes or more, refused before any of it is read) or EEncodingError.
+    /// maxTekstBytes or more, refused before any of it is read) or EEncodingError. The
+    /// encoding is as `codering` says; see decodeerInvoer for the rest.
     void leesBestand();
 
     /// Writes deRegels to fileNaam. The bytes go to a new temporary file in the same folder

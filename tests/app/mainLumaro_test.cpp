@@ -153,6 +153,8 @@ private slots:
     void settingsMenu();
     void outputFolder();
     void outputChoicesInTheBatch();
+    void inputsInOtherEncodings();
+    void encodingSettingSurvivesRestart();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -2187,6 +2189,83 @@ void TestMainLumaro::outputChoicesInTheBatch()
             { pad("c/a.srt"), "Skipped",
                 "The output would replace the listed input " + pad("a.vtt") + "." } }));
     QVERIFY(lees(pad("b.vtt")).startsWith("WEBVTT\r\n"));
+}
+
+// A file in another encoding converts and says so in its status cell's tooltip and the
+// summary; the View tab shows it decoded. One whose encoding cannot be told fails with the
+// hint to choose it; chosen, every input is read in it.
+void TestMainLumaro::inputsInOtherEncodings()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(actie("miCodering-auto")->isChecked());
+    schrijf("a.srt", goedeSRT);
+    schrijf("b.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nna\xEFve caf\xE9\r\n");
+    schrijf("c.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xFF\xFE\xFD\xFC\x80\x81 \xFF\r\n");
+    kiesSRTs({ "a.srt", "b.srt", "c.srt" });
+    dialogs->foutAntwoorden = { TFoutKeuze::overslaan };
+    converteer();
+
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "Error" }));
+    QCOMPARE(w.sgFiles->item(0, TformLumaro::scStatus)->toolTip(), QString());
+    QCOMPARE(w.sgFiles->item(1, TformLumaro::scStatus)->toolTip(),
+        QStringLiteral("Read as windows-1252."));
+    const QString hint = QString::fromUtf8(
+        "No mapping for the Unicode character exists in the target multi-byte code page (the "
+        "file is not UTF-8 and its encoding could not be told; choose it under Settings \u203A "
+        "Encoding of the inputs)");
+    QCOMPARE(dialogs->foutVragen.size(), 1);
+    QCOMPARE(dialogs->foutVragen[0].melding, hint);
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QList<TOverzichtRegel> regels;
+    regels.append({ pad("b.srt"), "Ok", "Read as windows-1252." });
+    regels.append({ pad("c.srt"), "Error", hint });
+    QCOMPARE(dialogs->overzichten[0].regels, regels);
+
+    QSignalSpy geladen(&w, &TformLumaro::voorbeeldGeladen);
+    emit w.sgFiles->cellClicked(1, 1);
+    QVERIFY(geladen.wait(10000));
+    QCOMPARE(w.meVan->toPlainText(),
+        QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\nna\xC3\xAFve caf\xC3\xA9"));
+
+    // Chosen, the encoding reads every input, UTF-8 ones too, and the summary lists them.
+    kies("miCodering-koi8-r");
+    QCOMPARE(w.codering, QStringLiteral("koi8-r"));
+    QVERIFY(!actie("miCodering-auto")->isChecked());
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "Ok" }));
+    QCOMPARE(dialogs->overzichten.last().regels.size(), 3);
+    QCOMPARE(
+        w.sgFiles->item(2, TformLumaro::scStatus)->toolTip(), QStringLiteral("Read as koi8-r."));
+    QVERIFY(lees(pad("b.vtt")).contains("na\xD0\x9Eve caf\xD0\x98"));
+
+    // UTF-8 only: as before this setting came, the file that is not fails without the hint.
+    kies("miCodering-utf-8");
+    dialogs->foutAntwoorden = { TFoutKeuze::allesOverslaan };
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Error", "Error" }));
+    QCOMPARE(dialogs->foutVragen.last().melding,
+        QStringLiteral("No mapping for the Unicode character exists in the target multi-byte "
+                       "code page."));
+}
+
+// The encoding chosen comes back after a restart; a name this system does not know is
+// replaced by Detect.
+void TestMainLumaro::encodingSettingSurvivesRestart()
+{
+    kies("miCodering-windows-1250");
+    QCOMPARE(QSettings().value("invoer/codering").toString(), QStringLiteral("windows-1250"));
+    window = std::make_unique<TformLumaro>(*dialogs);
+    QCOMPARE(window->codering, QStringLiteral("windows-1250"));
+    QVERIFY(actie("miCodering-windows-1250")->isChecked());
+
+    kies("miCodering-auto");
+    QCOMPARE(QSettings().value("invoer/codering").toString(), QStringLiteral("auto"));
+    QSettings().setValue("invoer/codering", "no-such-encoding");
+    window = std::make_unique<TformLumaro>(*dialogs);
+    QVERIFY(window->codering.isEmpty());
+    QVERIFY(actie("miCodering-auto")->isChecked());
 }
 
 QTEST_MAIN(TestMainLumaro)

@@ -433,8 +433,60 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageError,
             "option '--output-dir' needs a directory" },
         Gebruiksgeval { "TwoOutputDirs",
             { "--output-dir", "x", "--output-dir=y", "--to", "vtt", "a.srt" },
-            "'--output-dir' can be given only once" }),
+            "'--output-dir' can be given only once" },
+        Gebruiksgeval { "EncodingUnknown", { "--to", "vtt", "--encoding", "bogus", "a.srt" },
+            "unknown encoding 'bogus' for '--encoding'" },
+        Gebruiksgeval { "EncodingEmpty", { "--to", "vtt", "--encoding=", "a.srt" },
+            "unknown encoding '' for '--encoding'" },
+        Gebruiksgeval { "EncodingWithoutValue", { "--to", "vtt", "a.srt", "--encoding" },
+            "option '--encoding' needs a name: auto, utf-8 or another" }),
     [](const auto &geval) { return std::string(geval.param.naam); });
+
+// A file that is not UTF-8 converts and says what it was read as; read as UTF-8 only, it
+// fails as before; one whose encoding cannot be told fails with the hint to name it.
+TEST_F(LumaroConvert, InputsInOtherEncodings)
+{
+    const std::string latijn = "1\n00:00:01,000 --> 00:00:02,000\nna\xEFve caf\xE9\n";
+    // UTF-16 LE with its mark: each of these characters is one byte of Latin-1 and a zero.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("1\n00:00:01,000 --> 00:00:02,000\n\xE9\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    maak("a.srt", latijn);
+    maak("b.srt", goedSRT);
+    maak("c.srt", utf16);
+    maak("d.srt", "1\n00:00:01,000 --> 00:00:02,000\n\xFF\xFE\xFD\xFC\x80\x81 \xFF\n");
+
+    Uitkomst u = draai({ "--to", "vtt", "." });
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.fout,
+        pad("a.srt") + ": read as windows-1252\n" + pad("c.srt") + ": read as utf-16le\n"
+            + pad("d.srt")
+            + ": No mapping for the Unicode character exists in the target multi-byte code page "
+              "(the file is not UTF-8 and its encoding could not be told; name it with "
+              "--encoding)\n");
+    EXPECT_EQ(u.uit, "3 converted, 1 failed, 0 skipped, 0 without cues\n");
+    EXPECT_THAT(lees("a.vtt"), HasSubstr("na\xC3\xAFve caf\xC3\xA9\r\n"));
+    EXPECT_THAT(lees("c.vtt"), HasSubstr("00:00:01.000 --> 00:00:02.000\r\n\xC3\xA9\r\n"));
+
+    u = draai({ "--to", "vtt", "--encoding", "UTF-8", "a.srt", "b.srt", "c.srt" });
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.fout,
+        pad("a.srt")
+            + ": No mapping for the Unicode character exists in the target multi-byte code page\n"
+            + pad("c.srt") + ": read as utf-16le\n");
+
+    u = draai({ "--to", "vtt", "--encoding=koi8-r", "a.srt", "b.srt", "d.srt" });
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout,
+        pad("a.srt") + ": read as koi8-r\n" + pad("b.srt") + ": read as koi8-r\n" + pad("d.srt")
+            + ": read as koi8-r\n");
+    EXPECT_THAT(lees("a.vtt"), HasSubstr("na\xD0\x9Eve caf\xD0\x98\r\n"));
+
+    u = draai({ "--to", "vtt", "--encoding", "shift_jis", "d.srt" });
+    EXPECT_EQ(u.fout, pad("d.srt") + ": the file could not be read as shift_jis\n");
+}
 
 // With --output-dir the outputs are the ones that would lie beside the inputs, byte for
 // byte: a file named as a PATH straight in DIR, the files of a searched folder with their

@@ -106,7 +106,8 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
     const std::string in = f.in, uit = f.uit;
     maak("goed" + in, f.goed);
     maak("slecht" + in, f.slecht);
-    maak("latin1" + in, "1\n00:00:01,000 --> 00:00:02,000\nCaf\xE9\n");
+    // Bytes of no encoding that the detector can tell.
+    maak("latin1" + in, "1\n00:00:01,000 --> 00:00:02,000\n\xFF\xFE\xFD\xFC\x80\x81 \xFF\n");
     maak("zelfde" + uit, f.goed); // its output would be itself
     maak("bezet" + in, f.goed);
     fs::create_directory(map / ("bezet" + uit));
@@ -130,7 +131,8 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
     EXPECT_THAT(fouten,
         Contains(pad("latin1" + in)
             + ": No mapping for the Unicode character "
-              "exists in the target multi-byte code page"));
+              "exists in the target multi-byte code page (the file is not UTF-8 and its "
+              "encoding could not be told; name it with --encoding)"));
     EXPECT_THAT(
         fouten, Contains(pad("zelfde" + uit) + ": skipped: the output would replace the input"));
     EXPECT_THAT(fouten,
@@ -341,7 +343,8 @@ TEST_F(NothingLost, FailuresInTheMiddleKeepEveryOtherOutput)
         if (i == 4)
             maak(naam + ".srt", veleCues + naarVTT.slecht);
         else if (i == 7)
-            maak(naam + ".srt", veleCues + "00:00:10,000 --> 00:00:11,000\nCaf\xE9\n");
+            maak(
+                naam + ".srt", veleCues + "00:00:10,000 --> 00:00:11,000\n\xFF\xFE\x80\x81 \xFF\n");
         else {
             maak(naam + ".srt", "1\n00:00:01,000 --> 00:00:02,000\n" + naam + "\n");
             goed.push_back(naam);

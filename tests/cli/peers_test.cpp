@@ -139,8 +139,13 @@ bool gedocumenteerd(const std::string &regel, const std::string &invoer)
             && eindPad + 3 < rest.size())
             return true;
     }
+    if (begintMet(rest, "the file could not be read as ") || begintMet(rest, "read as "))
+        return true;
     for (const char *vast : { "No mapping for the Unicode character exists in the target "
                               "multi-byte code page",
+             "No mapping for the Unicode character exists in the target multi-byte code page "
+             "(the file is not UTF-8 and its encoding could not be told; name it with "
+             "--encoding)",
              "not found", "not a regular file", "skipped: the output would replace the input",
              "out of memory", geenCues })
         if (rest == vast)
@@ -222,11 +227,14 @@ protected:
         return gevallen;
     }
 
-    // A file failed when it has a message other than the note of an empty output.
+    // A file failed when it has a message other than the notes of an empty output and of
+    // the encoding it was read in.
     static bool mislukt(const Geval &g, const std::vector<std::string> &meldingen)
     {
-        return std::any_of(meldingen.begin(), meldingen.end(),
-            [&](const std::string &regel) { return regel != g.invoer.string() + ": " + geenCues; });
+        return std::any_of(meldingen.begin(), meldingen.end(), [&](const std::string &regel) {
+            return regel != g.invoer.string() + ": " + geenCues
+                && !begintMet(regel, g.invoer.string() + ": read as ");
+        });
     }
 
     // The rules for one file, once the run that converted it has ended by itself: a file

@@ -441,6 +441,7 @@ TEST_F(CueReading, InvalidUtf8LeavesTheCues)
     lees(s, "00:00:01,000 --> 00:00:02,000\nEen\n\n00:00:03,000 --> 00:00:04,000\nTwee\n");
     ASSERT_EQ(s.aantalCues, 2);
     const TCues voor = s.Cues;
+    s.codering = "utf-8";
     EXPECT_THROW(lees(s, "00:00:01,000 --> 00:00:02,000\ncaf\xE9\n", "fout.srt"), EEncodingError);
     EXPECT_EQ(s.aantalCues, 2);
     ASSERT_EQ(s.Cues.size(), voor.size());

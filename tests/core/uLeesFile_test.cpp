@@ -159,8 +159,6 @@ const OngeldigRij ongeldigRijen[] = {
     {"F5", "\xF5\x80\x80\x80"},
     {"FE", "\xFE"},
     {"FF", "\xFF"},
-    {"Utf16LeWithBom", std::string("\xFF\xFE" "a\x00\r\x00\n\x00", 8)},
-    {"Utf16BeWithBom", std::string("\xFE\xFF\x00" "a\x00\r\x00\n", 8)},
     {"ErrorAfterManyGoodLines", std::string(5000, '\n') + "goed\r\nfout\xE9\r\ngoed"},
 };
 // clang-format on
@@ -176,6 +174,8 @@ TEST_P(LeesFileInvalid, ReadsNothingAndKeepsTheCount)
 
     const std::u16string nieuw = alsNaam(schrijf("nieuw.en.srt", GetParam().bytes));
     f.fileNaam = nieuw;
+    // Read as UTF-8 only: detected, most of these would be read in some other encoding.
+    f.codering = "utf-8";
     EXPECT_THAT([&] { f.leesBestand(); },
         ::testing::ThrowsMessage<EEncodingError>(::testing::StrEq(
             "No mapping for the Unicode character exists in the target multi-byte code page")));
@@ -326,6 +326,7 @@ TEST_F(LeesFile, BlockBoundariesChangeNothing)
                 }
                 TLeesFile f;
                 f.fileNaam = alsNaam(schrijf("blok.srt", bytes));
+                f.codering = "utf-8";
                 if (fout) {
                     EXPECT_THROW(f.leesBestand(), EEncodingError) << voor;
                     continue;
