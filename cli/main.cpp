@@ -54,6 +54,7 @@ struct TOpdracht {
     std::optional<std::string> uitvoerMap; // as given, in bytes
     bool nietVervangen = false;
     bool metBom = true;
+    lumaro::TMooiKeuzes mooi;
 };
 
 const char *const gebruikTekst
@@ -95,6 +96,11 @@ const char *const gebruikTekst
       "                    message 'PATH: skipped: the output exists'\n"
       "  --no-bom          begin the outputs without the UTF-8 byte-order mark, which\n"
       "                    some players and tools do not expect\n"
+      "  --keep-annotations\n"
+      "                    keep bracketed annotations such as [door slams]\n"
+      "  --keep-lines      keep each cue whole with its own lines: no long cue is split\n"
+      "                    and no long line broken\n"
+      "  --keep-times      keep overlapping times as they are\n"
       "  --quiet           print neither progress nor the summary; all messages are\n"
       "                    still printed\n"
       "  --jobs N          convert N files at once (default: one for each processor\n"
@@ -312,6 +318,12 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             opdracht.nietVervangen = true;
         } else if (arg == "--no-bom") {
             opdracht.metBom = false;
+        } else if (arg == "--keep-annotations") {
+            opdracht.mooi.annotaties = false;
+        } else if (arg == "--keep-lines") {
+            opdracht.mooi.regels = false;
+        } else if (arg == "--keep-times") {
+            opdracht.mooi.tijden = false;
         } else if (isOptie(arg, "--output-dir")) {
             std::string waarde = optieWaarde(arg, "--output-dir", "a directory", argc, argv, i);
             if (waarde.empty())
@@ -506,6 +518,7 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
     lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
     keuzes.nietVervangen = opdracht.nietVervangen;
     keuzes.metBom = opdracht.metBom;
+    keuzes.mooi = opdracht.mooi;
     if (opdracht.uitvoerMap) {
         const std::string &gegeven = *opdracht.uitvoerMap;
         int fout = 0;

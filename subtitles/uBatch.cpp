@@ -203,6 +203,7 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     deSRTs.metBom = keuzes.metBom;
     deSRTs.vervangBestaand = !keuzes.nietVervangen;
     deSRTs.maakMappen = !keuzes.uitvoerMap.empty();
+    deSRTs.mooi = keuzes.mooi;
     try {
         if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel) == 0)
             return { TUitkomst::geenCues, geenCuesMelding };

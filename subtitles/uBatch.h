@@ -27,6 +27,8 @@ struct TBatchKeuzes {
     bool nietVervangen = false;
     /// Outputs begin with a UTF-8 byte-order mark.
     bool metBom = true;
+    /// What tidying does; all of it by default.
+    TMooiKeuzes mooi;
 };
 
 /// One input of a batch, in list order, as the plan leaves it.

@@ -251,8 +251,9 @@ size_t leesVerwijzing(std::u16string_view s, size_t i, std::u16string &uit)
 // The one pass of the reduction over a text, and over the ruby text inside it.
 class TReductie {
 public:
-    explicit TReductie(TDoel d)
+    explicit TReductie(TDoel d, bool brRegel)
         : doel(d)
+        , brAlsRegel(brRegel)
     { }
 
     void reduceer(std::u16string_view s, std::u16string &uit)
@@ -319,7 +320,7 @@ private:
             voegTagToe(uit, soort, s[i + 1] == u'/');
             break;
         case TTagSoort::regelbreuk:
-            uit.push_back(u' ');
+            uit.push_back(brAlsRegel ? u'|' : u' ');
             break;
         case TTagSoort::ruby: {
             const size_t e = rubyEind.vanaf(k + 1);
@@ -349,6 +350,7 @@ private:
     }
 
     TDoel doel;
+    bool brAlsRegel;
     bool codeGezien = false;
 };
 
@@ -437,9 +439,9 @@ void ruimOp(std::u16string &s)
 namespace {
 
 // Kept out of line: the few texts with markup pay for its frame, not every text.
-[[gnu::noinline]] int8_t reduceerVolledig(std::u16string &tekst, TDoel doel)
+[[gnu::noinline]] int8_t reduceerVolledig(std::u16string &tekst, TDoel doel, bool brAlsRegel)
 {
-    TReductie reductie(doel);
+    TReductie reductie(doel, brAlsRegel);
     std::u16string uit;
     uit.reserve(tekst.size());
     reductie.reduceer(tekst, uit);
@@ -453,16 +455,18 @@ namespace {
 
 int8_t reduceerTekst(std::u16string &tekst, TDoel doel)
 {
-    return heeftReductieWerk(tekst, doel) ? reduceerVolledig(tekst, doel) : 0;
+    return heeftReductieWerk(tekst, doel) ? reduceerVolledig(tekst, doel, false) : 0;
 }
 
-int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens)
+int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens, bool brAlsRegel)
 {
     // Nearly every text holds no markup character of either format and nothing to trim or
     // collapse: one scan tells that, and such a text is reduced to itself.
     zonderTekens = !tekst.empty() && !isWit(tekst.front()) && !isWit(tekst.back())
         && !bevatEenOfTweeSpaties<u'<', u'{', u'&', u'>'>(tekst);
-    return zonderTekens ? 0 : reduceerTekst(tekst, doel);
+    if (zonderTekens || !heeftReductieWerk(tekst, doel))
+        return 0;
+    return reduceerVolledig(tekst, doel, brAlsRegel);
 }
 
 namespace {
