@@ -7,10 +7,13 @@
 #include "uInputList.h"
 #include "uLeesSRTVTTs.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
+#include <QLocale>
 #include <QMainWindow>
+#include <QPalette>
 #include <QString>
 #include <QThreadPool>
 
@@ -43,21 +46,30 @@ class QToolBar;
 QString metPunt(const QString &melding);
 
 /// What the status cell of a grid row shows.
-enum class TRijStatus { leeg, ok, fout, overgeslagen, nietGevonden, geenCues };
+enum class TRijStatus { leeg, ok, fout, overgeslagen, nietGevonden, geenCues, nietGeconverteerd };
 
 /// The status of a row for an outcome of the batch; an outcome this window does not know is
 /// an error.
 TRijStatus statusVan(lumaro::TUitkomst uitkomst);
 
-/// The text of a status cell: "", "Ok", "Error", "Skipped", "Not found" or "No cues".
+/// The text of a status cell: "", "Ok", "Error", "Skipped", "Not found", "No cues" or "Not
+/// converted", in the window's language.
 QString statusTekst(TRijStatus status);
+
+/// The colour of a status text on a grid of this palette: darker shades on a light base,
+/// lighter ones on a dark base, each readable on it.
+QColor statusKleur(TRijStatus status, const QPalette &palet);
+
+/// The contrast ratio of two colours as WCAG 2.1 defines it, from 1 to 21.
+double contrast(const QColor &a, const QColor &b);
 
 /// The message of a failed or passed-over file as the window shows it: with a full stop, and
 /// " Line N." after it when the message is about line N of the input.
 QString meldingTekst(const lumaro::TResultaat &resultaat);
 
 /// The progress bar's text during a batch: "n of N", with the time left once the batch has
-/// run for half a second, estimated from the rows done so far.
+/// run for half a second, estimated from the rows done so far; `verstrekenMs` leaves out the
+/// time spent waiting on a question.
 QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar);
 
 /// A name or message as a message box or label shows it: control characters are written as
@@ -85,6 +97,12 @@ TVoorbeeld leesVoorbeeld(const QString &pad, qint64 limiet = voorbeeldLimiet);
 
 /// The line under a preview that shows only the beginning of its file.
 QString ingekortTekst(qint64 getoond, qint64 grootte);
+
+/// Installs the window's translation for the locale: Dutch for a Dutch one, English for any
+/// other; the Qt dialogs follow where Qt has their translation. Returns "nl" or "en".
+QString laadVertaling(const QLocale &taal);
+/// Removes the translation: the window shows its texts as the code writes them.
+void verwijderVertaling();
 
 /// The rich text of Help > About: version, licence and a short how-to.
 QString overTekst();
@@ -138,6 +156,15 @@ public:
     QAction *miUitvoerMap = nullptr;
     QAction *miBehouden = nullptr;
     QAction *miBom = nullptr;
+    QMenu *miMooi = nullptr;
+    QAction *miAnnotaties = nullptr;
+    QAction *miRegels = nullptr;
+    QAction *miTijden = nullptr;
+    QAction *miOverzicht = nullptr;
+    QAction *miVerwijder = nullptr;
+    QAction *miOpenMap = nullptr;
+    QAction *miKopieerPad = nullptr;
+    QLabel *laLeeg = nullptr;
     QMenu *miHelp = nullptr;
     QAction *miAbout = nullptr;
     QTabWidget *tcData = nullptr;
@@ -172,6 +199,8 @@ public:
     bool nietVervangen = false;
     /// Settings: outputs begin with a byte-order mark.
     bool metBom = true;
+    /// Settings › Tidying: what tidying does.
+    lumaro::TMooiKeuzes mooi;
 
     void FormCreate();
     void miExitClick();
@@ -200,6 +229,15 @@ public:
     /// Settings: keep existing outputs, and the byte-order mark; each follows its check mark.
     void miBehoudenClick();
     void miBomClick();
+    /// Settings › Tidying: each choice follows its check mark.
+    void miMooiClick();
+    /// Shows the summary of the last batch again.
+    void miOverzichtClick();
+    /// The selected rows: removed from the list, their folders opened, their input paths
+    /// copied one per line.
+    void miVerwijderClick();
+    void miOpenMapClick();
+    void miKopieerPadClick();
 
     /// Shows the About box: version, licence and a short how-to.
     void miAboutClick();
@@ -224,6 +262,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -255,6 +294,9 @@ private:
     /// The running batch, and what the window has shown of it so far.
     std::unique_ptr<TBatchWerk> batch;
     std::unique_ptr<TBatchStand> stand;
+    /// The summary of the last batch, shown again by miOverzicht.
+    QString laatsteKop;
+    QList<TOverzichtRegel> laatsteOverzicht;
     /// A worker has reported since the window last took the results.
     std::atomic<bool> uitslagGemeld { false };
     bool inToonUitslagen = false;
@@ -313,7 +355,14 @@ private:
     void zetKolommen();
     /// The status cell of a row: its text, picture and colour; `voorbeeld` holds the input
     /// and output paths of a row converted "Ok" in this window, which a click then shows.
-    void zetStatus(int rij, TRijStatus status, const QStringList &voorbeeld = {});
+    void zetStatus(
+        int rij, TRijStatus status, const QStringList &voorbeeld = {}, const QString &melding = {});
+    /// The status colours and the bar's pictures as the palette wants them.
+    void zetKleuren();
+    /// The rows selected in the grid, in list order.
+    QList<int> gekozenRijen() const;
+    /// The hint of an empty grid, shown while nothing is listed.
+    void zetLeegHint();
 
     void kiesBestanden(const TRichting &richting);
     void openMap(const TRichting &richting);
