@@ -1684,16 +1684,22 @@ void TformLumaro::vulRij(int rij, const TRichting &richting)
     zetStatus(rij, TRijStatus::leeg);
     zetCel(rij, scInput, qs(lumaro::naamDeel(u16(pad))));
     sgFiles->item(rij, scInput)->setToolTip(toonbaar(pad));
+    zetUitvoerCel(rij, richting);
+}
+
+void TformLumaro::zetUitvoerCel(int rij, const TRichting &richting)
+{
+    const QString &pad = deLeesFiles[rij];
     zetCel(rij, scOutput, uitvoerNaam(rij, richting));
+    // The whole path, where the cell may show only its end.
+    sgFiles->item(rij, scOutput)
+        ->setToolTip(toonbaar(
+            qs(lumaro::uitvoerVan(u16(pad), u16(zoekMapVan.value(pad)), batchKeuzes(richting)))));
 }
 
 QString TformLumaro::uitvoerNaam(int rij, const TRichting &richting) const
 {
     const QString &pad = deLeesFiles[rij];
-    // The whole path, where the cell may show only its end.
-    if (QTableWidgetItem *cel = sgFiles->item(rij, scOutput))
-        cel->setToolTip(toonbaar(
-            qs(lumaro::uitvoerVan(u16(pad), u16(zoekMapVan.value(pad)), batchKeuzes(richting)))));
     if (uitvoerMap.isEmpty())
         return qs(lumaro::veranderExtensie(lumaro::naamDeel(u16(pad)), richting.uitvoerExtensie));
     // Where the batch will write it, below the output folder that the header shows.
@@ -2048,7 +2054,7 @@ void TformLumaro::zetKeuzes()
                                                                : nullptr;
     if (richting)
         for (int rij = 0; rij < deLeesFiles.count() && rij < sgFiles->rowCount(); ++rij)
-            zetCel(rij, scOutput, uitvoerNaam(rij, *richting));
+            zetUitvoerCel(rij, *richting);
 }
 
 void TformLumaro::bewaarKeuzes()

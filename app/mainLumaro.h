@@ -371,6 +371,8 @@ private:
     /// The text of a row's output cell: the output's name, or with an output folder its path
     /// below that folder.
     QString uitvoerNaam(int rij, const TRichting &richting) const;
+    /// The output cell of a row: its name, and the whole path as its tooltip.
+    void zetUitvoerCel(int rij, const TRichting &richting);
     /// The choices of Settings for a batch in this direction.
     lumaro::TBatchKeuzes batchKeuzes(const TRichting &richting) const;
     /// One message for what a directory search met and could not take.

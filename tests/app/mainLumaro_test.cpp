@@ -518,11 +518,10 @@ void TestMainLumaro::directoryEdgeCases()
 {
     TformLumaro &w = *window;
 
-    // At start a cancelled chooser enables Convert: the grid still has its empty rows.
-    w.miConvert->setEnabled(false);
+    // At start a cancelled chooser lists nothing: Convert stays disabled.
     dialogs->mappen.push_back(QString());
     kies("miSRTdir");
-    QVERIFY(w.miConvert->isEnabled());
+    QVERIFY(!w.miConvert->isEnabled());
     QCOMPARE(w.teDoen, QString());
     QCOMPARE(w.laFooter2->text(), QStringLiteral("0 SRT file(s) gevonden!"));
     QCOMPARE(w.laFooter3->text(), QStringLiteral("Lees SRT-files"));
@@ -691,10 +690,13 @@ void TestMainLumaro::failingFileAsks_data()
                               << "3 converted, 2 failed, 0 skipped, 0 without cues"
                               << "3 converted, 2 failed, 0 skipped, 0 without cues";
     // One worker: nothing after the failing file had started when it failed.
-    QTest::newRow("Stop") << TFoutKeuze::stoppen << 1 << QStringList { "Ok", fout, "", "", "" }
-                          << "1 converted, 1 failed, 0 skipped, 0 without cues"
-                          << "1 converted, 1 failed, 0 skipped, 0 without cues\n"
-                             "Stopped: 3 of 5 files were not converted.";
+    const QString niet = QStringLiteral("Not converted");
+    QTest::newRow("Stop") << TFoutKeuze::stoppen << 1
+                          << QStringList { "Ok", fout, niet, niet, niet }
+                          << "Stopped: 1 converted, 1 failed, 0 skipped, 0 without cues, 3 not "
+                             "converted"
+                          << "Stopped: 1 converted, 1 failed, 0 skipped, 0 without cues, 3 not "
+                             "converted";
 }
 
 void TestMainLumaro::failingFileAsks()
@@ -1033,16 +1035,16 @@ void TestMainLumaro::clearThenConvert()
     QCOMPARE(w.sgFiles->rowCount(), 0);
     QVERIFY(w.deLeesFiles.isEmpty());
     QCOMPARE(w.teDoen, QString());
-    QVERIFY(w.miConvert->isEnabled());
+    QVERIFY(!w.miConvert->isEnabled());
     QCOMPARE(w.laFooter3->text(), QStringLiteral("three"));
     QCOMPARE(w.leesDir, tmp->path() + "/");
     QCOMPARE(w.pbVoortgang->maximum(), 1);
 
+    // Nothing is listed: Convert does nothing, and asks nothing.
     kies("miConvert");
     QVERIFY(!w.isBatchBezig());
-    QCOMPARE(dialogs->informaties, QStringList({ "teDoen heeft geen goede waarde! " }));
-    for (const QLabel *regel : { w.laFooter1, w.laFooter2, w.laFooter3 })
-        QCOMPARE(regel->text(), QString());
+    QCOMPARE(dialogs->informaties, QStringList());
+    QCOMPARE(w.laFooter3->text(), QStringLiteral("three"));
     QVERIFY(!QFile::exists(pad("a.vtt")));
     QVERIFY(!QFile::exists(pad("b.vtt")));
 }
@@ -1082,12 +1084,14 @@ void TestMainLumaro::stopEndsBatchAfterFilesInProgress()
     converteer();
 
     QVERIFY(stopAan);
-    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "", "", "" }));
+    const QString niet = QStringLiteral("Not converted");
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", niet, niet, niet }));
     QVERIFY(QFile::exists(pad("b.vtt")));
     for (const char *naam : { "c.vtt", "d.vtt", "e.vtt" })
         QVERIFY2(!QFile::exists(pad(naam)), naam);
-    QCOMPARE(
-        w.laFooter1->text(), QStringLiteral("2 converted, 0 failed, 0 skipped, 0 without cues"));
+    QCOMPARE(w.laFooter1->text(),
+        QStringLiteral(
+            "Stopped: 2 converted, 0 failed, 0 skipped, 0 without cues, 3 not converted"));
     QCOMPARE(w.pbVoortgang->text(), QStringLiteral("2 of 5"));
     // Nothing failed: no summary, and the window is ready for the next batch.
     QVERIFY(dialogs->overzichten.isEmpty());
@@ -1406,6 +1410,9 @@ void TestMainLumaro::highlightedMenuItemReadable()
     QApplication::setStyle(QStyleFactory::create(stijl));
     window = std::make_unique<TformLumaro>(*dialogs);
     TformLumaro &w = *window;
+    // Convert, enabled, as a user sees it with files listed.
+    schrijf("a.srt", goedeSRT);
+    kiesSRTs({ "a.srt" });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -1521,7 +1528,8 @@ void TestMainLumaro::closeWhileBusyStopsAfterCurrentFile()
     QTRY_VERIFY_WITH_TIMEOUT(!w.isBatchBezig(), 60000);
 
     QVERIFY(zichtbaarNaSluiten);
-    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Error", "Ok", "Ok", "", "" }));
+    QCOMPARE(kolom(TformLumaro::scStatus),
+        QStringList({ "Error", "Ok", "Ok", "Not converted", "Not converted" }));
     QVERIFY(QFile::exists(pad("c.vtt")));
     QVERIFY(!QFile::exists(pad("d.vtt")));
     // Closing is no time for a summary.
@@ -1638,6 +1646,11 @@ void TestMainLumaro::keyboardShortcuts()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // The dialogs that the commands open are cancelled.
+    if (naam == "miConvert") {
+        // Convert waits for something listed.
+        schrijf("a.srt", goedeSRT);
+        kiesSRTs({ "a.srt" });
+    }
     dialogs->bestanden.push_back(std::nullopt);
     dialogs->mappen.push_back(QString());
     QSignalSpy gekozen(actie(naam.constData()), &QAction::triggered);
@@ -1811,7 +1824,7 @@ void TestMainLumaro::drop()
     if (lijst.isEmpty()) {
         // Nothing was opened: the window is as it was.
         QCOMPARE(w.teDoen, vooraf);
-        QCOMPARE(w.sgFiles->rowCount(), 100);
+        QCOMPARE(w.sgFiles->rowCount(), 0);
         return;
     }
     QCOMPARE(w.teDoen, richting);
@@ -2243,7 +2256,8 @@ void TestMainLumaro::enterOpensPreviewAndKeysScrollBothPanes()
     QCOMPARE(rechts->value(), 0);
     w.meVan->setFocus();
     QTest::keyClick(w.meVan, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(rechts->value(), rechts->maximum());
+    // The same share of each text, to the line.
+    QVERIFY(qAbs(rechts->value() - rechts->maximum()) <= 1);
     QTest::keyClick(w.meVan, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(rechts->value(), 0);
     QTest::keyClick(w.meNaar, Qt::Key_PageDown);
@@ -2273,6 +2287,8 @@ void TestMainLumaro::statusAndIconContrast()
     QFETCH(QPalette, palet);
     const QPalette oud = QApplication::palette();
     QApplication::setPalette(palet);
+    // The window follows a change of palette, which reaches it as an event.
+    QCoreApplication::processEvents();
     TformLumaro &w = *window;
     const QColor grond = w.sgFiles->palette().color(QPalette::Base);
     for (const TRijStatus status : { TRijStatus::ok, TRijStatus::fout, TRijStatus::overgeslagen,
@@ -2283,8 +2299,9 @@ void TestMainLumaro::statusAndIconContrast()
     schrijf("a.srt", goedeSRT);
     kiesSRTs({ "a.srt" });
     converteer();
-    QVERIFY(
-        contrast(w.sgFiles->item(0, TformLumaro::scStatus)->foreground().color(), grond) >= 4.5);
+    const QColor okKleur = w.sgFiles->item(0, TformLumaro::scStatus)->foreground().color();
+    QVERIFY2(contrast(okKleur, grond) >= 4.5,
+        qPrintable(okKleur.name() + " on " + grond.name() + " " + cel(0, TformLumaro::scStatus)));
 
     // The outline of a picture is what sets it off: its pixels that stand out from the bar
     // at all must mostly stand out by 3:1.

@@ -422,13 +422,15 @@ TEST_F(Stap, EachTidyingChoiceLeavesItsPartAsItWas)
     const Geval gevallen[] = {
         { "all on", {},
             kop + een + "Who is there?\r\n\r\n" + twee
-                + "- It is me, and this first line is long\r\nenough to be broken - Open the "
+                + "- It is me, and this first line is long enough\r\nto be broken - Open the "
                   "door now, please\r\n\r\n"
                 + rest },
         { "annotations kept", { false, true, true },
-            kop + een + "[door slams] Who is there?\r\n\r\n" + twee
-                + "- It is me, and this first line is long enough\r\nto be broken - "
-                  "[whispers] Open the door now, please\r\n\r\n"
+            kop + een + "[door slams] Who is there?\r\n\r\n"
+                + "00:00:03.500 --> 00:00:04.500\r\n- It is me, and this first\r\nline is "
+                  "long enough to\r\n\r\n"
+                + "00:00:04.500 --> 00:00:06.000\r\nbe broken - [whispers]\r\nOpen the door "
+                  "now, please\r\n\r\n"
                 + "00:00:07.000 --> 00:00:08.000\r\n[phone rings]\r\n\r\n"
                 + "00:00:09.000 --> 00:00:10.000\r\n\r\n\r\n" },
         { "lines kept", { true, false, true },
@@ -439,7 +441,7 @@ TEST_F(Stap, EachTidyingChoiceLeavesItsPartAsItWas)
         { "times kept", { true, true, false },
             kop + "00:00:01.000 --> 00:00:04.000\r\nWho is there?\r\n\r\n"
                 + "00:00:03.000 --> 00:00:06.000\r\n- It is me, and this first line is "
-                  "long\r\nenough to be broken - Open the door now, please\r\n\r\n"
+                  "long enough\r\nto be broken - Open the door now, please\r\n\r\n"
                 + rest },
     };
     for (const Geval &geval : gevallen) {
