@@ -796,7 +796,10 @@ QWidget *TformLumaro::maakBestandenTab()
         "miKopieerPad", tr("&Copy path"), QKeySequence::Copy, &TformLumaro::miKopieerPadClick);
     sgFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    // Centred in the grid's visible part whatever its size.
+    auto *leegVak = new QVBoxLayout(sgFiles->viewport());
     laLeeg = new QLabel(sgFiles->viewport());
+    leegVak->addWidget(laLeeg);
     laLeeg->setObjectName(QStringLiteral("laLeeg"));
     laLeeg->setAlignment(Qt::AlignCenter);
     laLeeg->setWordWrap(true);
@@ -1160,7 +1163,6 @@ void TformLumaro::zetLeegHint()
                             miVTTfiles->shortcut().toString(QKeySequence::NativeText),
                             miSRTdir->shortcut().toString(QKeySequence::NativeText),
                             miVTTdir->shortcut().toString(QKeySequence::NativeText)));
-    laLeeg->setGeometry(sgFiles->viewport()->rect().adjusted(20, 20, -20, -20));
     laLeeg->setVisible(sgFiles->rowCount() == 0);
 }
 

@@ -128,7 +128,7 @@ private:
                 // "Skip all": the other failures go to the summary. The About box has one
                 // button.
                 for (QAbstractButton *knop : box->buttons())
-                    if (knop->text() == QLatin1String("Skip all"))
+                    if (knop->text() == QCoreApplication::translate("TQtDialogs", "Skip all"))
                         knop->click();
                 if (box->buttons().size() == 1)
                     box->accept();
