@@ -54,6 +54,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(LUMARO_VERSION));
     // Lets a Wayland desktop find the installed .desktop file, and with it the icon.
     QApplication::setDesktopFileName(QStringLiteral(LUMARO_APP_ID));
+    // The window speaks the system's language where it has it, English otherwise.
+    laadVertaling(QLocale());
 
     TQtDialogs dialogs;
     TformLumaro venster(dialogs);

@@ -68,6 +68,9 @@ public:
     /// which the user can select and copy.
     virtual void toonOverzicht(const QString &kop, const QList<TOverzichtRegel> &regels) = 0;
 
+    /// Opens a folder through the desktop (its file manager).
+    virtual void openMap(const QString &map) = 0;
+
     /// Processes the pending messages and returns.
     virtual void verwerkBerichten() = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,12 +21,15 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -44,6 +48,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -71,34 +76,35 @@ struct TformLumaro::TRichting {
     const char *batchTekst;
 };
 
+// The texts go through tr() where they are shown; a count is %n, for the plural forms.
 const TformLumaro::TRichting TformLumaro::srtNaarVtt {
     .vanSRT = true,
     .filterIndex = 1,
-    .dialoogTitel = "Open SRT-Files",
+    .dialoogTitel = QT_TRANSLATE_NOOP("TformLumaro", "Open SRT-Files"),
     .teDoen = "srt",
     .invoerExtensie = u".srt",
     .uitvoerExtensie = u".vtt",
-    .eenTitel = "Lees SRT-files",
-    .mapCaption = "Select your basis SRT-reading directory ",
+    .eenTitel = QT_TRANSLATE_NOOP("TformLumaro", "Lees SRT-files"),
+    .mapCaption = QT_TRANSLATE_NOOP("TformLumaro", "Select your basis SRT-reading directory "),
     .titelNaZoeken = "SRT -> VTT",
-    .gevondenTijdensVullen = " SRT-Files found",
-    .gevonden = " SRT file(s) gevonden!",
-    .batchTekst = " files from SRT to VTT",
+    .gevondenTijdensVullen = QT_TRANSLATE_N_NOOP("TformLumaro", "%n SRT-Files found"),
+    .gevonden = QT_TRANSLATE_N_NOOP("TformLumaro", "%n SRT file(s) gevonden!"),
+    .batchTekst = QT_TRANSLATE_N_NOOP("TformLumaro", "%n files from SRT to VTT"),
 };
 
 const TformLumaro::TRichting TformLumaro::vttNaarSrt {
     .vanSRT = false,
     .filterIndex = 2,
-    .dialoogTitel = "Open VTT-Files",
+    .dialoogTitel = QT_TRANSLATE_NOOP("TformLumaro", "Open VTT-Files"),
     .teDoen = "vtt",
     .invoerExtensie = u".vtt",
     .uitvoerExtensie = u".srt",
-    .eenTitel = "Lees VTT-files",
-    .mapCaption = "Select your basis VTT-reading directory ",
+    .eenTitel = QT_TRANSLATE_NOOP("TformLumaro", "Lees VTT-files"),
+    .mapCaption = QT_TRANSLATE_NOOP("TformLumaro", "Select your basis VTT-reading directory "),
     .titelNaZoeken = "VTT -> SRT",
-    .gevondenTijdensVullen = " VTT-Files found",
-    .gevonden = " VTT file(s)",
-    .batchTekst = " files from VTT to SRT",
+    .gevondenTijdensVullen = QT_TRANSLATE_N_NOOP("TformLumaro", "%n VTT-Files found"),
+    .gevonden = QT_TRANSLATE_N_NOOP("TformLumaro", "%n VTT file(s)"),
+    .batchTekst = QT_TRANSLATE_N_NOOP("TformLumaro", "%n files from VTT to SRT"),
 };
 
 // While a directory fill processes messages, the commands that would empty or replace the
@@ -133,6 +139,8 @@ struct TformLumaro::TBatchStand {
     bool vragen = true;
     bool gestopt = false;
     QElapsedTimer klok;
+    /// The time spent waiting on the question about a failure, which the estimate leaves out.
+    qint64 vraagMs = 0;
     QList<TOverzichtRegel> overzicht;
 };
 
@@ -175,11 +183,28 @@ private:
     F actie;
 };
 
-QPixmap tekenPlaatje(const QString &naam, QSize grootte, qreal schaal)
+// On a dark bar the dark outlines of the bar's pictures would vanish: they take the colour of
+// the bar's text, and the red ones a lighter red.
+QByteArray plaatjeSvg(const QString &naam, const QPalette &palet)
+{
+    QFile bestand(QStringLiteral(":/images/%1.svg").arg(naam));
+    QByteArray svg = bestand.open(QIODevice::ReadOnly) ? bestand.readAll() : QByteArray();
+    if (palet.color(QPalette::Window).lightness() >= 128)
+        return svg;
+    const QByteArray tekst = palet.color(QPalette::WindowText).name().toUpper().toLatin1();
+    for (const char *donker : { "#333333", "#555555", "#000000" })
+        svg.replace(donker, tekst);
+    for (const char *rood : { "#C62828", "#7F1010" })
+        svg.replace(rood, "#E57373");
+    return svg;
+}
+
+QPixmap tekenPlaatje(const QString &naam, QSize grootte, qreal schaal,
+    const QPalette &palet = QPalette(QColor(0xEF, 0xEF, 0xEF)))
 {
     QPixmap pixmap(grootte * schaal);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(naam));
+    QSvgRenderer renderer(plaatjeSvg(naam, palet));
     QPainter painter(&pixmap);
     renderer.render(&painter);
     painter.end();
@@ -187,11 +212,11 @@ QPixmap tekenPlaatje(const QString &naam, QSize grootte, qreal schaal)
     return pixmap;
 }
 
-QIcon maakIcoon(const QString &naam)
+QIcon maakIcoon(const QString &naam, const QPalette &palet)
 {
     QIcon icoon;
     for (const int maat : { 16, 24, 32, 48 })
-        icoon.addPixmap(tekenPlaatje(naam, QSize(maat, maat), 1.0));
+        icoon.addPixmap(tekenPlaatje(naam, QSize(maat, maat), 1.0, palet));
     return icoon;
 }
 
@@ -291,26 +316,39 @@ private:
     }
 };
 
-// How a status cell looks, and the message of a row when the core gives none.
+// How a status cell looks, and the message of a row when the core gives none (in English, as
+// the core's messages are). Each colour has a shade for a light base and one for a dark base.
 struct TStatusBeeld {
     const char *tekst;
     const char *plaatje;
-    QRgb kleur;
+    QRgb licht;
+    QRgb donker;
     const char *melding;
 };
 
 const TStatusBeeld &statusBeeld(TRijStatus status)
 {
     static const TStatusBeeld beelden[] = {
-        { "", nullptr, 0, "" },
-        { "Ok", "status-ok", 0x1E7B34, "" },
-        { "Error", "status-error", 0xC0392B, "the conversion failed" },
-        { "Skipped", "status-skipped", 0x5F6368, "skipped" },
-        { "Not found", "status-not-found", 0xB35C00, "not found" },
-        { "No cues", "status-no-cues", 0x2763A8, "no cues found; the output is empty" },
+        { "", nullptr, 0, 0, "" },
+        { QT_TRANSLATE_NOOP("TformLumaro", "Ok"), "status-ok", 0x1E7B34, 0x5DD47A, "" },
+        { QT_TRANSLATE_NOOP("TformLumaro", "Error"), "status-error", 0xC0392B, 0xFF8A7A,
+            "the conversion failed" },
+        { QT_TRANSLATE_NOOP("TformLumaro", "Skipped"), "status-skipped", 0x5F6368, 0xB8BCC2,
+            "skipped" },
+        { QT_TRANSLATE_NOOP("TformLumaro", "Not found"), "status-not-found", 0xB35C00, 0xFFB35C,
+            "not found" },
+        { QT_TRANSLATE_NOOP("TformLumaro", "No cues"), "status-no-cues", 0x2763A8, 0x8AB8FF,
+            "no cues found; the output is empty" },
+        { QT_TRANSLATE_NOOP("TformLumaro", "Not converted"), nullptr, 0x6B6B6B, 0xA8A8A8, "" },
     };
     return beelden[static_cast<int>(status)];
 }
+
+// The bar's pictures, and the status pictures of the grid.
+constexpr const char *balkPlaatjes[] = { "door-exit", "file-sketch-with-text-lines",
+    "open-folder-outline", "ic_import_export_black_48dp", "stop-sign" };
+constexpr const char *statusPlaatjes[]
+    = { "status-ok", "status-error", "status-skipped", "status-not-found", "status-no-cues" };
 
 // The window's memory between runs, under the organisation and application names of the
 // program's start.
@@ -323,6 +361,9 @@ constexpr auto sleutelUitvoerMap = QLatin1String("uitvoer/map");
 constexpr auto sleutelBehouden = QLatin1String("uitvoer/behouden");
 constexpr auto sleutelBom = QLatin1String("uitvoer/bom");
 constexpr auto sleutelCodering = QLatin1String("invoer/codering");
+constexpr auto sleutelAnnotaties = QLatin1String("mooi/annotaties");
+constexpr auto sleutelRegels = QLatin1String("mooi/regels");
+constexpr auto sleutelTijden = QLatin1String("mooi/tijden");
 
 // The local files and folders of a drop, without a trailing "/"; nothing when it holds
 // anything else, such as a web address.
@@ -383,7 +424,26 @@ TRijStatus statusVan(lumaro::TUitkomst uitkomst)
 
 QString statusTekst(TRijStatus status)
 {
-    return QLatin1String(statusBeeld(status).tekst);
+    return QCoreApplication::translate("TformLumaro", statusBeeld(status).tekst);
+}
+
+QColor statusKleur(TRijStatus status, const QPalette &palet)
+{
+    const TStatusBeeld &beeld = statusBeeld(status);
+    return QColor(palet.color(QPalette::Base).lightness() < 128 ? beeld.donker : beeld.licht);
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminantie = [](const QColor &c) {
+        const auto kanaal = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * kanaal(c.redF()) + 0.7152 * kanaal(c.greenF()) + 0.0722 * kanaal(c.blueF());
+    };
+    const double la = luminantie(a);
+    const double lb = luminantie(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 const TCoderingKeuze gewoneCoderingen[18] = {
@@ -431,23 +491,66 @@ QString meldingTekst(const lumaro::TResultaat &resultaat)
 
 QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar)
 {
-    QString tekst = QStringLiteral("%1 of %2").arg(getoond).arg(aantal);
+    QString tekst = QCoreApplication::translate("TformLumaro", "%1 of %2").arg(getoond).arg(aantal);
     if (klaar || getoond <= 0 || getoond >= aantal || verstrekenMs < 500)
         return tekst;
     const qint64 seconden = (verstrekenMs * (aantal - getoond) / getoond + 999) / 1000;
     QString rest;
     if (seconden < 60)
-        rest = QStringLiteral("%1 s").arg(seconden);
+        rest = QCoreApplication::translate("TformLumaro", "%1 s").arg(seconden);
     else if (seconden < 3600)
-        rest = QStringLiteral("%1 min %2 s").arg(seconden / 60).arg(seconden % 60);
+        rest = QCoreApplication::translate("TformLumaro", "%1 min %2 s")
+                   .arg(seconden / 60)
+                   .arg(seconden % 60);
     else
-        rest = QStringLiteral("%1 h %2 min").arg(seconden / 3600).arg(seconden / 60 % 60);
-    return tekst + QStringLiteral(", about %1 left").arg(rest);
+        rest = QCoreApplication::translate("TformLumaro", "%1 h %2 min")
+                   .arg(seconden / 3600)
+                   .arg(seconden / 60 % 60);
+    return tekst + QCoreApplication::translate("TformLumaro", ", about %1 left").arg(rest);
+}
+
+namespace {
+
+QTranslator &eigenVertaler()
+{
+    static QTranslator vertaler;
+    return vertaler;
+}
+
+QTranslator &qtVertaler()
+{
+    static QTranslator vertaler;
+    return vertaler;
+}
+
+} // namespace
+
+void verwijderVertaling()
+{
+    QCoreApplication::removeTranslator(&eigenVertaler());
+    QCoreApplication::removeTranslator(&qtVertaler());
+}
+
+QString laadVertaling(const QLocale &taal)
+{
+    verwijderVertaling();
+    QTranslator &eigen = eigenVertaler();
+    QTranslator &vanQt = qtVertaler();
+    // English where the locale asks for neither language.
+    if (!eigen.load(taal, QStringLiteral("lumaro"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        (void)eigen.load(QStringLiteral(":/i18n/lumaro_en.qm"));
+    QCoreApplication::installTranslator(&eigen);
+    const QString gekozen = eigen.language().startsWith(QLatin1String("nl")) ? QStringLiteral("nl")
+                                                                             : QStringLiteral("en");
+    if (vanQt.load(QLocale(gekozen), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&vanQt);
+    return gekozen;
 }
 
 QString overTekst()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("TformLumaro",
         "<h3>Lumaro %1</h3>"
         "<p>Converts subtitle files between SubRip (.srt) and WebVTT (.vtt), a whole folder at "
         "a time, and tidies the cues on the way.</p>"
@@ -472,7 +575,7 @@ QString overTekst()
 QString ingekortTekst(qint64 getoond, qint64 grootte)
 {
     const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); };
-    return QStringLiteral("[Only the first %1 MB of %2 MB are shown.]")
+    return QCoreApplication::translate("TformLumaro", "[Only the first %1 MB of %2 MB are shown.]")
         .arg(mb(getoond), mb(grootte));
 }
 
@@ -619,8 +722,8 @@ void TformLumaro::maakControls()
     kolom->addWidget(mbFromTo);
     tcData = new QTabWidget(midden);
     tcData->setObjectName(QStringLiteral("tcData"));
-    tcData->addTab(maakBestandenTab(), QStringLiteral("Convert"));
-    tcData->addTab(maakVoorbeeldTab(), QStringLiteral("View"));
+    tcData->addTab(maakBestandenTab(), tr("Convert"));
+    tcData->addTab(maakVoorbeeldTab(), tr("View"));
     tcData->setCurrentWidget(tiConvert);
     kolom->addWidget(tcData, 1);
     kolom->addWidget(maakVoortgang(midden));
@@ -688,10 +791,14 @@ QWidget *TformLumaro::maakBestandenTab()
     tiConvert->setObjectName(QStringLiteral("tiConvert"));
     auto *convertKolom = new QVBoxLayout(tiConvert);
     convertKolom->setContentsMargins(0, 0, 0, 0);
-    sgFiles = new QTableWidget(100, 4, tiConvert);
+    // No rows until something is listed: empty rows would look like files.
+    sgFiles = new QTableWidget(0, 4, tiConvert);
     sgFiles->setObjectName(QStringLiteral("sgFiles"));
-    sgFiles->setHorizontalHeaderLabels({ QStringLiteral("#"), QStringLiteral("Status"),
-        QStringLiteral("Input-file(s) ()"), QStringLiteral("Output-file(s) ()") });
+    sgFiles->setHorizontalHeaderLabels(
+        { QStringLiteral("#"), tr("Status"), tr("Input-file(s) ()"), tr("Output-file(s) ()") });
+    // The end of a name (episode, language, extension) tells files apart: the middle goes.
+    sgFiles->setTextElideMode(Qt::ElideMiddle);
+    sgFiles->setWordWrap(false);
     sgFiles->verticalHeader()->hide();
     // Rows as high as a line of text and the status picture, with a little air.
     const int rijHoogte = qMax(sgFiles->fontMetrics().height(),
@@ -715,6 +822,35 @@ QWidget *TformLumaro::maakBestandenTab()
         voerUit([=, this] { sgFilesCellDblClick(kolomNr, rij); });
     });
     convertKolom->addWidget(sgFiles);
+
+    // What the selected rows offer, in the grid's context menu and by key.
+    const auto rijActie = [this](const char *naam, const QString &tekst, const QKeySequence &toets,
+                              void (TformLumaro::*handler)()) {
+        auto *actie = new QAction(tekst, sgFiles);
+        actie->setObjectName(QLatin1String(naam));
+        actie->setShortcut(toets);
+        actie->setShortcutContext(Qt::WidgetShortcut);
+        sgFiles->addAction(actie);
+        verbind(actie, handler);
+        return actie;
+    };
+    miVerwijder = rijActie("miVerwijder", tr("&Remove from list"), QKeySequence::Delete,
+        &TformLumaro::miVerwijderClick);
+    miOpenMap = rijActie(
+        "miOpenMap", tr("Open containing &folder"), QKeySequence(), &TformLumaro::miOpenMapClick);
+    miKopieerPad = rijActie(
+        "miKopieerPad", tr("&Copy path"), QKeySequence::Copy, &TformLumaro::miKopieerPadClick);
+    sgFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // Centred in the grid's visible part whatever its size.
+    auto *leegVak = new QVBoxLayout(sgFiles->viewport());
+    laLeeg = new QLabel(sgFiles->viewport());
+    leegVak->addWidget(laLeeg);
+    laLeeg->setObjectName(QStringLiteral("laLeeg"));
+    laLeeg->setAlignment(Qt::AlignCenter);
+    laLeeg->setWordWrap(true);
+    laLeeg->setForegroundRole(QPalette::PlaceholderText);
+    laLeeg->setAttribute(Qt::WA_TransparentForMouseEvents);
     return tiConvert;
 }
 
@@ -764,6 +900,16 @@ QWidget *TformLumaro::maakVoorbeeldTab()
         [this] { scrollMee(meVan, meNaar); });
     connect(meNaar->verticalScrollBar(), &QScrollBar::valueChanged, this,
         [this] { scrollMee(meNaar, meVan); });
+    // Moved by the keyboard, the text edit sets its bar with the bar's signals blocked; it
+    // still asks for the scrolled part to be redrawn.
+    connect(meVan, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
+        if (dy != 0)
+            scrollMee(meVan, meNaar);
+    });
+    connect(meNaar, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
+        if (dy != 0)
+            scrollMee(meNaar, meVan);
+    });
     viewRij->addWidget(Splitter1);
     return tiView;
 }
@@ -784,7 +930,7 @@ QWidget *TformLumaro::maakMapRegel(QWidget *ouder)
     auto *mapVak = new QWidget(ouder);
     auto *mapRij = new QHBoxLayout(mapVak);
     mapRij->setContentsMargins(10, 5, 10, 5);
-    edLeesDir = new QLineEdit(QStringLiteral("Lees Directory"), mapVak);
+    edLeesDir = new QLineEdit(tr("Lees Directory"), mapVak);
     edLeesDir->setObjectName(QStringLiteral("edLeesDir"));
     edLeesDir->setFixedHeight(21);
     edLeesDir->setAcceptDrops(false);
@@ -818,10 +964,10 @@ QWidget *TformLumaro::maakVoet(QWidget *ouder)
 
 void TformLumaro::maakMenu()
 {
-    for (const char *naam : { "door-exit", "file-sketch-with-text-lines", "open-folder-outline",
-             "ic_import_export_black_48dp", "stop-sign", "status-ok", "status-error",
-             "status-skipped", "status-not-found", "status-no-cues" })
-        ImageLijst.insert(QLatin1String(naam), maakIcoon(QLatin1String(naam)));
+    for (const char *naam : statusPlaatjes)
+        ImageLijst.insert(QLatin1String(naam), maakIcoon(QLatin1String(naam), palette()));
+    for (const char *naam : balkPlaatjes)
+        ImageLijst.insert(QLatin1String(naam), maakIcoon(QLatin1String(naam), palette()));
 
     mbFromTo = new QMenuBar(centralWidget());
     mbFromTo->setObjectName(QStringLiteral("mbFromTo"));
@@ -846,40 +992,39 @@ void TformLumaro::maakMenu()
         const QKeySequence eigen(toets);
         return eigen.isEmpty() ? anders : eigen;
     };
-    miExit = maakItem("miExit", QStringLiteral("E&xit"), "door-exit",
+    miExit = maakItem("miExit", tr("E&xit"), "door-exit",
         standaard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
-    miClear = maakItem("miClear", QStringLiteral("&Clear"), "file-sketch-with-text-lines",
-        QKeySequence(Qt::CTRL | Qt::Key_L));
-    miOpen = new QMenu(QStringLiteral("&Open"), mbFromTo);
+    miClear = maakItem(
+        "miClear", tr("&Clear"), "file-sketch-with-text-lines", QKeySequence(Qt::CTRL | Qt::Key_L));
+    miOpen = new QMenu(tr("&Open"), mbFromTo);
     miOpen->setObjectName(QStringLiteral("miOpen"));
     miOpen->setIcon(ImageLijst.value(QStringLiteral("open-folder-outline")));
-    miSRTfiles = maakItem("miSRTfiles", QStringLiteral("&SRT (files)"), nullptr,
+    miSRTfiles = maakItem("miSRTfiles", tr("&SRT (files)"), nullptr,
         standaard(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
-    miSRTdir = maakItem(
-        "miSRTdir", QStringLiteral("SRT (&dir)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_D));
-    miVTTfiles = maakItem("miVTTfiles", QStringLiteral("&VTT (files)"), nullptr,
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    miVTTdir = maakItem("miVTTdir", QStringLiteral("VTT (d&ir)"), nullptr,
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    miSRTdir = maakItem("miSRTdir", tr("SRT (&dir)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_D));
+    miVTTfiles = maakItem(
+        "miVTTfiles", tr("&VTT (files)"), nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    miVTTdir = maakItem(
+        "miVTTdir", tr("VTT (d&ir)"), nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     miOpen->addActions({ miSRTfiles, miSRTdir, miVTTfiles, miVTTdir });
-    miConvert = maakItem("miConvert", QStringLiteral("Con&vert"), "ic_import_export_black_48dp",
+    miConvert = maakItem("miConvert", tr("Con&vert"), "ic_import_export_black_48dp",
         QKeySequence(Qt::CTRL | Qt::Key_R));
-    miStop = maakItem("miStop", QStringLiteral("&Stop"), "stop-sign", QKeySequence(Qt::Key_Escape));
+    miStop = maakItem("miStop", tr("&Stop"), "stop-sign", QKeySequence(Qt::Key_Escape));
     miStop->setEnabled(false);
-    miSettings = new QMenu(QStringLiteral("Se&ttings"), mbFromTo);
+    miSettings = new QMenu(tr("Se&ttings"), mbFromTo);
     miSettings->setObjectName(QStringLiteral("miSettings"));
-    miNaastInvoer = maakItem("miNaastInvoer", QStringLiteral("Outputs &beside their inputs"),
-        nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    miUitvoerMap = maakItem("miUitvoerMap", QStringLiteral("Outputs into a &folder\u2026"), nullptr,
+    miNaastInvoer = maakItem("miNaastInvoer", tr("Outputs &beside their inputs"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    miUitvoerMap = maakItem("miUitvoerMap", tr("Outputs into a &folder\u2026"), nullptr,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     auto *waar = new QActionGroup(miSettings);
     for (QAction *keuze : { miNaastInvoer, miUitvoerMap }) {
         keuze->setCheckable(true);
         waar->addAction(keuze);
     }
-    miBehouden = maakItem("miBehouden", QStringLiteral("&Keep existing outputs"), nullptr,
+    miBehouden = maakItem("miBehouden", tr("&Keep existing outputs"), nullptr,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
-    miBom = maakItem("miBom", QStringLiteral("Byte-order &mark at the start"), nullptr,
+    miBom = maakItem("miBom", tr("Byte-order &mark at the start"), nullptr,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     miBehouden->setCheckable(true);
     miBom->setCheckable(true);
@@ -910,11 +1055,28 @@ void TformLumaro::maakMenu()
     for (QAction *item : coderingen->actions())
         connect(
             item, &QAction::triggered, this, [this] { voerUit([this] { miCoderingClick(); }); });
+    miMooi = miSettings->addMenu(tr("T&idying"));
+    miMooi->setObjectName(QStringLiteral("miMooi"));
+    miAnnotaties = maakItem("miAnnotaties", tr("Remove [&annotations]"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    miRegels = maakItem("miRegels", tr("&Split long cues and break long lines"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    miTijden = maakItem("miTijden", tr("Repair overlapping &times"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    for (QAction *keuze : { miAnnotaties, miRegels, miTijden }) {
+        keuze->setCheckable(true);
+        miMooi->addAction(keuze);
+        verbind(keuze, &TformLumaro::miMooiClick);
+    }
 
-    miHelp = new QMenu(QStringLiteral("&Help"), mbFromTo);
+    miHelp = new QMenu(tr("&Help"), mbFromTo);
     miHelp->setObjectName(QStringLiteral("miHelp"));
-    miAbout = maakItem("miAbout", QStringLiteral("&About Lumaro"), nullptr,
+    miAbout = maakItem("miAbout", tr("&About Lumaro"), nullptr,
         standaard(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+    miOverzicht = maakItem("miOverzicht", tr("Show the last &summary"), nullptr,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y));
+    miOverzicht->setEnabled(false);
+    miHelp->addAction(miOverzicht);
     miHelp->addAction(miAbout);
 
     mbFromTo->addAction(miExit);
@@ -938,6 +1100,7 @@ void TformLumaro::maakMenu()
     verbind(miBehouden, &TformLumaro::miBehoudenClick);
     verbind(miBom, &TformLumaro::miBomClick);
     verbind(miAbout, &TformLumaro::miAboutClick);
+    verbind(miOverzicht, &TformLumaro::miOverzichtClick);
 }
 
 void TformLumaro::verbind(QAction *actie, void (TformLumaro::*handler)())
@@ -976,11 +1139,14 @@ void TformLumaro::zetCommandos()
 {
     const bool vrij = bezig == 0;
     // The choices of Settings hold for a whole batch, and name the outputs of a fill.
-    for (QAction *actie : { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir,
-             miNaastInvoer, miUitvoerMap, miBehouden, miBom })
+    for (QAction *actie :
+        { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir, miNaastInvoer, miUitvoerMap,
+            miBehouden, miBom, miAnnotaties, miRegels, miTijden, miVerwijder })
         actie->setEnabled(vrij);
     coderingen->setEnabled(vrij);
-    miConvert->setEnabled(vrij && convertAan);
+    miConvert->setEnabled(vrij && convertAan && !deLeesFiles.isEmpty());
+    miOverzicht->setEnabled(vrij && !laatsteKop.isEmpty());
+    zetLeegHint();
     miStop->setEnabled(batch && stand && !stand->gestopt);
 }
 
@@ -1021,14 +1187,67 @@ void TformLumaro::zetStatus(
         sgFiles->setItem(rij, scStatus, cel);
     }
     const TStatusBeeld &beeld = statusBeeld(status);
-    cel->setText(QLatin1String(beeld.tekst));
+    cel->setText(statusTekst(status));
     cel->setIcon(beeld.plaatje ? ImageLijst.value(QLatin1String(beeld.plaatje)) : QIcon());
     if (status == TRijStatus::leeg)
         cel->setData(Qt::ForegroundRole, QVariant());
     else
-        cel->setForeground(QColor(beeld.kleur));
+        cel->setForeground(statusKleur(status, sgFiles->palette()));
     cel->setData(Qt::UserRole, voorbeeld);
+    // The status alone says little of why a file failed or was passed over.
     cel->setToolTip(uitleg);
+    cel->setData(Qt::UserRole + 1, static_cast<int>(status));
+}
+
+void TformLumaro::zetKleuren()
+{
+    for (const char *naam : balkPlaatjes)
+        ImageLijst.insert(QLatin1String(naam), maakIcoon(QLatin1String(naam), palette()));
+    miExit->setIcon(ImageLijst.value(QStringLiteral("door-exit")));
+    miClear->setIcon(ImageLijst.value(QStringLiteral("file-sketch-with-text-lines")));
+    miOpen->setIcon(ImageLijst.value(QStringLiteral("open-folder-outline")));
+    miConvert->setIcon(ImageLijst.value(QStringLiteral("ic_import_export_black_48dp")));
+    miStop->setIcon(ImageLijst.value(QStringLiteral("stop-sign")));
+    for (int rij = 0; rij < sgFiles->rowCount(); ++rij)
+        if (QTableWidgetItem *cel = sgFiles->item(rij, scStatus)) {
+            const auto status = static_cast<TRijStatus>(cel->data(Qt::UserRole + 1).toInt());
+            if (status != TRijStatus::leeg)
+                cel->setForeground(statusKleur(status, sgFiles->palette()));
+        }
+}
+
+void TformLumaro::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && miExit)
+        zetKleuren();
+    QMainWindow::changeEvent(event);
+}
+
+void TformLumaro::zetLeegHint()
+{
+    if (!laLeeg)
+        return;
+    laLeeg->setText(tr("Nothing is listed yet. Open files (%1, %2) or a folder (%3, %4), or "
+                       "drop files or folders here.")
+                        .arg(miSRTfiles->shortcut().toString(QKeySequence::NativeText),
+                            miVTTfiles->shortcut().toString(QKeySequence::NativeText),
+                            miSRTdir->shortcut().toString(QKeySequence::NativeText),
+                            miVTTdir->shortcut().toString(QKeySequence::NativeText)));
+    laLeeg->setVisible(sgFiles->rowCount() == 0);
+}
+
+QList<int> TformLumaro::gekozenRijen() const
+{
+    QList<int> rijen;
+    for (const QModelIndex &index : sgFiles->selectionModel()->selectedRows())
+        if (index.row() < deLeesFiles.count())
+            rijen.append(index.row());
+    // A row that has the focus but no selection is the one meant.
+    if (rijen.isEmpty() && sgFiles->currentRow() >= 0 && sgFiles->currentRow() < deLeesFiles.count()
+        && sgFiles->selectionModel()->selectedIndexes().isEmpty())
+        rijen.append(sgFiles->currentRow());
+    std::sort(rijen.begin(), rijen.end());
+    return rijen;
 }
 
 void TformLumaro::zetKolommen()
@@ -1050,7 +1269,7 @@ void TformLumaro::zetKolommen()
     };
     QStringList statussen;
     for (const TRijStatus status : { TRijStatus::ok, TRijStatus::fout, TRijStatus::overgeslagen,
-             TRijStatus::nietGevonden, TRijStatus::geenCues })
+             TRijStatus::nietGevonden, TRijStatus::geenCues, TRijStatus::nietGeconverteerd })
         statussen.append(statusTekst(status));
     // The widest number has the most digits; 8 is among the widest digits in most fonts.
     const QString nummer
@@ -1062,8 +1281,20 @@ void TformLumaro::zetKolommen()
 
 bool TformLumaro::eventFilter(QObject *object, QEvent *event)
 {
-    if (object == sgFiles && event->type() == QEvent::Resize)
+    if (object == sgFiles && event->type() == QEvent::Resize) {
         sgFilesResize();
+        zetLeegHint();
+    }
+    // Enter opens the preview of a row converted "Ok", as a click does.
+    if (object == sgFiles && event->type() == QEvent::KeyPress) {
+        const auto *toets = static_cast<QKeyEvent *>(event);
+        if ((toets->key() == Qt::Key_Return || toets->key() == Qt::Key_Enter)
+            && toets->modifiers() == Qt::NoModifier) {
+            voerUit(
+                [this] { sgFilesCellDblClick(sgFiles->currentColumn(), sgFiles->currentRow()); });
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(object, event);
 }
 
@@ -1125,6 +1356,9 @@ void TformLumaro::leesInstellingen()
     // A name that this system's iconv does not know (kept on another machine) is no choice.
     if (!lumaro::bekendeCodering(codering.toStdString()))
         codering.clear();
+    mooi.annotaties = instellingen.value(sleutelAnnotaties, true).toBool();
+    mooi.regels = instellingen.value(sleutelRegels, true).toBool();
+    mooi.tijden = instellingen.value(sleutelTijden, true).toBool();
     zetKeuzes();
 }
 
@@ -1145,6 +1379,7 @@ void TformLumaro::FormCreate()
     laFooter1->clear();
     laFooter2->clear();
     laFooter3->clear();
+    zetCommandos();
 }
 
 void TformLumaro::miExitClick()
@@ -1160,6 +1395,7 @@ void TformLumaro::miClearClick()
     sgFiles->setRowCount(0);
     zetKolommen();
     teDoen.clear();
+    zetCommandos();
 }
 
 void TformLumaro::sgFilesResize()
@@ -1346,8 +1582,8 @@ QList<TZoekFout> TformLumaro::zoekVTTs(const QString &patroon)
 
 void TformLumaro::kiesBestanden(const TRichting &richting)
 {
-    const std::optional<QStringList> gekozen = dialogs.kiesBestanden(
-        richting.filterIndex, QLatin1String(richting.dialoogTitel), bestandenMap);
+    const std::optional<QStringList> gekozen
+        = dialogs.kiesBestanden(richting.filterIndex, tr(richting.dialoogTitel), bestandenMap);
     if (!gekozen || gekozen->isEmpty())
         return;
     dialoogBestand = gekozen->first();
@@ -1370,9 +1606,9 @@ void TformLumaro::kiesBestanden(const TRichting &richting)
 
 void TformLumaro::openMap(const TRichting &richting)
 {
-    eenTitel = QLatin1String(richting.eenTitel);
+    eenTitel = tr(richting.eenTitel);
     laFooter3->setText(eenTitel);
-    leesDir = dialogs.kiesMap(QLatin1String(richting.mapCaption), leesDir);
+    leesDir = dialogs.kiesMap(tr(richting.mapCaption), leesDir);
     if (!leesDir.isEmpty()) {
         TBezigWacht wacht(*this);
         teDoen = QLatin1String(richting.teDoen);
@@ -1389,7 +1625,7 @@ void TformLumaro::openMap(const TRichting &richting)
             leesDir = qs(lumaro::mapDeel(u16(deLeesFiles[0])));
     }
     laFooter1->setText(dialoogBestand);
-    laFooter2->setText(QString::number(deLeesFiles.count()) + QLatin1String(richting.gevonden));
+    laFooter2->setText(tr(richting.gevonden, nullptr, deLeesFiles.count()));
     zetConvert(sgFiles->rowCount() > 0);
     zetBereik(deLeesFiles.count());
 }
@@ -1408,8 +1644,7 @@ void TformLumaro::leesMap(const TRichting &richting)
     zoekMapVan.clear();
     for (const QString &pad : deLeesFiles.paden())
         zoekMapVan.insert(pad, leesDir);
-    laFooter1->setText(
-        QString::number(deLeesFiles.count()) + QLatin1String(richting.gevondenTijdensVullen));
+    laFooter1->setText(tr(richting.gevondenTijdensVullen, nullptr, deLeesFiles.count()));
     toonZoekFouten(fouten);
 }
 
@@ -1419,7 +1654,7 @@ void TformLumaro::toonZoekFouten(const QList<TZoekFout> &fouten)
     // not take, each name shown safely.
     if (fouten.isEmpty())
         return;
-    QString tekst = QStringLiteral("The search could not take these entries:");
+    QString tekst = tr("The search could not take these entries:");
     for (const TZoekFout &fout : fouten)
         tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
             + fout.melding;
@@ -1460,8 +1695,8 @@ void TformLumaro::openGesleept(const QStringList &paden)
     const TRichting *richting = nullptr;
     QString vraag;
     if (!srts.isEmpty() && !vtts.isEmpty())
-        vraag = QStringLiteral("SubRip and WebVTT files were dropped together. Which way should "
-                               "they be converted? Only the files of that kind are listed.");
+        vraag = tr("SubRip and WebVTT files were dropped together. Which way should they be "
+                   "converted? Only the files of that kind are listed.");
     else if (!srts.isEmpty())
         richting = &srtNaarVtt;
     else if (!vtts.isEmpty())
@@ -1473,7 +1708,7 @@ void TformLumaro::openGesleept(const QStringList &paden)
     else if (teDoen == QLatin1String("vtt"))
         richting = &vttNaarSrt;
     else
-        vraag = QStringLiteral("Which way should the files in the dropped folders be converted?");
+        vraag = tr("Which way should the files in the dropped folders be converted?");
     if (!vraag.isEmpty()) {
         const std::optional<TRichtingKeuze> keuze = dialogs.vraagRichting(vraag);
         if (!keuze)
@@ -1481,8 +1716,7 @@ void TformLumaro::openGesleept(const QStringList &paden)
         richting = *keuze == TRichtingKeuze::srtNaarVtt ? &srtNaarVtt : &vttNaarSrt;
     }
     if (!richting) {
-        laFooter1->setText(
-            QStringLiteral("Nothing opened: no .srt or .vtt file or folder was dropped."));
+        laFooter1->setText(tr("Nothing opened: no .srt or .vtt file or folder was dropped."));
         return;
     }
 
@@ -1512,22 +1746,33 @@ void TformLumaro::openGesleept(const QStringList &paden)
     toonZoekFouten(fouten);
     vulRijen(*richting);
     const int weggelaten = anders + int((richting->vanSRT ? vtts : srts).size());
-    laFooter1->setText(weggelaten == 0 ? QString()
-                                       : QStringLiteral("%1 dropped file(s) left out: not %2")
-                                             .arg(weggelaten)
-                                             .arg(qs(richting->invoerExtensie)));
-    laFooter2->setText(QString::number(deLeesFiles.count()) + QLatin1String(richting->gevonden));
+    laFooter1->setText(weggelaten == 0
+            ? QString()
+            : tr("%n dropped file(s) left out: not %1", nullptr, weggelaten)
+                  .arg(qs(richting->invoerExtensie)));
+    laFooter2->setText(tr(richting->gevonden, nullptr, deLeesFiles.count()));
     zetConvert(deLeesFiles.count() > 0);
     zetBereik(deLeesFiles.count());
 }
 
 void TformLumaro::vulRij(int rij, const TRichting &richting)
 {
-    const std::u16string naam = lumaro::naamDeel(u16(deLeesFiles[rij]));
+    const QString &pad = deLeesFiles[rij];
     zetCel(rij, scCaption, QString::number(rij + 1));
     zetStatus(rij, TRijStatus::leeg);
-    zetCel(rij, scInput, qs(naam));
+    zetCel(rij, scInput, qs(lumaro::naamDeel(u16(pad))));
+    sgFiles->item(rij, scInput)->setToolTip(toonbaar(pad));
+    zetUitvoerCel(rij, richting);
+}
+
+void TformLumaro::zetUitvoerCel(int rij, const TRichting &richting)
+{
+    const QString &pad = deLeesFiles[rij];
     zetCel(rij, scOutput, uitvoerNaam(rij, richting));
+    // The whole path, where the cell may show only its end.
+    sgFiles->item(rij, scOutput)
+        ->setToolTip(toonbaar(
+            qs(lumaro::uitvoerVan(u16(pad), u16(zoekMapVan.value(pad)), batchKeuzes(richting)))));
 }
 
 QString TformLumaro::uitvoerNaam(int rij, const TRichting &richting) const
@@ -1550,6 +1795,7 @@ lumaro::TBatchKeuzes TformLumaro::batchKeuzes(const TRichting &richting) const
     keuzes.nietVervangen = nietVervangen;
     keuzes.metBom = metBom;
     keuzes.codering = codering.toStdString();
+    keuzes.mooi = mooi;
     return keuzes;
 }
 
@@ -1560,12 +1806,11 @@ void TformLumaro::miConvertClick()
     laFooter1->clear();
     laFooter2->clear();
     laFooter3->clear();
+    // Convert is disabled while nothing is listed, which is when no direction is chosen.
     if (teDoen == QLatin1String("srt"))
         converteerAlles(srtNaarVtt);
     else if (teDoen == QLatin1String("vtt"))
         converteerAlles(vttNaarSrt);
-    else
-        dialogs.toonInformatie(QStringLiteral("teDoen heeft geen goede waarde! "));
 }
 
 void TformLumaro::miStopClick()
@@ -1582,7 +1827,15 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     if (batch)
         return;
     const int aantal = deLeesFiles.count();
-    laFooter1->setText(QString::number(aantal) + QLatin1String(richting.batchTekst));
+    if (aantal == 0)
+        return;
+    laFooter1->setText(tr(richting.batchTekst, nullptr, aantal));
+    // Every status is this batch's: an earlier batch's "Ok" would claim an output that this
+    // one may never write.
+    for (int rij = 0; rij < sgFiles->rowCount(); ++rij)
+        zetStatus(rij, TRijStatus::leeg);
+    laatsteKop.clear();
+    laatsteOverzicht.clear();
     std::vector<std::u16string> paden;
     std::vector<std::u16string> basis;
     paden.reserve(size_t(aantal));
@@ -1671,7 +1924,11 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
     if (status == TRijStatus::ok || status == TRijStatus::geenCues)
         laFooter3->setText(toonbaar(uitvoer));
     const QString gelezenAls = QString::fromStdString(resultaat.gelezenAls);
-    const QString uitleg = gelezenAls.isEmpty() ? QString() : tr("Read as %1.").arg(gelezenAls);
+    const bool metMelding = status == TRijStatus::fout || status == TRijStatus::overgeslagen
+        || status == TRijStatus::nietGevonden;
+    const QString uitleg = metMelding ? meldingTekst(resultaat)
+        : gelezenAls.isEmpty()        ? QString()
+                                      : tr("Read as %1.").arg(gelezenAls);
     QStringList voorbeeld;
     if (status == TRijStatus::ok)
         voorbeeld = gelezenAls.isEmpty() ? QStringList { invoer, uitvoer }
@@ -1691,6 +1948,7 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
         ++stand->overgeslagen;
         break;
     case TRijStatus::leeg:
+    case TRijStatus::nietGeconverteerd:
     case TRijStatus::fout:
     case TRijStatus::nietGevonden:
         ++stand->mislukt;
@@ -1705,7 +1963,11 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
     if (isFout(resultaat.uitkomst)) {
         if (stand->vragen && !stand->gestopt) {
             sgFiles->scrollToItem(sgFiles->item(rij, scStatus));
-            switch (dialogs.vraagFout(toonbaar(invoer), meldingTekst(resultaat))) {
+            QElapsedTimer vraagKlok;
+            vraagKlok.start();
+            const TFoutKeuze keuze = dialogs.vraagFout(toonbaar(invoer), meldingTekst(resultaat));
+            stand->vraagMs += vraagKlok.elapsed();
+            switch (keuze) {
             case TFoutKeuze::overslaan:
                 break;
             case TFoutKeuze::allesOverslaan:
@@ -1729,7 +1991,8 @@ void TformLumaro::zetVoortgang(bool klaar)
     // A range of zero width would turn the bar into a busy indicator.
     pbVoortgang->setRange(0, qMax(aantal, 1));
     pbVoortgang->setValue(aantal == 0 ? 1 : stand->getoond);
-    pbVoortgang->setFormat(voortgangTekst(stand->getoond, aantal, stand->klok.elapsed(), klaar));
+    pbVoortgang->setFormat(
+        voortgangTekst(stand->getoond, aantal, stand->klok.elapsed() - stand->vraagMs, klaar));
 }
 
 void TformLumaro::eindeBatch()
@@ -1737,29 +2000,100 @@ void TformLumaro::eindeBatch()
     const int gelopen = batch->werkersGelopen();
     const int gevraagd = batch->werkersGevraagd();
     batch.reset();
-    const QString telling = QStringLiteral("%1 converted, %2 failed, %3 skipped, %4 without cues")
-                                .arg(stand->geconverteerd)
-                                .arg(stand->mislukt)
-                                .arg(stand->overgeslagen)
-                                .arg(stand->zonderCues);
+    // The rows that a stopped batch never reached say so.
+    for (int rij = 0; rij < stand->aantal && rij < sgFiles->rowCount(); ++rij) {
+        const QTableWidgetItem *cel = sgFiles->item(rij, scStatus);
+        if (cel && static_cast<TRijStatus>(cel->data(Qt::UserRole + 1).toInt()) == TRijStatus::leeg)
+            zetStatus(rij, TRijStatus::nietGeconverteerd);
+    }
+    const int over = stand->aantal - stand->getoond;
+    QString telling = stand->gestopt || over > 0
+        ? tr("Stopped: %1 converted, %2 failed, %3 skipped, %4 without cues, %5 not converted")
+              .arg(stand->geconverteerd)
+              .arg(stand->mislukt)
+              .arg(stand->overgeslagen)
+              .arg(stand->zonderCues)
+              .arg(over)
+        : tr("%1 converted, %2 failed, %3 skipped, %4 without cues")
+              .arg(stand->geconverteerd)
+              .arg(stand->mislukt)
+              .arg(stand->overgeslagen)
+              .arg(stand->zonderCues);
     // Where the system let fewer threads start than the batch asked for, the user learns why
     // it took longer, or why every file failed.
-    laFooter1->setText(gelopen < gevraagd
-            ? telling + QStringLiteral("; %1 of %2 workers ran").arg(gelopen).arg(gevraagd)
-            : telling);
+    if (gelopen < gevraagd)
+        telling += tr("; %1 of %2 workers ran").arg(gelopen).arg(gevraagd);
+    laFooter1->setText(telling);
     zetVoortgang(true);
     const std::unique_ptr<TBatchStand> gedaan = std::move(stand);
+    laatsteKop = telling;
+    laatsteOverzicht = gedaan->overzicht;
     eindeWerk();
-    if (!sluitNaWerk && !gedaan->overzicht.isEmpty()) {
-        QString kop = telling;
-        const int over = gedaan->aantal - gedaan->getoond;
-        if (over > 0)
-            kop += QStringLiteral("\nStopped: %1 of %2 files were not converted.")
-                       .arg(over)
-                       .arg(gedaan->aantal);
-        dialogs.toonOverzicht(kop, gedaan->overzicht);
-    }
+    if (!sluitNaWerk && !gedaan->overzicht.isEmpty())
+        dialogs.toonOverzicht(laatsteKop, laatsteOverzicht);
     emit batchKlaar();
+}
+
+void TformLumaro::miOverzichtClick()
+{
+    if (!laatsteKop.isEmpty())
+        dialogs.toonOverzicht(laatsteKop, laatsteOverzicht);
+}
+
+void TformLumaro::miMooiClick()
+{
+    mooi.annotaties = miAnnotaties->isChecked();
+    mooi.regels = miRegels->isChecked();
+    mooi.tijden = miTijden->isChecked();
+    bewaarKeuzes();
+}
+
+void TformLumaro::miVerwijderClick()
+{
+    if (isBezig())
+        return;
+    const QList<int> rijen = gekozenRijen();
+    if (rijen.isEmpty())
+        return;
+    QStringList blijven;
+    for (int rij = 0, k = 0; rij < deLeesFiles.count(); ++rij) {
+        if (k < rijen.size() && rijen[k] == rij) {
+            zoekMapVan.remove(deLeesFiles[rij]);
+            ++k;
+            continue;
+        }
+        blijven << deLeesFiles[rij];
+    }
+    for (auto rij = rijen.crbegin(); rij != rijen.crend(); ++rij)
+        sgFiles->removeRow(*rij);
+    deLeesFiles.clear();
+    deLeesFiles.add(blijven);
+    for (int rij = 0; rij < sgFiles->rowCount(); ++rij)
+        zetCel(rij, scCaption, QString::number(rij + 1));
+    zetKolommen();
+    zetBereik(deLeesFiles.count());
+    zetCommandos();
+}
+
+void TformLumaro::miOpenMapClick()
+{
+    QStringList mappen;
+    for (const int rij : gekozenRijen()) {
+        const QString map = QFileInfo(deLeesFiles[rij]).absolutePath();
+        if (!mappen.contains(map))
+            mappen << map;
+    }
+    for (const QString &map : mappen)
+        dialogs.openMap(map);
+}
+
+void TformLumaro::miKopieerPadClick()
+{
+    QString tekst;
+    for (const int rij : gekozenRijen())
+        tekst += deLeesFiles[rij] + QLatin1Char('\n');
+    if (!tekst.isEmpty())
+        QGuiApplication::clipboard()->setText(tekst);
 }
 
 void TformLumaro::miNaastInvoerClick()
@@ -1775,8 +2109,7 @@ void TformLumaro::miUitvoerMapClick()
     QSettings instellingen;
     const QString start
         = uitvoerMap.isEmpty() ? instellingen.value(sleutelUitvoerKeuze).toString() : uitvoerMap;
-    const QString gekozen
-        = dialogs.kiesMap(QStringLiteral("Select the folder for the outputs"), start);
+    const QString gekozen = dialogs.kiesMap(tr("Select the folder for the outputs"), start);
     if (!gekozen.isEmpty()) {
         uitvoerMap = QDir::cleanPath(gekozen);
         instellingen.setValue(sleutelUitvoerKeuze, uitvoerMap);
@@ -1815,14 +2148,17 @@ void TformLumaro::zetKeuzes()
     miBom->setChecked(metBom);
     for (QAction *item : coderingen->actions())
         item->setChecked(item->data().toString() == codering);
+    miAnnotaties->setChecked(mooi.annotaties);
+    miRegels->setChecked(mooi.regels);
+    miTijden->setChecked(mooi.tijden);
     sgFiles->horizontalHeaderItem(scOutput)->setText(
-        QStringLiteral("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
+        tr("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
     const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
         : teDoen == QLatin1String("vtt")                       ? &vttNaarSrt
                                                                : nullptr;
     if (richting)
         for (int rij = 0; rij < deLeesFiles.count() && rij < sgFiles->rowCount(); ++rij)
-            zetCel(rij, scOutput, uitvoerNaam(rij, *richting));
+            zetUitvoerCel(rij, *richting);
 }
 
 void TformLumaro::bewaarKeuzes()
@@ -1832,11 +2168,14 @@ void TformLumaro::bewaarKeuzes()
     instellingen.setValue(sleutelBehouden, nietVervangen);
     instellingen.setValue(sleutelBom, metBom);
     instellingen.setValue(sleutelCodering, codering.isEmpty() ? QStringLiteral("auto") : codering);
+    instellingen.setValue(sleutelAnnotaties, mooi.annotaties);
+    instellingen.setValue(sleutelRegels, mooi.regels);
+    instellingen.setValue(sleutelTijden, mooi.tijden);
 }
 
 void TformLumaro::miAboutClick()
 {
-    dialogs.toonOver(QStringLiteral("About Lumaro"), overTekst());
+    dialogs.toonOver(tr("About Lumaro"), overTekst());
 }
 
 QString TformLumaro::converteerSRT(const QString &pad)

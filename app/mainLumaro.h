@@ -7,10 +7,13 @@
 #include "uInputList.h"
 #include "uLeesSRTVTTs.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
+#include <QLocale>
 #include <QMainWindow>
+#include <QPalette>
 #include <QString>
 #include <QThreadPool>
 
@@ -43,21 +46,30 @@ class QToolBar;
 QString metPunt(const QString &melding);
 
 /// What the status cell of a grid row shows.
-enum class TRijStatus { leeg, ok, fout, overgeslagen, nietGevonden, geenCues };
+enum class TRijStatus { leeg, ok, fout, overgeslagen, nietGevonden, geenCues, nietGeconverteerd };
 
 /// The status of a row for an outcome of the batch; an outcome this window does not know is
 /// an error.
 TRijStatus statusVan(lumaro::TUitkomst uitkomst);
 
-/// The text of a status cell: "", "Ok", "Error", "Skipped", "Not found" or "No cues".
+/// The text of a status cell: "", "Ok", "Error", "Skipped", "Not found", "No cues" or "Not
+/// converted", in the window's language.
 QString statusTekst(TRijStatus status);
+
+/// The colour of a status text on a grid of this palette: darker shades on a light base,
+/// lighter ones on a dark base, each readable on it.
+QColor statusKleur(TRijStatus status, const QPalette &palet);
+
+/// The contrast ratio of two colours as WCAG 2.1 defines it, from 1 to 21.
+double contrast(const QColor &a, const QColor &b);
 
 /// The message of a failed or passed-over file as the window shows it: with a full stop, and
 /// " Line N." after it when the message is about line N of the input.
 QString meldingTekst(const lumaro::TResultaat &resultaat);
 
 /// The progress bar's text during a batch: "n of N", with the time left once the batch has
-/// run for half a second, estimated from the rows done so far.
+/// run for half a second, estimated from the rows done so far; `verstrekenMs` leaves out the
+/// time spent waiting on a question.
 QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar);
 
 /// A name or message as a message box or label shows it: control characters are written as
@@ -96,6 +108,12 @@ extern const TCoderingKeuze gewoneCoderingen[18];
 
 /// The line under a preview that shows only the beginning of its file.
 QString ingekortTekst(qint64 getoond, qint64 grootte);
+
+/// Installs the window's translation for the locale: Dutch for a Dutch one, English for any
+/// other; the Qt dialogs follow where Qt has their translation. Returns "nl" or "en".
+QString laadVertaling(const QLocale &taal);
+/// Removes the translation: the window shows its texts as the code writes them.
+void verwijderVertaling();
 
 /// The rich text of Help > About: version, licence and a short how-to.
 QString overTekst();
@@ -153,6 +171,15 @@ public:
     /// The items of Settings › Encoding of the inputs, each holding its choice (see
     /// coderingKeuze in uCodering.h) as its data.
     QActionGroup *coderingen = nullptr;
+    QMenu *miMooi = nullptr;
+    QAction *miAnnotaties = nullptr;
+    QAction *miRegels = nullptr;
+    QAction *miTijden = nullptr;
+    QAction *miOverzicht = nullptr;
+    QAction *miVerwijder = nullptr;
+    QAction *miOpenMap = nullptr;
+    QAction *miKopieerPad = nullptr;
+    QLabel *laLeeg = nullptr;
     QMenu *miHelp = nullptr;
     QAction *miAbout = nullptr;
     QTabWidget *tcData = nullptr;
@@ -190,6 +217,8 @@ public:
     /// Settings: how the inputs are read: empty to detect the encoding of a file that is not
     /// UTF-8, "utf-8" for UTF-8 only, or the name of an encoding.
     QString codering;
+    /// Settings › Tidying: what tidying does.
+    lumaro::TMooiKeuzes mooi;
 
     void FormCreate();
     void miExitClick();
@@ -220,6 +249,15 @@ public:
     void miBomClick();
     /// Settings: the encoding of the inputs, as the checked item of its menu says.
     void miCoderingClick();
+    /// Settings › Tidying: each choice follows its check mark.
+    void miMooiClick();
+    /// Shows the summary of the last batch again.
+    void miOverzichtClick();
+    /// The selected rows: removed from the list, their folders opened, their input paths
+    /// copied one per line.
+    void miVerwijderClick();
+    void miOpenMapClick();
+    void miKopieerPadClick();
 
     /// Shows the About box: version, licence and a short how-to.
     void miAboutClick();
@@ -244,6 +282,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -275,6 +314,9 @@ private:
     /// The running batch, and what the window has shown of it so far.
     std::unique_ptr<TBatchWerk> batch;
     std::unique_ptr<TBatchStand> stand;
+    /// The summary of the last batch, shown again by miOverzicht.
+    QString laatsteKop;
+    QList<TOverzichtRegel> laatsteOverzicht;
     /// A worker has reported since the window last took the results.
     std::atomic<bool> uitslagGemeld { false };
     bool inToonUitslagen = false;
@@ -337,6 +379,12 @@ private:
     /// tooltip.
     void zetStatus(
         int rij, TRijStatus status, const QStringList &voorbeeld = {}, const QString &uitleg = {});
+    /// The status colours and the bar's pictures as the palette wants them.
+    void zetKleuren();
+    /// The rows selected in the grid, in list order.
+    QList<int> gekozenRijen() const;
+    /// The hint of an empty grid, shown while nothing is listed.
+    void zetLeegHint();
 
     void kiesBestanden(const TRichting &richting);
     void openMap(const TRichting &richting);
@@ -345,6 +393,8 @@ private:
     /// The text of a row's output cell: the output's name, or with an output folder its path
     /// below that folder.
     QString uitvoerNaam(int rij, const TRichting &richting) const;
+    /// The output cell of a row: its name, and the whole path as its tooltip.
+    void zetUitvoerCel(int rij, const TRichting &richting);
     /// The choices of Settings for a batch in this direction.
     lumaro::TBatchKeuzes batchKeuzes(const TRichting &richting) const;
     /// One message for what a directory search met and could not take.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,8 +24,9 @@ std::optional<QStringList> TQtDialogs::kiesBestanden(
     int filterIndex, const QString &titel, const QString &startMap)
 {
     // "*" is the Linux spelling of "all files": a name without a dot matches it too.
-    static const QStringList filters { QStringLiteral("srt-files (*.srt)"),
-        QStringLiteral("vtt-files (*.vtt)"), QStringLiteral("all files (*)") };
+    const QStringList filters { QCoreApplication::translate("TQtDialogs", "srt-files (*.srt)"),
+        QCoreApplication::translate("TQtDialogs", "vtt-files (*.vtt)"),
+        QCoreApplication::translate("TQtDialogs", "all files (*)") };
     QFileDialog dialoog(venster, titel);
     dialoog.setFileMode(QFileDialog::ExistingFiles);
     dialoog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -99,20 +102,23 @@ void TQtDialogs::toonInformatie(const QString &tekst)
 
 void TQtDialogs::toonFout(const QString &tekst)
 {
-    QMessageBox::critical(venster, QStringLiteral("Error"), tekst);
+    QMessageBox::critical(venster, QCoreApplication::translate("TQtDialogs", "Error"), tekst);
 }
 
 TFoutKeuze TQtDialogs::vraagFout(const QString &bestand, const QString &melding)
 {
-    QMessageBox box(
-        QMessageBox::Critical, QStringLiteral("Error"), bestand, QMessageBox::NoButton, venster);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("TQtDialogs", "Error"),
+        bestand, QMessageBox::NoButton, venster);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(melding);
     // Escape, and closing the box, stop the batch: the answer that does the least.
     return vraagMetKnoppen<TFoutKeuze>(box,
-        { { QStringLiteral("Skip"), QMessageBox::AcceptRole, TFoutKeuze::overslaan },
-            { QStringLiteral("Skip all"), QMessageBox::AcceptRole, TFoutKeuze::allesOverslaan },
-            { QStringLiteral("Stop"), QMessageBox::RejectRole, TFoutKeuze::stoppen } },
+        { { QCoreApplication::translate("TQtDialogs", "Skip"), QMessageBox::AcceptRole,
+              TFoutKeuze::overslaan },
+            { QCoreApplication::translate("TQtDialogs", "Skip all"), QMessageBox::AcceptRole,
+                TFoutKeuze::allesOverslaan },
+            { QCoreApplication::translate("TQtDialogs", "Stop"), QMessageBox::RejectRole,
+                TFoutKeuze::stoppen } },
         2, TFoutKeuze::stoppen);
 }
 
@@ -120,6 +126,11 @@ void TQtDialogs::toonOverzicht(const QString &kop, const QList<TOverzichtRegel> 
 {
     TOverzichtDialoog dialoog(kop, regels, venster);
     dialoog.exec();
+}
+
+void TQtDialogs::openMap(const QString &map)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(map));
 }
 
 void TQtDialogs::verwerkBerichten()
@@ -132,7 +143,7 @@ TOverzichtDialoog::TOverzichtDialoog(
     : QDialog(ouder)
 {
     setObjectName(QStringLiteral("dlgOverzicht"));
-    setWindowTitle(QStringLiteral("Summary"));
+    setWindowTitle(tr("Summary"));
     auto *kolom = new QVBoxLayout(this);
 
     auto *laKop = new QLabel(kop, this);
@@ -143,8 +154,8 @@ TOverzichtDialoog::TOverzichtDialoog(
 
     sgOverzicht = new QTableWidget(int(regels.size()), 3, this);
     sgOverzicht->setObjectName(QStringLiteral("sgOverzicht"));
-    sgOverzicht->setHorizontalHeaderLabels(
-        { QStringLiteral("File"), QStringLiteral("Status"), QStringLiteral("Message") });
+    // The message before the path, which may be long: it is read without scrolling.
+    sgOverzicht->setHorizontalHeaderLabels({ tr("Status"), tr("Message"), tr("File") });
     sgOverzicht->verticalHeader()->hide();
     sgOverzicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgOverzicht->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -154,7 +165,7 @@ TOverzichtDialoog::TOverzichtDialoog(
     for (int r = 0; r < regels.size(); ++r) {
         const TOverzichtRegel &regel = regels[r];
         int k = 0;
-        for (const QString &tekst : { regel.bestand, regel.status, regel.melding }) {
+        for (const QString &tekst : { regel.status, regel.melding, regel.bestand }) {
             auto *cel = new QTableWidgetItem(tekst);
             cel->setToolTip(tekst);
             sgOverzicht->setItem(r, k++, cel);
@@ -172,8 +183,7 @@ TOverzichtDialoog::TOverzichtDialoog(
         [this] { QApplication::clipboard()->setText(selectieAlsTekst()); });
 
     auto *knoppen = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    QPushButton *btKopieer
-        = knoppen->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
+    QPushButton *btKopieer = knoppen->addButton(tr("Copy"), QDialogButtonBox::ActionRole);
     btKopieer->setObjectName(QStringLiteral("btKopieer"));
     btKopieer->setAutoDefault(false);
     knoppen->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btOk"));

@@ -24,13 +24,14 @@ public:
     void toonFout(const QString &tekst) override;
     TFoutKeuze vraagFout(const QString &bestand, const QString &melding) override;
     void toonOverzicht(const QString &kop, const QList<TOverzichtRegel> &regels) override;
+    void openMap(const QString &map) override;
     void verwerkBerichten() override;
 
 private:
     QPointer<QWidget> venster;
 };
 
-/// The summary of a batch: its heading above a table of file, status and message, whose
+/// The summary of a batch: its heading above a table of status, message and file, whose
 /// rows the user can select and copy (Ctrl+C, or Copy for all of them) as tab-separated text.
 class TOverzichtDialoog : public QDialog {
     Q_OBJECT

@@ -58,6 +58,7 @@ struct TOpdracht {
     bool nietVervangen = false;
     bool metBom = true;
     std::string codering; // as coderingKeuze makes it: empty detects
+    lumaro::TMooiKeuzes mooi;
 };
 
 const char *const gebruikTekst
@@ -105,6 +106,11 @@ const char *const gebruikTekst
       "                    a file that is not, 'utf-8' reads UTF-8 only. A UTF-16 or\n"
       "                    UTF-32 byte-order mark decides over any NAME. A file read in\n"
       "                    another encoding than UTF-8 says so: 'PATH: read as NAME'\n"
+      "  --keep-annotations\n"
+      "                    keep bracketed annotations such as [door slams]\n"
+      "  --keep-lines      keep each cue whole with its own lines: no long cue is split\n"
+      "                    and no long line broken\n"
+      "  --keep-times      keep overlapping times as they are\n"
       "  --quiet           print neither progress nor the summary; all messages are\n"
       "                    still printed\n"
       "  --jobs N          convert N files at once (default: one for each processor\n"
@@ -358,6 +364,12 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             if (waarde.empty() || !lumaro::bekendeCodering(keuze))
                 throw TGebruiksFout { "unknown encoding '" + waarde + "' for '--encoding'" };
             opdracht.codering = std::move(keuze);
+        } else if (arg == "--keep-annotations") {
+            opdracht.mooi.annotaties = false;
+        } else if (arg == "--keep-lines") {
+            opdracht.mooi.regels = false;
+        } else if (arg == "--keep-times") {
+            opdracht.mooi.tijden = false;
         } else if (isOptie(arg, "--output-dir")) {
             std::string waarde = optieWaarde(arg, "--output-dir", "a directory", argc, argv, i);
             if (waarde.empty())
@@ -553,6 +565,7 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
     keuzes.nietVervangen = opdracht.nietVervangen;
     keuzes.metBom = opdracht.metBom;
     keuzes.codering = opdracht.codering;
+    keuzes.mooi = opdracht.mooi;
     if (opdracht.uitvoerMap) {
         const std::string &gegeven = *opdracht.uitvoerMap;
         int fout = 0;

@@ -204,6 +204,7 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     deSRTs.vervangBestaand = !keuzes.nietVervangen;
     deSRTs.maakMappen = !keuzes.uitvoerMap.empty();
     deSRTs.codering = keuzes.codering;
+    deSRTs.mooi = keuzes.mooi;
     try {
         TResultaat resultaat;
         if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel) == 0)

@@ -31,6 +31,8 @@ struct TBatchKeuzes {
     /// How the inputs are read (see coderingKeuze in uCodering.h): empty to detect the
     /// encoding of a file that is not UTF-8.
     std::string codering;
+    /// What tidying does; all of it by default.
+    TMooiKeuzes mooi;
 };
 
 /// One input of a batch, in list order, as the plan leaves it.

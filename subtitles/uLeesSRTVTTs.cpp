@@ -100,13 +100,13 @@ bool isAlSchoon(std::u16string_view s)
     return true;
 }
 
-std::u16string schoonTekst(const std::u16string &origineel)
+std::u16string schoonTekst(const std::u16string &origineel, bool annotaties)
 {
     std::u16string voor;
     bool weg = false;
     size_t r = 0;
     size_t e = origineel.size();
-    for (;;) {
+    while (annotaties) {
         const size_t p = origineel.find(u'[', r);
         const size_t q = origineel.find(u']', r);
         if (p >= e || q >= e || q < p)
@@ -147,6 +147,30 @@ std::u16string schoonTekst(const std::u16string &origineel)
 
     ruimOp(s);
     return s;
+}
+
+// A text that keeps its own lines: each line trimmed, and no line left empty.
+void schoonRegels(std::u16string &s)
+{
+    if (s.find(u'|') == std::u16string::npos)
+        return;
+    std::u16string uit;
+    uit.reserve(s.size());
+    size_t begin = 0;
+    for (;;) {
+        const size_t eind = std::min(s.find(u'|', begin), s.size());
+        const std::u16string_view regel
+            = trimView(std::u16string_view(s).substr(begin, eind - begin));
+        if (!regel.empty()) {
+            if (!uit.empty())
+                uit.push_back(u'|');
+            uit.append(regel);
+        }
+        if (eind == s.size())
+            break;
+        begin = eind + 1;
+    }
+    s = std::move(uit);
 }
 
 // Where the one line break goes in a visible text longer than maxRG.
@@ -375,6 +399,8 @@ void TleesSRTs::maakCues()
     // The text of the cue being gathered: its lines joined by single spaces, and where its
     // last line begins in it, in case that line turns out to be the next cue's number.
     std::string tekst;
+    // A cue that keeps its own lines has them joined by its line breaks.
+    const char scheiding = mooi.regels ? ' ' : '|';
     size_t laatsteBegin = 0;
     size_t laatsteRegel = 0; // 0: no line gathered yet; a text line is never the first line
     bool verzamelt = false;
@@ -425,7 +451,7 @@ void TleesSRTs::maakCues()
             while (eind > 0 && isWit(regel[eind - 1]))
                 --eind;
             if (eind > 0) {
-                tekst.push_back(' ');
+                tekst.push_back(scheiding);
                 tekst.append(regel.substr(0, eind));
             }
         }
@@ -528,11 +554,23 @@ void TleesSRTs::maakMooi()
     for (size_t i = 0; i < n; ++i) {
         std::u16string &T = Cues.schrijf(i).T;
         if (!isAlSchoon(T))
-            T = schoonTekst(T);
+            T = schoonTekst(T, mooi.annotaties);
+        if (!mooi.regels)
+            schoonRegels(T);
+        // The read marks a cue without text as an annotation, which its output must not show.
+        if (!mooi.annotaties
+            && std::equal(T.begin(), T.end(), legeCueTekst.begin(), legeCueTekst.end()))
+            T.clear();
         // Tags around nothing show nothing: «<i>[MUSIC]</i>» leaves no «<i> </i>». The text
         // is trimmed, so only one that starts with a tag can be such.
         if (!T.empty() && T.front() == u'<' && alleenTagsEnSpaties(T))
             T.clear();
+    }
+
+    if (!mooi.regels) {
+        for (size_t i = 0; i < n; ++i)
+            Cues.schrijf(i).id = static_cast<int32_t>(i) + 1;
+        return;
     }
 
     const double maxST = static_cast<double>(maxSTlengte);
@@ -577,7 +615,7 @@ void TleesSRTs::maakMooi()
 
 void TleesSRTs::herstelOverlap()
 {
-    if (aantalCues < 2)
+    if (aantalCues < 2 || !mooi.tijden)
         return;
     // Only a staggered pair is moved apart: cues that start together, or one inside the
     // other, are shown stacked by players, and meeting halfway would leave one of them
@@ -655,7 +693,7 @@ void TleesSRTs::reduceerOpmaak(TDoel doel)
 {
     for (int32_t i = 0; i < aantalCues; ++i) {
         TCue &cue = Cues.schrijf(size_t(i));
-        const int8_t pos = reduceerTekst(cue.T, doel, cue.zonderTekens);
+        const int8_t pos = reduceerTekst(cue.T, doel, cue.zonderTekens, !mooi.regels);
         // The cue settings go before a code in the text.
         if (cue.pos == 0)
             cue.pos = pos;

@@ -11,7 +11,7 @@ namespace lumaro {
 void TLeesSubtitles::leesBestand()
 {
     TLeesFile::leesBestand();
-    normaliseerRegels(deRegels, &regelHerkomst);
+    normaliseerRegels(deRegels, &regelHerkomst, mooi.regels);
     aantalRegels = static_cast<int32_t>(deRegels.size());
 }
 
@@ -127,13 +127,14 @@ template <class C> void zetTekenVoorSpatie(std::basic_string<C> &regel, C teken)
 
 // The seven replacements. All patterns are ASCII, so on UTF-8 bytes they find and make
 // exactly what they do on the UTF-16 text.
-template <class C> void vervangSpatiering(std::basic_string<C> &regel)
+template <class C> void vervangSpatiering(std::basic_string<C> &regel, bool brAlsSpatie = true)
 {
     using V = std::basic_string_view<C>;
     static constexpr C br[] = { '<', 'b', 'r', '>' };
     static constexpr C spatie[] = { ' ', ' ' };
     static constexpr C tekens[] = { ',', '.', '?', '!' };
-    replaceAllIn(regel, V(br, 4), V(spatie, 1));
+    if (brAlsSpatie)
+        replaceAllIn(regel, V(br, 4), V(spatie, 1));
     for (const C teken : tekens)
         zetTekenVoorSpatie(regel, teken);
     // Exactly two halving passes: a run of n spaces ends as ceil(ceil(n/2)/2) spaces.
@@ -151,7 +152,7 @@ void verbeterSpatiering(std::u16string &regel)
         regel = trim(regel);
 }
 
-void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst)
+void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst, bool brAlsSpatie)
 {
     if (herkomst)
         herkomst->clear();
@@ -204,7 +205,7 @@ void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst)
             vorigeWasLeeg = isLeeg;
             if (heeftSpatieringWerk(regel)) {
                 werk.assign(regel);
-                vervangSpatiering(werk);
+                vervangSpatiering(werk, brAlsSpatie);
                 regel = werk;
             }
             // The read trims lines, so mostly only the fixes can leave white at the ends.

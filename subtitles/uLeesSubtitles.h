@@ -23,7 +23,7 @@ public:
     void clear() { sprongen.clear(); }
 
 private:
-    friend void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst);
+    friend void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst, bool brAlsSpatie);
 
     struct TSprong {
         size_t vanaf; // the first line after the normalisation with this distance
@@ -32,9 +32,23 @@ private:
     std::vector<TSprong> sprongen;
 };
 
+/// The user's choices of tidying; with all of them on (the default) a file is tidied fully.
+struct TMooiKeuzes {
+    /// Bracketed annotations ("[door slams]") are removed.
+    bool annotaties = true;
+    /// Long cues are split and long lines broken; off, each cue stays whole and keeps its own
+    /// lines, a "<br>" among them.
+    bool regels = true;
+    /// A cue that starts while the one before it runs is moved to meet it halfway.
+    bool tijden = true;
+};
+
 class TLeesSubtitles : public TLeesFile {
 public:
     TLeesSubtitles() = default;
+
+    /// How the cues are tidied; the read needs to know whether "<br>" stays a line break.
+    TMooiKeuzes mooi;
 
     /// Where the lines of deRegels stood in the file, as of the last leesBestand.
     TRegelHerkomst regelHerkomst;
@@ -50,7 +64,10 @@ inline constexpr std::string_view legeCueTekst = "[empty cue]";
 
 /// The subtitle normalisation of a list of lines, in one pass over them; records where the
 /// lines stood before it when `herkomst` is given.
-void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst = nullptr);
+/// With `brAlsSpatie` false a "<br>" is left for the markup reduction, which makes it a line
+/// break.
+void normaliseerRegels(
+    TRegels &regels, TRegelHerkomst *herkomst = nullptr, bool brAlsSpatie = true);
 
 /// Whether a line holds the arrow "-->" with a blank (a space or a tab) after it, and, for
 /// a timing line, one before it too.

@@ -291,9 +291,10 @@ bool volgtHoudTag(std::u16string_view s, size_t p)
 // The one pass of the reduction over a text, and over the ruby text inside it.
 class TReductie {
 public:
-    explicit TReductie(TDoel d)
+    explicit TReductie(TDoel d, bool brRegel)
         : doel(d)
         , vanSrt(d == TDoel::vtt)
+        , brAlsRegel(brRegel)
     { }
 
     void reduceer(std::u16string_view s, std::u16string &uit, bool inRubyTekst = false)
@@ -431,7 +432,7 @@ private:
             voegTagToe(uit, soort, s[i + 1] == u'/');
             break;
         case TTagSoort::regelbreuk:
-            uit.push_back(u' ');
+            uit.push_back(brAlsRegel ? u'|' : u' ');
             break;
         case TTagSoort::ruby: {
             if (inRubyTekst || verder == s.size())
@@ -471,6 +472,7 @@ private:
 
     TDoel doel;
     bool vanSrt;
+    bool brAlsRegel;
     bool codeGezien = false;
 };
 
@@ -613,9 +615,9 @@ void ruimOp(std::u16string &s)
 namespace {
 
 // Kept out of line: the few texts with markup pay for its frame, not every text.
-[[gnu::noinline]] int8_t reduceerVolledig(std::u16string &tekst, TDoel doel)
+[[gnu::noinline]] int8_t reduceerVolledig(std::u16string &tekst, TDoel doel, bool brAlsRegel)
 {
-    TReductie reductie(doel);
+    TReductie reductie(doel, brAlsRegel);
     std::u16string uit;
     uit.reserve(tekst.size());
     reductie.reduceer(tekst, uit);
@@ -631,16 +633,18 @@ namespace {
 
 int8_t reduceerTekst(std::u16string &tekst, TDoel doel)
 {
-    return heeftReductieWerk(tekst, doel) ? reduceerVolledig(tekst, doel) : 0;
+    return heeftReductieWerk(tekst, doel) ? reduceerVolledig(tekst, doel, false) : 0;
 }
 
-int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens)
+int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens, bool brAlsRegel)
 {
     // Nearly every text holds no markup character of either format and nothing to trim or
     // collapse: one scan tells that, and such a text is reduced to itself.
     zonderTekens = !tekst.empty() && !isWit(tekst.front()) && !isWit(tekst.back())
         && !bevatEenOfTweeSpaties<u'<', u'{', u'&', u'>', u'\\'>(tekst);
-    return zonderTekens ? 0 : reduceerTekst(tekst, doel);
+    if (zonderTekens || !heeftReductieWerk(tekst, doel))
+        return 0;
+    return reduceerVolledig(tekst, doel, brAlsRegel);
 }
 
 namespace {

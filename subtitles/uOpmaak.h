@@ -28,7 +28,9 @@ enum class TDoel { vtt, srt };
 int8_t reduceerTekst(std::u16string &tekst, TDoel doel);
 /// The same; `zonderTekens` tells whether the text holds none of the characters that start
 /// markup in either format ("&", "<", ">", "{", "\\"), so that later steps need not look.
-int8_t reduceerTekst(std::u16string &tekst, TDoel doel, bool &zonderTekens);
+/// With `brAlsRegel` a <br> becomes the line break "|" instead of a space.
+int8_t reduceerTekst(
+    std::u16string &tekst, TDoel doel, bool &zonderTekens, bool brAlsRegel = false);
 
 /// The position of a cue from the end text of its timing line (end time, then the WebVTT
 /// cue settings, separated by spaces or tabs; UTF-8). 0 for the bottom centre. With

@@ -65,6 +65,7 @@ public:
     {
         std::fprintf(stderr, "summary: %s\n", qPrintable(kop));
     }
+    void openMap(const QString &) override { }
     void verwerkBerichten() override
     {
         if (berichtenVerwerken)

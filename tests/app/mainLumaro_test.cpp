@@ -8,10 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,6 +157,15 @@ private slots:
     void outputChoicesInTheBatch();
     void inputsInOtherEncodings();
     void encodingSettingSurvivesRestart();
+    void tidyingChoices();
+    void batchClearsStatusesAndStopSaysWhatWasLeft();
+    void timeLeftLeavesOutTheQuestion();
+    void emptyGridSaysHowToBegin();
+    void selectedRowsRemoveOpenCopy();
+    void enterOpensPreviewAndKeysScrollBothPanes();
+    void statusAndIconContrast_data();
+    void statusAndIconContrast();
+    void dutchAndEnglish();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -292,7 +303,7 @@ void TestMainLumaro::startState()
     for (const QLabel *regel : { w.laFooter1, w.laFooter2, w.laFooter3 })
         QCOMPARE(regel->text(), QString());
 
-    QCOMPARE(w.sgFiles->rowCount(), 100);
+    QCOMPARE(w.sgFiles->rowCount(), 0);
     QCOMPARE(w.sgFiles->columnCount(), 4);
     const QStringList koppen { "#", "Status", "Input-file(s) ()", "Output-file(s) ()" };
     for (int k = 0; k < 4; ++k)
@@ -304,12 +315,15 @@ void TestMainLumaro::startState()
     // The letter after "&" chooses the item with Alt, or in its open menu.
     const QList<std::pair<const char *, QString>> menu { { "miExit", "E&xit" },
         { "miClear", "&Clear" }, { "miSRTfiles", "&SRT (files)" }, { "miSRTdir", "SRT (&dir)" },
-        { "miVTTfiles", "&VTT (files)" }, { "miVTTdir", "VTT (d&ir)" }, { "miConvert", "Con&vert" },
+        { "miVTTfiles", "&VTT (files)" }, { "miVTTdir", "VTT (d&ir)" },
         { "miAbout", "&About Lumaro" } };
     for (const auto &[naam, tekst] : menu) {
         QCOMPARE(actie(naam)->text(), tekst);
         QVERIFY(actie(naam)->isEnabled());
     }
+    // Nothing is listed yet: nothing to convert.
+    QCOMPARE(actie("miConvert")->text(), QStringLiteral("Con&vert"));
+    QVERIFY(!actie("miConvert")->isEnabled());
     // Stop serves a running batch only.
     QCOMPARE(actie("miStop")->text(), QStringLiteral("&Stop"));
     QVERIFY(!actie("miStop")->isEnabled());
@@ -332,10 +346,6 @@ void TestMainLumaro::startState()
     QVERIFY(w.deLeesFiles.isEmpty());
     QVERIFY(w.deSRTs);
     QVERIFY(!w.isBezig());
-
-    // A click on one of the empty rows shows nothing.
-    emit w.sgFiles->cellClicked(0, 2);
-    QCOMPARE(w.tcData->currentWidget(), w.tiConvert);
 }
 
 void TestMainLumaro::fileSelection_data()
@@ -517,11 +527,10 @@ void TestMainLumaro::directoryEdgeCases()
 {
     TformLumaro &w = *window;
 
-    // At start a cancelled chooser enables Convert: the grid still has its empty rows.
-    w.miConvert->setEnabled(false);
+    // At start a cancelled chooser lists nothing: Convert stays disabled.
     dialogs->mappen.push_back(QString());
     kies("miSRTdir");
-    QVERIFY(w.miConvert->isEnabled());
+    QVERIFY(!w.miConvert->isEnabled());
     QCOMPARE(w.teDoen, QString());
     QCOMPARE(w.laFooter2->text(), QStringLiteral("0 SRT file(s) gevonden!"));
     QCOMPARE(w.laFooter3->text(), QStringLiteral("Lees SRT-files"));
@@ -690,10 +699,13 @@ void TestMainLumaro::failingFileAsks_data()
                               << "3 converted, 2 failed, 0 skipped, 0 without cues"
                               << "3 converted, 2 failed, 0 skipped, 0 without cues";
     // One worker: nothing after the failing file had started when it failed.
-    QTest::newRow("Stop") << TFoutKeuze::stoppen << 1 << QStringList { "Ok", fout, "", "", "" }
-                          << "1 converted, 1 failed, 0 skipped, 0 without cues"
-                          << "1 converted, 1 failed, 0 skipped, 0 without cues\n"
-                             "Stopped: 3 of 5 files were not converted.";
+    const QString niet = QStringLiteral("Not converted");
+    QTest::newRow("Stop") << TFoutKeuze::stoppen << 1
+                          << QStringList { "Ok", fout, niet, niet, niet }
+                          << "Stopped: 1 converted, 1 failed, 0 skipped, 0 without cues, 3 not "
+                             "converted"
+                          << "Stopped: 1 converted, 1 failed, 0 skipped, 0 without cues, 3 not "
+                             "converted";
 }
 
 void TestMainLumaro::failingFileAsks()
@@ -1032,16 +1044,16 @@ void TestMainLumaro::clearThenConvert()
     QCOMPARE(w.sgFiles->rowCount(), 0);
     QVERIFY(w.deLeesFiles.isEmpty());
     QCOMPARE(w.teDoen, QString());
-    QVERIFY(w.miConvert->isEnabled());
+    QVERIFY(!w.miConvert->isEnabled());
     QCOMPARE(w.laFooter3->text(), QStringLiteral("three"));
     QCOMPARE(w.leesDir, tmp->path() + "/");
     QCOMPARE(w.pbVoortgang->maximum(), 1);
 
+    // Nothing is listed: Convert does nothing, and asks nothing.
     kies("miConvert");
     QVERIFY(!w.isBatchBezig());
-    QCOMPARE(dialogs->informaties, QStringList({ "teDoen heeft geen goede waarde! " }));
-    for (const QLabel *regel : { w.laFooter1, w.laFooter2, w.laFooter3 })
-        QCOMPARE(regel->text(), QString());
+    QCOMPARE(dialogs->informaties, QStringList());
+    QCOMPARE(w.laFooter3->text(), QStringLiteral("three"));
     QVERIFY(!QFile::exists(pad("a.vtt")));
     QVERIFY(!QFile::exists(pad("b.vtt")));
 }
@@ -1216,12 +1228,14 @@ void TestMainLumaro::stopEndsBatchAfterFilesInProgress()
     converteer();
 
     QVERIFY(stopAan);
-    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "", "", "" }));
+    const QString niet = QStringLiteral("Not converted");
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", niet, niet, niet }));
     QVERIFY(QFile::exists(pad("b.vtt")));
     for (const char *naam : { "c.vtt", "d.vtt", "e.vtt" })
         QVERIFY2(!QFile::exists(pad(naam)), naam);
-    QCOMPARE(
-        w.laFooter1->text(), QStringLiteral("2 converted, 0 failed, 0 skipped, 0 without cues"));
+    QCOMPARE(w.laFooter1->text(),
+        QStringLiteral(
+            "Stopped: 2 converted, 0 failed, 0 skipped, 0 without cues, 3 not converted"));
     QCOMPARE(w.pbVoortgang->text(), QStringLiteral("2 of 5"));
     // Nothing failed: no summary, and the window is ready for the next batch.
     QVERIFY(dialogs->overzichten.isEmpty());
@@ -1540,6 +1554,9 @@ void TestMainLumaro::highlightedMenuItemReadable()
     QApplication::setStyle(QStyleFactory::create(stijl));
     window = std::make_unique<TformLumaro>(*dialogs);
     TformLumaro &w = *window;
+    // Convert, enabled, as a user sees it with files listed.
+    schrijf("a.srt", goedeSRT);
+    kiesSRTs({ "a.srt" });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -1575,7 +1592,7 @@ void TestMainLumaro::busyGuardDuringBatch()
     kies("miSRTfiles");
 
     const QList<const char *> commandos { "miExit", "miClear", "miSRTfiles", "miSRTdir",
-        "miVTTfiles", "miVTTdir", "miConvert" };
+        "miVTTfiles", "miVTTdir", "miConvert", "miVerwijder", "miAnnotaties", "miOverzicht" };
     QList<bool> aanTijdens;
     bool stopAan = false;
     connect(&w, &TformLumaro::rijGetoond, this, [&](int rij) {
@@ -1655,7 +1672,8 @@ void TestMainLumaro::closeWhileBusyStopsAfterCurrentFile()
     QTRY_VERIFY_WITH_TIMEOUT(!w.isBatchBezig(), 60000);
 
     QVERIFY(zichtbaarNaSluiten);
-    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Error", "Ok", "Ok", "", "" }));
+    QCOMPARE(kolom(TformLumaro::scStatus),
+        QStringList({ "Error", "Ok", "Ok", "Not converted", "Not converted" }));
     QVERIFY(QFile::exists(pad("c.vtt")));
     QVERIFY(!QFile::exists(pad("d.vtt")));
     // Closing is no time for a summary.
@@ -1772,6 +1790,11 @@ void TestMainLumaro::keyboardShortcuts()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // The dialogs that the commands open are cancelled.
+    if (naam == "miConvert") {
+        // Convert waits for something listed.
+        schrijf("a.srt", goedeSRT);
+        kiesSRTs({ "a.srt" });
+    }
     dialogs->bestanden.push_back(std::nullopt);
     dialogs->mappen.push_back(QString());
     QSignalSpy gekozen(actie(naam.constData()), &QAction::triggered);
@@ -1945,7 +1968,7 @@ void TestMainLumaro::drop()
     if (lijst.isEmpty()) {
         // Nothing was opened: the window is as it was.
         QCOMPARE(w.teDoen, vooraf);
-        QCOMPARE(w.sgFiles->rowCount(), 100);
+        QCOMPARE(w.sgFiles->rowCount(), 0);
         return;
     }
     QCOMPARE(w.teDoen, richting);
@@ -2266,6 +2289,294 @@ void TestMainLumaro::encodingSettingSurvivesRestart()
     window = std::make_unique<TformLumaro>(*dialogs);
     QVERIFY(window->codering.isEmpty());
     QVERIFY(actie("miCodering-auto")->isChecked());
+}
+
+// Settings › Tidying: three choices, on by default, each with its key, kept for the next run
+// and passed to the batch.
+void TestMainLumaro::tidyingChoices()
+{
+    const QList<std::pair<const char *, QKeySequence>> keuzes {
+        { "miAnnotaties", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A) },
+        { "miRegels", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L) },
+        { "miTijden", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T) },
+    };
+    for (const auto &[naam, toets] : keuzes) {
+        QVERIFY(actie(naam)->isCheckable() && actie(naam)->isChecked());
+        QCOMPARE(actie(naam)->shortcut(), toets);
+        QVERIFY(
+            window->findChild<QMenu *>(QStringLiteral("miMooi"))->actions().contains(actie(naam)));
+    }
+    schrijf("a.srt",
+        "1\r\n00:00:01,000 --> 00:00:04,000\r\n[door slams]\r\nWho is there?\r\n\r\n"
+        "2\r\n00:00:03,000 --> 00:00:05,000\r\nMe.\r\n");
+    kiesSRTs({ "a.srt" });
+    converteer();
+    QVERIFY(!lees(pad("a.vtt")).contains("[door slams]"));
+    QVERIFY(lees(pad("a.vtt")).contains("00:00:01.000 --> 00:00:03.500"));
+
+    kies("miAnnotaties");
+    kies("miTijden");
+    QVERIFY(!window->mooi.annotaties && window->mooi.regels && !window->mooi.tijden);
+    converteer();
+    QVERIFY(lees(pad("a.vtt")).contains("[door slams]\r\nWho is there?")
+        || lees(pad("a.vtt")).contains("[door slams] Who is there?"));
+    QVERIFY(lees(pad("a.vtt")).contains("00:00:01.000 --> 00:00:04.000"));
+
+    // The next run starts with the choices of this one.
+    window.reset();
+    window = std::make_unique<TformLumaro>(*dialogs);
+    QVERIFY(!actie("miAnnotaties")->isChecked());
+    QVERIFY(actie("miRegels")->isChecked());
+    QVERIFY(!actie("miTijden")->isChecked());
+    QVERIFY(!window->mooi.annotaties && window->mooi.regels && !window->mooi.tijden);
+}
+
+// A batch starts with every status cleared; a stopped one marks the rows it never reached
+// "Not converted" and says so in the first status line. The summary can be shown again, and
+// a failed row's status holds its message as a tooltip.
+void TestMainLumaro::batchClearsStatusesAndStopSaysWhatWasLeft()
+{
+    TformLumaro &w = *window;
+    w.aantalTaken = 1;
+    for (const char *naam : { "a.srt", "b.srt", "c.srt" })
+        schrijf(naam, goedeSRT);
+    kiesSRTs({ "a.srt", "b.srt", "c.srt" });
+    QVERIFY(!actie("miOverzicht")->isEnabled());
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "Ok" }));
+    QVERIFY(actie("miOverzicht")->isEnabled());
+
+    schrijf("a.srt", fouteSRT);
+    QFile::remove(pad("b.vtt"));
+    QFile::remove(pad("c.vtt"));
+    QStringList bijVraag;
+    dialogs->bijFoutVraag
+        = [&](const TScriptedDialogs::TFoutVraag &) { bijVraag = kolom(TformLumaro::scStatus); };
+    dialogs->foutAntwoorden.push_back(TFoutKeuze::stoppen);
+    converteer();
+    // No "Ok" of the batch before stood beside a file that this one had not converted.
+    QCOMPARE(bijVraag, QStringList({ "Error", "", "" }));
+    QCOMPARE(
+        kolom(TformLumaro::scStatus), QStringList({ "Error", "Not converted", "Not converted" }));
+    QVERIFY(!QFile::exists(pad("b.vtt")));
+    QCOMPARE(w.laFooter1->text(),
+        QStringLiteral(
+            "Stopped: 0 converted, 1 failed, 0 skipped, 0 without cues, 2 not converted"));
+    QCOMPARE(
+        w.sgFiles->item(0, TformLumaro::scStatus)->toolTip(), dialogs->foutVragen.last().melding);
+    QVERIFY(w.sgFiles->item(1, TformLumaro::scStatus)->toolTip().isEmpty());
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QCOMPARE(dialogs->overzichten.last().kop, w.laFooter1->text());
+
+    kies("miOverzicht");
+    QCOMPARE(dialogs->overzichten.size(), 2);
+    QCOMPARE(dialogs->overzichten[1].kop, dialogs->overzichten[0].kop);
+    QCOMPARE(dialogs->overzichten[1].regels, dialogs->overzichten[0].regels);
+}
+
+// The estimate of the time left counts the files' work, not the time that the question
+// about a failure stood open.
+void TestMainLumaro::timeLeftLeavesOutTheQuestion()
+{
+    TformLumaro &w = *window;
+    w.aantalTaken = 1;
+    schrijf("a.srt", fouteSRT);
+    for (const char *naam : { "b.srt", "c.srt", "d.srt" })
+        schrijf(naam, goedeSRT);
+    kiesSRTs({ "a.srt", "b.srt", "c.srt", "d.srt" });
+    dialogs->bijFoutVraag = [](const TScriptedDialogs::TFoutVraag &) { QThread::msleep(1500); };
+    QString naVraag;
+    connect(&w, &TformLumaro::rijGetoond, this, [&](int rij) {
+        if (rij == 1)
+            naVraag = w.pbVoortgang->format();
+    });
+    converteer();
+    QCOMPARE(naVraag, QStringLiteral("2 of 4"));
+}
+
+// An empty grid has no rows and says how to begin; Convert waits for something listed.
+void TestMainLumaro::emptyGridSaysHowToBegin()
+{
+    TformLumaro &w = *window;
+    QCOMPARE(w.sgFiles->rowCount(), 0);
+    QVERIFY(w.laLeeg->isVisibleTo(&w));
+    for (const char *toets : { "Ctrl+O", "Ctrl+Shift+O", "Ctrl+D", "Ctrl+Shift+D", "drop" })
+        QVERIFY2(w.laLeeg->text().contains(QLatin1String(toets)), toets);
+    QVERIFY(!actie("miConvert")->isEnabled());
+    kies("miConvert");
+    QCOMPARE(dialogs->informaties, QStringList());
+
+    schrijf("a.srt", goedeSRT);
+    kiesSRTs({ "a.srt" });
+    QVERIFY(!w.laLeeg->isVisibleTo(&w));
+    QVERIFY(actie("miConvert")->isEnabled());
+    kies("miClear");
+    QVERIFY(w.laLeeg->isVisibleTo(&w));
+    QVERIFY(!actie("miConvert")->isEnabled());
+}
+
+// The selected rows: names elided in the middle with the whole path as tooltip, Remove from
+// list (Delete), Open containing folder, Copy path (Ctrl+C), from the context menu or by key.
+void TestMainLumaro::selectedRowsRemoveOpenCopy()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    maakMap("s1");
+    const QString lang
+        = QStringLiteral("A very long name of a series, season one, episode %1.en.srt");
+    for (int i = 1; i <= 3; ++i)
+        schrijf(QStringLiteral("s1/") + lang.arg(i), goedeSRT);
+    kiesSRTs({ "s1/" + lang.arg(1), "s1/" + lang.arg(2), "s1/" + lang.arg(3) });
+    QCOMPARE(w.sgFiles->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(w.sgFiles->item(1, TformLumaro::scInput)->toolTip(), pad("s1/" + lang.arg(2)));
+    QCOMPARE(w.sgFiles->item(1, TformLumaro::scOutput)->toolTip(),
+        pad("s1/" + lang.arg(2)).chopped(4) + ".vtt");
+    for (const char *naam : { "miVerwijder", "miOpenMap", "miKopieerPad" })
+        QVERIFY(w.sgFiles->actions().contains(actie(naam)));
+    QCOMPARE(w.sgFiles->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    w.sgFiles->setFocus();
+    w.sgFiles->selectRow(0);
+    w.sgFiles->selectionModel()->select(
+        w.sgFiles->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QApplication::clipboard()->clear();
+    QTest::keySequence(w.sgFiles, QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(),
+        pad("s1/" + lang.arg(1)) + "\n" + pad("s1/" + lang.arg(3)) + "\n");
+    kies("miOpenMap");
+    QCOMPARE(dialogs->geopendeMappen, QStringList({ pad("s1") }));
+
+    QTest::keyClick(w.sgFiles, Qt::Key_Delete);
+    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("s1/" + lang.arg(2)) }));
+    QCOMPARE(kolom(TformLumaro::scCaption), QStringList({ "1" }));
+    QCOMPARE(kolom(TformLumaro::scInput), QStringList({ lang.arg(2) }));
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok" }));
+    QVERIFY(!QFile::exists(pad("s1/" + lang.arg(1)).chopped(4) + ".vtt"));
+}
+
+// Enter on a row converted "Ok" opens its preview; the keys that scroll one pane scroll the
+// other one too.
+void TestMainLumaro::enterOpensPreviewAndKeysScrollBothPanes()
+{
+    TformLumaro &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    schrijf("lang.srt", groteSRT(2000));
+    kiesSRTs({ "lang.srt" });
+    converteer();
+    QSignalSpy geladen(&w, &TformLumaro::voorbeeldGeladen);
+    w.sgFiles->setFocus();
+    w.sgFiles->setCurrentCell(0, TformLumaro::scInput);
+    QTest::keyClick(w.sgFiles, Qt::Key_Return);
+    QVERIFY(geladen.wait(10000));
+    QCOMPARE(w.tcData->currentWidget(), w.tiView);
+
+    QScrollBar *rechts = w.meNaar->verticalScrollBar();
+    QCOMPARE(rechts->value(), 0);
+    w.meVan->setFocus();
+    QTest::keyClick(w.meVan, Qt::Key_End, Qt::ControlModifier);
+    // The same share of each text, to the line.
+    QVERIFY(qAbs(rechts->value() - rechts->maximum()) <= 1);
+    QTest::keyClick(w.meVan, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(rechts->value(), 0);
+    QTest::keyClick(w.meNaar, Qt::Key_PageDown);
+    QVERIFY(w.meVan->verticalScrollBar()->value() > 0);
+}
+
+void TestMainLumaro::statusAndIconContrast_data()
+{
+    QTest::addColumn<QPalette>("palet");
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QTest::newRow("light Fusion") << fusion->standardPalette();
+    QPalette donker;
+    donker.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    donker.setColor(QPalette::WindowText, Qt::white);
+    donker.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    donker.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    donker.setColor(QPalette::Text, Qt::white);
+    donker.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    donker.setColor(QPalette::ButtonText, Qt::white);
+    QTest::newRow("dark") << donker;
+}
+
+// Every status text is readable on the grid (4.5:1) and every picture of the bar stands out
+// from it (3:1), in a light and in a dark palette.
+void TestMainLumaro::statusAndIconContrast()
+{
+    QFETCH(QPalette, palet);
+    const QPalette oud = QApplication::palette();
+    QApplication::setPalette(palet);
+    // The window follows a change of palette, which reaches it as an event.
+    QCoreApplication::processEvents();
+    TformLumaro &w = *window;
+    const QColor grond = w.sgFiles->palette().color(QPalette::Base);
+    for (const TRijStatus status : { TRijStatus::ok, TRijStatus::fout, TRijStatus::overgeslagen,
+             TRijStatus::nietGevonden, TRijStatus::geenCues, TRijStatus::nietGeconverteerd }) {
+        const double c = contrast(statusKleur(status, w.sgFiles->palette()), grond);
+        QVERIFY2(c >= 4.5, qPrintable(statusTekst(status) + QStringLiteral(": %1").arg(c)));
+    }
+    schrijf("a.srt", goedeSRT);
+    kiesSRTs({ "a.srt" });
+    converteer();
+    const QColor okKleur = w.sgFiles->item(0, TformLumaro::scStatus)->foreground().color();
+    QVERIFY2(contrast(okKleur, grond) >= 4.5,
+        qPrintable(okKleur.name() + " on " + grond.name() + " " + cel(0, TformLumaro::scStatus)));
+
+    // The outline of a picture is what sets it off: its pixels that stand out from the bar
+    // at all must mostly stand out by 3:1.
+    const QColor balk = w.mbFromTo->palette().color(QPalette::Window);
+    for (QAction *a : { w.miExit, w.miClear, w.miOpen->menuAction(), w.miConvert, w.miStop }) {
+        const QImage beeld = a->icon().pixmap(48).toImage().convertToFormat(QImage::Format_ARGB32);
+        int zichtbaar = 0;
+        int genoeg = 0;
+        for (int y = 0; y < beeld.height(); ++y)
+            for (int x = 0; x < beeld.width(); ++x) {
+                const QColor p = beeld.pixelColor(x, y);
+                if (p.alphaF() < 0.9)
+                    continue;
+                const double c = contrast(p, balk);
+                zichtbaar += c >= 1.5;
+                genoeg += c >= 3.0;
+            }
+        QVERIFY2(zichtbaar > 0 && genoeg * 2 >= zichtbaar,
+            qPrintable(a->objectName() + QStringLiteral(": %1 of %2").arg(genoeg).arg(zichtbaar)));
+    }
+    QApplication::setPalette(oud);
+}
+
+// Each language of the window speaks only itself; the core's messages stay English.
+void TestMainLumaro::dutchAndEnglish()
+{
+    QCOMPARE(laadVertaling(QLocale(QLocale::Dutch, QLocale::Netherlands)), QStringLiteral("nl"));
+    window = std::make_unique<TformLumaro>(*dialogs);
+    TformLumaro &w = *window;
+    QCOMPARE(w.tcData->tabText(0), QStringLiteral("Omzetten"));
+    QCOMPARE(w.edLeesDir->text(), QStringLiteral("Map"));
+    schrijf("a.srt", fouteSRT);
+    schrijf("b.srt", goedeSRT);
+    dialogs->mappen.push_back(tmp->path());
+    kies("miSRTdir");
+    QCOMPARE(w.laFooter2->text(), QStringLiteral("2 SRT-bestanden gevonden"));
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Fout", "Ok" }));
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("1 omgezet, 1 mislukt, 0 overgeslagen, 0 zonder cues"));
+    QVERIFY(dialogs->foutVragen.last().melding.contains(QLatin1String("is not a valid integer")));
+
+    for (const QLocale &taal : { QLocale(QLocale::English, QLocale::UnitedKingdom),
+             QLocale(QLocale::German, QLocale::Germany) }) {
+        QCOMPARE(laadVertaling(taal), QStringLiteral("en"));
+        window = std::make_unique<TformLumaro>(*dialogs);
+        QCOMPARE(window->tcData->tabText(0), QStringLiteral("Convert"));
+        QCOMPARE(window->edLeesDir->text(), QStringLiteral("Folder"));
+        dialogs->mappen.push_back(tmp->path());
+        kies("miSRTdir");
+        QCOMPARE(window->laFooter2->text(), QStringLiteral("2 SRT files found"));
+    }
+    // The other tests read the texts as the code writes them.
+    verwijderVertaling();
 }
 
 QTEST_MAIN(TestMainLumaro)

@@ -274,12 +274,12 @@ void TestQtDialogs::summary()
     QCOMPARE(kop, QStringLiteral("1 converted, 1 failed, 1 skipped, 1 without cues"));
     QCOMPARE(rijen, 3);
     QCOMPARE(alles,
-        QStringLiteral("/films/b.srt\tError\t'xx' is not a valid integer value. Line 2.\n"
-                       "/films/c.srt\tSkipped\tThe output would replace the input.\n"
-                       "/films/d.srt\tNo cues\tNo cues found; the output is empty.\n"));
+        QStringLiteral("Error\t'xx' is not a valid integer value. Line 2.\t/films/b.srt\n"
+                       "Skipped\tThe output would replace the input.\t/films/c.srt\n"
+                       "No cues\tNo cues found; the output is empty.\t/films/d.srt\n"));
     QCOMPARE(gekozen,
-        QStringLiteral("/films/b.srt\tError\t'xx' is not a valid integer value. Line 2.\n"
-                       "/films/d.srt\tNo cues\tNo cues found; the output is empty.\n"));
+        QStringLiteral("Error\t'xx' is not a valid integer value. Line 2.\t/films/b.srt\n"
+                       "No cues\tNo cues found; the output is empty.\t/films/d.srt\n"));
 }
 
 QTEST_MAIN(TestQtDialogs)

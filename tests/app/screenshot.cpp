@@ -1,6 +1,8 @@
 // Shows the window in one scene of a sample batch and saves a picture of it:
-//   lumaro_screenshot [--style NAME] [--scene SCENE] OUT.png
-// SCENE is one of
+//   lumaro_screenshot [--style NAME] [--dark] [--lang nl|en] [--scene SCENE] OUT.png
+// --dark draws the window in a dark palette, --lang in that language instead of the
+// locale's. SCENE is one of
+//   empty     the window before anything is listed
 //   window    the window after the batch (the default)
 //   hover     the same, the mouse resting on the menu item Convert
 //   menu      the same, the menu Open opened and the mouse on one of its items
@@ -126,7 +128,7 @@ private:
                 // "Skip all": the other failures go to the summary. The About box has one
                 // button.
                 for (QAbstractButton *knop : box->buttons())
-                    if (knop->text() == QLatin1String("Skip all"))
+                    if (knop->text() == QCoreApplication::translate("TQtDialogs", "Skip all"))
                         knop->click();
                 if (box->buttons().size() == 1)
                     box->accept();
@@ -161,6 +163,8 @@ int main(int argc, char *argv[])
     QTemporaryDir instellingen;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, instellingen.path());
     QString stijl;
+    QString taal;
+    bool donker = false;
     QString scene = QStringLiteral("window");
     QString doel;
     const QStringList args = QApplication::arguments();
@@ -169,13 +173,19 @@ int main(int argc, char *argv[])
             stijl = args[++i];
         else if (args[i] == QLatin1String("--scene") && i + 1 < args.size())
             scene = args[++i];
+        else if (args[i] == QLatin1String("--lang") && i + 1 < args.size())
+            taal = args[++i];
+        else if (args[i] == QLatin1String("--dark"))
+            donker = true;
         else
             doel = args[i];
     }
-    const QStringList scenes { "window", "hover", "menu", "settings", "question", "summary",
-        "preview", "about" };
+    const QStringList scenes { "empty", "window", "hover", "menu", "settings", "question",
+        "summary", "preview", "about" };
     if (doel.isEmpty() || !scenes.contains(scene)) {
-        std::fprintf(stderr, "usage: lumaro_screenshot [--style NAME] [--scene %s] OUT.png\n",
+        std::fprintf(stderr,
+            "usage: lumaro_screenshot [--style NAME] [--dark] [--lang nl|en] [--scene %s] "
+            "OUT.png\n",
             qPrintable(scenes.join(QLatin1Char('|'))));
         return 2;
     }
@@ -186,6 +196,28 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "no style %s\n", qPrintable(stijl));
             return 2;
         }
+    }
+
+    laadVertaling(taal.isEmpty() ? QLocale() : QLocale(taal));
+    if (donker) {
+        // As common dark schemes have it.
+        QPalette palet;
+        palet.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        palet.setColor(QPalette::WindowText, Qt::white);
+        palet.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+        palet.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+        palet.setColor(QPalette::Text, Qt::white);
+        palet.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        palet.setColor(QPalette::ButtonText, Qt::white);
+        palet.setColor(QPalette::ToolTipBase, QColor(0x2A, 0x2A, 0x2A));
+        palet.setColor(QPalette::ToolTipText, Qt::white);
+        palet.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+        palet.setColor(QPalette::HighlightedText, Qt::white);
+        palet.setColor(QPalette::PlaceholderText, QColor(0xA0, 0xA0, 0xA0));
+        palet.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        palet.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+        palet.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+        QApplication::setPalette(palet);
     }
 
     QTemporaryDir tmp;
@@ -229,6 +261,10 @@ int main(int argc, char *argv[])
     if (scene == QLatin1String("about"))
         dialogs.bijOver = neem;
 
+    if (scene == QLatin1String("empty")) {
+        beeld = neemBeeld(&venster);
+        return beeld.save(doel) ? 0 : 1;
+    }
     venster.miSRTfiles->trigger();
     QFile::remove(pad("Old cut.srt"));
     QEventLoop lus;

@@ -112,6 +112,9 @@ public:
         overzichten.append({ kop, regels });
     }
 
+    void openMap(const QString &map) override { geopendeMappen.append(map); }
+    QStringList geopendeMappen;
+
     void verwerkBerichten() override
     {
         ++berichtenRondes;

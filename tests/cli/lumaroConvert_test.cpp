@@ -615,12 +615,33 @@ TEST_F(LumaroConvert, NoBomLeavesOnlyTheMarkOut)
     EXPECT_EQ(lees("leeg.srt"), "");
 }
 
+// Each --keep option reaches the conversion and turns off its part of tidying alone.
+TEST_F(LumaroConvert, KeepOptionsTurnOffTheirPartOfTidying)
+{
+    maak("a.srt",
+        "1\n00:00:01,000 --> 00:00:04,000\n[door slams]\nWho is there?\n\n"
+        "2\n00:00:03,000 --> 00:00:05,000\nMe.\n");
+    const struct {
+        const char *optie;
+        const char *tekst;
+    } gevallen[] = {
+        { "--keep-annotations", "00:00:03.500\r\n[door slams] Who is there?\r\n" },
+        { "--keep-lines", "00:00:03.500\r\nWho is there?\r\n" },
+        { "--keep-times", "00:00:01.000 --> 00:00:04.000\r\nWho is there?\r\n" },
+    };
+    for (const auto &geval : gevallen) {
+        EXPECT_EQ(draai({ "--to", "vtt", geval.optie, "a.srt" }).status, 0);
+        EXPECT_THAT(lees("a.vtt"), HasSubstr(geval.tekst)) << geval.optie;
+    }
+}
+
 TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
 {
     Uitkomst u = draai({ "--help" });
     EXPECT_EQ(u.status, 0);
     EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [OPTION]... [--] PATH...\n"));
-    for (const char *optie : { "--output-dir DIR", "--no-clobber", "--no-bom" })
+    for (const char *optie : { "--output-dir DIR", "--no-clobber", "--no-bom", "--keep-annotations",
+             "--keep-lines", "--keep-times" })
         EXPECT_THAT(u.uit, HasSubstr("\n  " + std::string(optie))) << optie;
     EXPECT_THAT(u.fout, IsEmpty());
 

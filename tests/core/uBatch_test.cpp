@@ -398,6 +398,61 @@ TEST_F(Stap, WithoutBomOnlyTheBomIsMissing)
     EXPECT_EQ(fs::file_size(map / "leeg.srt"), 0u);
 }
 
+// Each tidying choice turned off leaves its own part of a cue as the input had it, and only
+// that part: the annotations, the cue's own lines (a "<br>" among them) or the times. The
+// read's mark of a cue without text is no annotation of the input and never shows.
+TEST_F(Stap, EachTidyingChoiceLeavesItsPartAsItWas)
+{
+    schrijf("a.srt",
+        "1\n00:00:01,000 --> 00:00:04,000\n[door slams]\nWho is there?\n\n"
+        "2\n00:00:03,000 --> 00:00:06,000\n- It is me, and this first line is long enough to "
+        "be broken\n-  [whispers] Open the door<BR/>now , please\n\n"
+        "3\n00:00:07,000 --> 00:00:08,000\n[phone rings]\n\n"
+        "4\n00:00:09,000 --> 00:00:10,000\n\n");
+    const std::string kop = "WEBVTT\r\n\r\n";
+    const std::string een = "00:00:01.000 --> 00:00:03.500\r\n";
+    const std::string twee = "00:00:03.500 --> 00:00:06.000\r\n";
+    const std::string rest = "00:00:07.000 --> 00:00:08.000\r\n\r\n\r\n"
+                             "00:00:09.000 --> 00:00:10.000\r\n\r\n\r\n";
+    struct Geval {
+        const char *naam;
+        TMooiKeuzes mooi;
+        std::string verwacht;
+    };
+    const Geval gevallen[] = {
+        { "all on", {},
+            kop + een + "Who is there?\r\n\r\n" + twee
+                + "- It is me, and this first line is long enough\r\nto be broken - Open the "
+                  "door now, please\r\n\r\n"
+                + rest },
+        { "annotations kept", { false, true, true },
+            kop + een + "[door slams] Who is there?\r\n\r\n"
+                + "00:00:03.500 --> 00:00:04.500\r\n- It is me, and this first\r\nline is "
+                  "long enough to\r\n\r\n"
+                + "00:00:04.500 --> 00:00:06.000\r\nbe broken - [whispers]\r\nOpen the door "
+                  "now, please\r\n\r\n"
+                + "00:00:07.000 --> 00:00:08.000\r\n[phone rings]\r\n\r\n"
+                + "00:00:09.000 --> 00:00:10.000\r\n\r\n\r\n" },
+        { "lines kept", { true, false, true },
+            kop + een + "Who is there?\r\n\r\n" + twee
+                + "- It is me, and this first line is long enough to be broken\r\n- Open the "
+                  "door\r\nnow, please\r\n\r\n"
+                + rest },
+        { "times kept", { true, true, false },
+            kop + "00:00:01.000 --> 00:00:04.000\r\nWho is there?\r\n\r\n"
+                + "00:00:03.000 --> 00:00:06.000\r\n- It is me, and this first line is "
+                  "long enough\r\nto be broken - Open the door now, please\r\n\r\n"
+                + rest },
+    };
+    for (const Geval &geval : gevallen) {
+        TBatchKeuzes keuzes(TDoel::vtt);
+        keuzes.metBom = false;
+        keuzes.mooi = geval.mooi;
+        EXPECT_EQ(voerUitMet({ "a.srt" }, keuzes)[0].uitkomst, TUitkomst::geconverteerd);
+        EXPECT_EQ(inhoud(map / "a.vtt"), geval.verwacht) << geval.naam;
+    }
+}
+
 // An output kept is never replaced, also one that appears after the plan was made: the
 // input is then skipped as the plan would have done, and nothing is left behind.
 TEST_F(Stap, KeepsAnOutputThatAppearsAfterThePlan)
