@@ -3,6 +3,7 @@
 // file through the batch plan that the window uses too.
 
 #include "uBatch.h"
+#include "uBestandssysteem.h"
 #include "uInputList.h"
 #include "uPaden.h"
 #include "uTijdelijk.h"
@@ -54,6 +55,7 @@ struct TOpdracht {
     std::optional<std::string> uitvoerMap; // as given, in bytes
     bool nietVervangen = false;
     bool metBom = true;
+    bool synchroon = false;
 };
 
 const char *const gebruikTekst
@@ -95,6 +97,9 @@ const char *const gebruikTekst
       "                    message 'PATH: skipped: the output exists'\n"
       "  --no-bom          begin the outputs without the UTF-8 byte-order mark, which\n"
       "                    some players and tools do not expect\n"
+      "  --sync            write each output's bytes to the disk before it replaces the\n"
+      "                    old output, so that a power loss leaves the old output or\n"
+      "                    the new one whole (slower)\n"
       "  --quiet           print neither progress nor the summary; all messages are\n"
       "                    still printed\n"
       "  --jobs N          convert N files at once (default: one for each processor\n"
@@ -312,6 +317,8 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             opdracht.nietVervangen = true;
         } else if (arg == "--no-bom") {
             opdracht.metBom = false;
+        } else if (arg == "--sync") {
+            opdracht.synchroon = true;
         } else if (isOptie(arg, "--output-dir")) {
             std::string waarde = optieWaarde(arg, "--output-dir", "a directory", argc, argv, i);
             if (waarde.empty())
@@ -506,6 +513,7 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
     lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
     keuzes.nietVervangen = opdracht.nietVervangen;
     keuzes.metBom = opdracht.metBom;
+    keuzes.synchroon = opdracht.synchroon;
     if (opdracht.uitvoerMap) {
         const std::string &gegeven = *opdracht.uitvoerMap;
         int fout = 0;
@@ -514,8 +522,13 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
             meld(gegeven + ": cannot resolve the current directory: " + std::strerror(fout));
             return std::nullopt;
         }
-        struct stat info { };
-        if (::stat(map->c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        int reden = 0;
+        const lumaro::TSoort soort = lumaro::soortGenoemd(*map, reden);
+        if (soort == lumaro::TSoort::vreemdeLink) {
+            meld(gegeven + ": " + lumaro::vreemdeLinkMelding);
+            return std::nullopt;
+        }
+        if (soort != lumaro::TSoort::niets && soort != lumaro::TSoort::map) {
             meld(gegeven + ": " + std::strerror(ENOTDIR));
             return std::nullopt;
         }
@@ -550,13 +563,16 @@ void neemPad(
         ++aantalMislukt;
         return;
     }
-    struct stat info { };
-    if (::stat(pad->c_str(), &info) != 0) {
-        const int reden = errno;
+    int reden = 0;
+    const lumaro::TSoort soort = lumaro::soortGenoemd(*pad, reden);
+    if (soort == lumaro::TSoort::vreemdeLink) {
+        meld(gegeven + ": " + lumaro::vreemdeLinkMelding);
+        ++aantalMislukt;
+    } else if (soort == lumaro::TSoort::niets) {
         meld(gegeven + ": "
             + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
         ++aantalMislukt;
-    } else if (S_ISDIR(info.st_mode)) {
+    } else if (soort == lumaro::TSoort::map) {
         const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
         TInputList gevonden;
         for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, gevonden)) {
@@ -567,7 +583,7 @@ void neemPad(
             if (!invoer.basis.contains(p))
                 invoer.basis.insert(p, map);
         invoer.lijst.add(gevonden.paden());
-    } else if (S_ISREG(info.st_mode)) {
+    } else if (soort == lumaro::TSoort::bestand) {
         const QString p = QString::fromStdU16String(lumaro::vanPad(*pad));
         if (!invoer.basis.contains(p))
             invoer.basis.insert(p, QString());

@@ -162,7 +162,8 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
     for (size_t i = 0; i < invoer.size(); ++i) {
         const std::u16string_view zoekMap
             = i < basis.size() ? std::u16string_view(basis[i]) : std::u16string_view();
-        TBatchStap stap { invoer[i], uitvoerVan(invoer[i], zoekMap, keuzes), {} };
+        TBatchStap stap { invoer[i], uitvoerVan(invoer[i], zoekMap, keuzes),
+            std::u16string(zoekMap), {} };
         const TSpoor spoor = sporen.spoor(padBytes(stap.uitvoer));
         const auto viaLink = [](const auto &treffer) {
             return treffer.viaLink ? std::string(", through a link") : std::string();
@@ -186,29 +187,63 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
     return plan;
 }
 
+namespace {
+
+// The part of `pad` below the folder `boven`, when it lies there.
+std::optional<std::u16string> onderMap(std::u16string_view pad, std::u16string_view boven)
+{
+    if (boven.empty())
+        return std::nullopt;
+    const std::u16string metEind = metScheiding(boven);
+    if (pad.size() <= metEind.size() || pad.substr(0, metEind.size()) != metEind)
+        return std::nullopt;
+    return std::u16string(pad.substr(metEind.size()));
+}
+
+// The place of a file `onder` (a path relative to the named folder `boven`).
+TPlek plekOnder(std::u16string_view boven, std::u16string_view onder)
+{
+    TPlek plek;
+    plek.genoemd = padBytes(boven);
+    const std::string rest = padBytes(onder);
+    const size_t scheiding = rest.rfind('/');
+    if (scheiding != std::string::npos)
+        plek.onder = rest.substr(0, scheiding);
+    plek.naam = scheiding == std::string::npos ? rest : rest.substr(scheiding + 1);
+    return plek;
+}
+
+} // namespace
+
 TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKeuzes &keuzes)
 {
     if (!stap.overslaan.empty())
         return { TUitkomst::overgeslagen, "skipped: " + stap.overslaan };
-    struct stat info { };
-    if (::stat(padBytes(stap.invoer).c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return { TUitkomst::nietGevonden, "not found" };
-        return { TUitkomst::mislukt,
-            "Cannot open file \"" + volledigPad(stap.invoer) + "\". " + std::strerror(errno) };
-    }
-    // Reading a pipe or a device would wait or never end.
-    if (!S_ISREG(info.st_mode))
-        return { TUitkomst::mislukt, "not a regular file" };
+    const std::optional<std::u16string> invoerOnder = onderMap(stap.invoer, stap.basis);
+    const TPlek invoerPlek
+        = invoerOnder ? plekOnder(stap.basis, *invoerOnder) : TPlek::van(stap.invoer);
+    TPlek uitvoerPlek;
+    if (const auto uitvoerOnder = onderMap(stap.uitvoer, keuzes.uitvoerMap))
+        uitvoerPlek = plekOnder(keuzes.uitvoerMap, *uitvoerOnder);
+    else if (keuzes.uitvoerMap.empty())
+        uitvoerPlek.zelfdeMapAls = &invoerPlek;
+    else
+        uitvoerPlek = TPlek::van(stap.uitvoer);
+    if (uitvoerPlek.zelfdeMapAls)
+        uitvoerPlek.naam = padBytes(naamDeel(stap.uitvoer));
     deSRTs.metBom = keuzes.metBom;
     deSRTs.vervangBestaand = !keuzes.nietVervangen;
     deSRTs.maakMappen = !keuzes.uitvoerMap.empty();
+    deSRTs.synchroon = keuzes.synchroon;
     try {
-        if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel) == 0)
+        if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel, &invoerPlek,
+                &uitvoerPlek)
+            == 0)
             return { TUitkomst::geenCues, geenCuesMelding };
         return {};
-    } catch (const EFBestaatAl &e) {
-        return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
+    } catch (const EPadFout &e) {
+        return { e.nietGevonden ? TUitkomst::nietGevonden : TUitkomst::mislukt, e.what() };
+    } catch (const EFBestaatAl &e) {        return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
     } catch (const EConvertError &e) {
         return { TUitkomst::mislukt, e.what(), e.regel };
     } catch (const std::bad_alloc &) {
