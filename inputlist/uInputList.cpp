@@ -4,13 +4,12 @@
 #include "uPaden.h"
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
-
 
 TInputList::TInputList()
 {

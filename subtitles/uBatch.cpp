@@ -162,8 +162,8 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
     for (size_t i = 0; i < invoer.size(); ++i) {
         const std::u16string_view zoekMap
             = i < basis.size() ? std::u16string_view(basis[i]) : std::u16string_view();
-        TBatchStap stap { invoer[i], uitvoerVan(invoer[i], zoekMap, keuzes),
-            std::u16string(zoekMap), {} };
+        TBatchStap stap { invoer[i], uitvoerVan(invoer[i], zoekMap, keuzes), {},
+            std::u16string(zoekMap) };
         const TSpoor spoor = sporen.spoor(padBytes(stap.uitvoer));
         const auto viaLink = [](const auto &treffer) {
             return treffer.viaLink ? std::string(", through a link") : std::string();
@@ -236,14 +236,15 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     deSRTs.maakMappen = !keuzes.uitvoerMap.empty();
     deSRTs.synchroon = keuzes.synchroon;
     try {
-        if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel, &invoerPlek,
-                &uitvoerPlek)
+        if (converteerBestand(
+                deSRTs, stap.invoer, stap.uitvoer, keuzes.doel, &invoerPlek, &uitvoerPlek)
             == 0)
             return { TUitkomst::geenCues, geenCuesMelding };
         return {};
     } catch (const EPadFout &e) {
         return { e.nietGevonden ? TUitkomst::nietGevonden : TUitkomst::mislukt, e.what() };
-    } catch (const EFBestaatAl &e) {        return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
+    } catch (const EFBestaatAl &e) {
+        return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
     } catch (const EConvertError &e) {
         return { TUitkomst::mislukt, e.what(), e.regel };
     } catch (const std::bad_alloc &) {

@@ -35,14 +35,14 @@ struct TBatchKeuzes {
 struct TBatchStap {
     std::u16string invoer;
     std::u16string uitvoer;
-    /// The folder whose search found the input, empty for an input named itself: the
-    /// conversion opens that folder as named and the folders below it without following a
-    /// link.
-    std::u16string basis;
     /// Why the input is skipped without being read (the text after "skipped: "); empty when
     /// it is to be converted. It may name another input of the batch by its path's bytes:
     /// show it through toonbaar.
     std::string overslaan;
+    /// The folder whose search found the input, empty for an input named itself: the
+    /// conversion opens that folder as named and the folders below it without following a
+    /// link.
+    std::u16string basis = {};
 };
 
 /// The output path of an input. Without an output folder it lies beside the input. With one,

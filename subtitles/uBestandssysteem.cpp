@@ -143,7 +143,8 @@ TMap loopGenoemd(TMap start, std::string_view pad, bool maak, TPadFout &fout)
         }
         // The folder to be made below a file cannot be, as mkdir would say.
         if (maak && !uitLink && !S_ISDIR(info.st_mode) && namen.size() > 1)
-            fout = { TPadFout::TSoort::maken, ENOTDIR, gelopen + "/" + naam + "/" + namen[1].first };
+            fout
+                = { TPadFout::TSoort::maken, ENOTDIR, gelopen + "/" + naam + "/" + namen[1].first };
         else
             fout = { TPadFout::TSoort::systeem, S_ISDIR(info.st_mode) ? reden : ENOTDIR, {} };
         return {};
@@ -559,14 +560,13 @@ int ruimOp(const TMap &map)
         if (::fstatat(map.fd(), item.naam.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0
             || !S_ISREG(info.st_mode))
             continue;
-        const int fd = ::openat(map.fd(), item.naam.c_str(),
-            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::openat(
+            map.fd(), item.naam.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat open { };
         // Its writer holds the lock for as long as it lives.
-        if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode)
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
             && ::fstatat(map.fd(), item.naam.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
             && info.st_dev == open.st_dev && info.st_ino == open.st_ino
             && ::unlinkat(map.fd(), item.naam.c_str(), 0) == 0)
@@ -637,7 +637,8 @@ int TTijdelijkBestand::maak()
         }
         // Locked before its first byte. A later run that took the lock first (between the
         // create and here) has removed the name, or is about to: then start again.
-        struct stat open { }, genoemd { };
+        struct stat open {
+        }, genoemd {};
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &open) == 0
             && ::fstatat(map, naam.c_str(), &genoemd, AT_SYMLINK_NOFOLLOW) == 0
             && open.st_dev == genoemd.st_dev && open.st_ino == genoemd.st_ino)
@@ -677,23 +678,27 @@ int TTijdelijkBestand::rondAf(const TAfronding &afronding)
         fout = errno;
     if (fout == 0 && afronding.synchroon && ::fdatasync(fd) != 0)
         fout = errno;
+    // The lock belongs to the open file, not the descriptor: a second descriptor holds it
+    // past the close (which reports a failed write on some file systems) until the rename,
+    // or a run that starts meanwhile would take the complete file for a left-over.
+    const int houder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (houder < 0 && fout == 0)
+        fout = errno;
     if (::close(fd) != 0 && fout == 0)
         fout = errno ? errno : EIO;
-    fd = -1;
-    if (fout == 0 && afronding.vervang
-        && ::renameat(map, naam.c_str(), map, doel.c_str()) != 0)
+    fd = houder;
+    if (fout == 0 && afronding.vervang && ::renameat(map, naam.c_str(), map, doel.c_str()) != 0)
         fout = errno ? errno : EIO;
     if (fout == 0 && !afronding.vervang)
         fout = hernoemZonderVervangen(map, naam, doel);
-    if (fout != 0) {
+    if (fout != 0)
         ::unlinkat(map, naam.c_str(), 0);
-        gemeld.reset();
-        klaar = true;
-        return fout;
-    }
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
     gemeld.reset();
     klaar = true;
-    return 0;
+    return fout;
 }
 
 } // namespace lumaro

@@ -193,8 +193,8 @@ const TMap &TPlek::open(bool alsUitvoer, bool maak, std::u16string_view bestand)
     case S::vreemdeLink:
         throw EPadFout(vreemdeLinkMelding);
     case S::link:
-        throw EPadFout(std::string(alsUitvoer ? "the output folder \"" : "the folder \"") + fout.waar
-            + "\" is a symbolic link");
+        throw EPadFout(std::string(alsUitvoer ? "the output folder \"" : "the folder \"")
+            + fout.waar + "\" is a symbolic link");
     case S::maken:
         throw EFCreateError(foutMelding("Cannot create folder", vanPad(fout.waar), fout.fout));
     default:
@@ -307,7 +307,9 @@ void TLeesFile::schrijfBestand() const
     // No output lets more people read it than could read its input; an old output's owner
     // stays only when it owns the input too, so that nobody is handed what they could not
     // read before.
-    const uint32_t rechten = vervangtBestand ? oud.rechten : deRechten != 0 ? deRechten : nieuweRechten();
+    const uint32_t rechten = vervangtBestand ? oud.rechten
+        : deRechten != 0                     ? deRechten
+                                             : nieuweRechten();
     afronding.rechten = rechten & 0777 & rechtenMasker;
     if (vervangtBestand && deEigenaar && *deEigenaar == oud.eigenaar)
         afronding.eigenaar = std::pair { oud.eigenaar, oud.groep };
