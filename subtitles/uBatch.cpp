@@ -1,5 +1,6 @@
 #include "uBatch.h"
 
+#include "uBestandssysteem.h"
 #include "uFouten.h"
 #include "uPaden.h"
 
@@ -10,14 +11,11 @@
 #include <optional>
 #include <utility>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace lumaro {
 
 namespace {
 
-using TBestandSleutel = std::pair<dev_t, ino_t>;
+using TBestandSleutel = std::pair<uint64_t, uint64_t>;
 
 // Where writing or reading a path lands: the name in its folder, for the path itself and
 // for every symbolic link it passes through, and the file at the end when there is one. A
@@ -36,18 +34,16 @@ public:
         // As many links as the system itself follows.
         for (int stap = 0; stap < 40; ++stap) {
             s.namen.push_back(naamSleutel(pad));
-            struct stat info { };
-            if (::lstat(pad.c_str(), &info) != 0)
+            TPadInfo info;
+            if (!bekijkPad(pad, false, info))
                 break;
-            if (!S_ISLNK(info.st_mode)) {
-                s.bestand = TBestandSleutel { info.st_dev, info.st_ino };
+            if (!info.isLink) {
+                s.bestand = TBestandSleutel { info.apparaat, info.inode };
                 break;
             }
-            std::string doel(size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-            const ssize_t n = ::readlink(pad.c_str(), doel.data(), doel.size());
-            if (n <= 0 || size_t(n) >= doel.size())
+            std::string doel;
+            if (!leesLinkPad(pad, doel))
                 break;
-            doel.resize(size_t(n));
             if (doel.front() == '/')
                 pad = std::move(doel);
             else
@@ -66,9 +62,9 @@ private:
         const std::string naam = scheiding == std::string::npos ? pad : pad.substr(scheiding + 1);
         auto [plaats, nieuw] = mappen.try_emplace(map);
         if (nieuw) {
-            struct stat info { };
-            plaats->second = ::stat(map.c_str(), &info) == 0
-                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+            TPadInfo info;
+            plaats->second = bekijkPad(map, true, info)
+                ? std::to_string(info.apparaat) + ":" + std::to_string(info.inode)
                 : "?" + map;
         }
         return plaats->second + "/" + naam;
@@ -126,8 +122,8 @@ private:
 // Whether anything stands at the name: a file, a folder, a link that leads nowhere.
 bool staatIetsOp(const std::u16string &pad)
 {
-    struct stat info { };
-    return ::lstat(padBytes(pad).c_str(), &info) == 0;
+    TPadInfo info;
+    return bekijkPad(padBytes(pad), false, info);
 }
 
 } // namespace

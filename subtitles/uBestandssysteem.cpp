@@ -300,7 +300,7 @@ TSoort soortGenoemd(const std::string &pad, int &fout)
     const std::string mapDeel = scheiding == std::string::npos ? "."
         : scheiding == 0                                       ? "/"
                                                                : pad.substr(0, scheiding);
-    if (naam.empty() || naam == ".." || naam == ".")
+    if (naam.empty())
         naam = ".";
     TPadFout padFout;
     TMap map = openGenoemd(mapDeel, false, false, padFout);
@@ -320,6 +320,27 @@ TSoort soortGenoemd(const std::string &pad, int &fout)
         return TSoort::niets;
     }
     return soortVan(info.st_mode);
+}
+
+bool bekijkPad(const std::string &pad, bool volgLink, TPadInfo &info)
+{
+    struct stat st { };
+    if ((volgLink ? ::stat(pad.c_str(), &st) : ::lstat(pad.c_str(), &st)) != 0)
+        return false;
+    info.isLink = S_ISLNK(st.st_mode);
+    info.apparaat = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
+bool leesLinkPad(const std::string &pad, std::string &doel)
+{
+    doel.assign(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(pad.c_str(), doel.data(), doel.size());
+    if (n <= 0 || size_t(n) >= doel.size())
+        return false;
+    doel.resize(size_t(n));
+    return true;
 }
 
 int leesMap(const TMap &map, std::vector<TMapItem> &items)

@@ -90,6 +90,21 @@ enum class TSoort { niets, bestand, map, link, anders, vreemdeLink };
 /// system's reason in `fout` when it cannot be looked at (ENOENT: it does not exist).
 TSoort soortGenoemd(const std::string &pad, int &fout);
 
+/// What a path names as the system finds it by its path, for the plan that looks at the
+/// paths once before anything is read.
+struct TPadInfo {
+    bool isLink = false;
+    uint64_t apparaat = 0;
+    uint64_t inode = 0;
+};
+
+/// Looks at `pad`, following a link at its end only with `volgLink`; false when nothing
+/// can be found there.
+bool bekijkPad(const std::string &pad, bool volgLink, TPadInfo &info);
+
+/// The target of the link `pad`; false when it is none or cannot be read.
+bool leesLinkPad(const std::string &pad, std::string &doel);
+
 /// One entry of a folder.
 struct TMapItem {
     std::string naam;
