@@ -658,9 +658,13 @@ int TTijdelijkBestand::maak()
         }
         // Locked before its first byte. A later run that took the lock first (between the
         // create and here) has removed the name, or is about to: then start again.
-        struct stat open {
-        }, genoemd {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &open) == 0
+        // A file system without locks is written as before: its left-overs stay, since no
+        // later run can take their lock either.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR)
+            ;
+        struct stat open { };
+        struct stat genoemd { };
+        if (::fstat(fd, &open) == 0
             && ::fstatat(map, naam.c_str(), &genoemd, AT_SYMLINK_NOFOLLOW) == 0
             && open.st_dev == genoemd.st_dev && open.st_ino == genoemd.st_ino)
             return 0;
