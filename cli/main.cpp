@@ -3,6 +3,7 @@
 // file through the batch plan that the window uses too.
 
 #include "uBatch.h"
+#include "uBestandssysteem.h"
 #include "uCodering.h"
 #include "uInputList.h"
 #include "uPaden.h"
@@ -59,6 +60,7 @@ struct TOpdracht {
     bool metBom = true;
     std::string codering; // as coderingKeuze makes it: empty detects
     lumaro::TMooiKeuzes mooi;
+    bool synchroon = false;
 };
 
 const char *const gebruikTekst
@@ -81,7 +83,9 @@ const char *const gebruikTekst
       "and directories reached through a symbolic link are passed over. A directory that\n"
       "cannot be read, and a name found that is no regular file (a pipe, a device, a link\n"
       "that leads nowhere), are reported and count as failed. All inputs are converted in\n"
-      "one order, that of the user's locale with letter case ignored, each once.\n"
+      "one order, that of the user's locale with letter case ignored, each once. Folders\n"
+      "below a PATH or DIR are entered without following links, and run as root, a link\n"
+      "that another user owns is never followed.\n"
       "\n"
       "Messages go to stderr as 'PATH: message', or 'PATH:LINE: message' for a time stamp\n"
       "that does not convert; control characters, characters that turn the direction of\n"
@@ -111,6 +115,9 @@ const char *const gebruikTekst
       "  --keep-lines      keep each cue whole with its own lines: no long cue is split\n"
       "                    and no long line broken\n"
       "  --keep-times      keep overlapping times as they are\n"
+      "  --sync            write each output's bytes to the disk before it replaces the\n"
+      "                    old output, so that a power loss leaves the old output or\n"
+      "                    the new one whole (slower)\n"
       "  --quiet           print neither progress nor the summary; all messages are\n"
       "                    still printed\n"
       "  --jobs N          convert N files at once (default: one for each processor\n"
@@ -370,6 +377,8 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             opdracht.mooi.regels = false;
         } else if (arg == "--keep-times") {
             opdracht.mooi.tijden = false;
+        } else if (arg == "--sync") {
+            opdracht.synchroon = true;
         } else if (isOptie(arg, "--output-dir")) {
             std::string waarde = optieWaarde(arg, "--output-dir", "a directory", argc, argv, i);
             if (waarde.empty())
@@ -566,6 +575,7 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
     keuzes.metBom = opdracht.metBom;
     keuzes.codering = opdracht.codering;
     keuzes.mooi = opdracht.mooi;
+    keuzes.synchroon = opdracht.synchroon;
     if (opdracht.uitvoerMap) {
         const std::string &gegeven = *opdracht.uitvoerMap;
         int fout = 0;
@@ -574,8 +584,13 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
             meld(gegeven + ": cannot resolve the current directory: " + std::strerror(fout));
             return std::nullopt;
         }
-        struct stat info { };
-        if (::stat(map->c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        int reden = 0;
+        const lumaro::TSoort soort = lumaro::soortGenoemd(*map, reden);
+        if (soort == lumaro::TSoort::vreemdeLink) {
+            meld(gegeven + ": " + lumaro::vreemdeLinkMelding);
+            return std::nullopt;
+        }
+        if (soort != lumaro::TSoort::niets && soort != lumaro::TSoort::map) {
             meld(gegeven + ": " + std::strerror(ENOTDIR));
             return std::nullopt;
         }
@@ -610,13 +625,16 @@ void neemPad(
         ++aantalMislukt;
         return;
     }
-    struct stat info { };
-    if (::stat(pad->c_str(), &info) != 0) {
-        const int reden = errno;
+    int reden = 0;
+    const lumaro::TSoort soort = lumaro::soortGenoemd(*pad, reden);
+    if (soort == lumaro::TSoort::vreemdeLink) {
+        meld(gegeven + ": " + lumaro::vreemdeLinkMelding);
+        ++aantalMislukt;
+    } else if (soort == lumaro::TSoort::niets) {
         meld(gegeven + ": "
             + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
         ++aantalMislukt;
-    } else if (S_ISDIR(info.st_mode)) {
+    } else if (soort == lumaro::TSoort::map) {
         const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
         TInputList gevonden;
         for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, gevonden)) {
@@ -627,7 +645,7 @@ void neemPad(
             if (!invoer.basis.contains(p))
                 invoer.basis.insert(p, map);
         invoer.lijst.add(gevonden.paden());
-    } else if (S_ISREG(info.st_mode)) {
+    } else if (soort == lumaro::TSoort::bestand) {
         const QString p = QString::fromStdU16String(lumaro::vanPad(*pad));
         if (!invoer.basis.contains(p))
             invoer.basis.insert(p, QString());

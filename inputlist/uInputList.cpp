@@ -1,16 +1,15 @@
 #include "uInputList.h"
 
+#include "uBestandssysteem.h"
 #include "uPaden.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <dirent.h>
-#include <sys/stat.h>
 
 TInputList::TInputList()
 {
@@ -119,78 +118,82 @@ QString alsQString(const std::string &bytes)
     return QString::fromStdU16String(lumaro::vanPad(bytes));
 }
 
+QString melding(const char *begin, int fout)
+{
+    return QString::fromUtf8(begin) + QString::fromUtf8(std::strerror(fout));
+}
+
+// The search walks down from the folder named, entering every folder below it by name
+// without following a link, and keeps only the folder it reads open: a folder swapped for a
+// link while it runs is passed over as any linked folder is.
 struct TZoeker {
     std::string extensie;
+    std::string basis; // the folder named, ending in "/"
+    lumaro::TMap wortel;
     QStringList gevonden;
     QList<TZoekFout> fouten;
 
-    void fout(std::string pad, const QString &melding)
+    void fout(std::string pad, const QString &tekst)
     {
         if (pad.size() > 1 && pad.back() == '/')
             pad.pop_back();
-        fouten.append({ alsQString(pad), melding });
+        fouten.append({ alsQString(pad), tekst });
     }
 
-    // `map` ends in "/".
-    void zoekIn(const std::string &map)
+    // `onder` is empty or ends in "/".
+    void zoekIn(const std::string &onder)
     {
-        DIR *dir = ::opendir(map.c_str());
-        if (!dir) {
-            fout(map,
-                QStringLiteral("cannot read the folder: ")
-                    + QString::fromUtf8(std::strerror(errno)));
+        const std::string map = basis + onder;
+        // A path the system would refuse is refused here too, with its reason.
+        if (map.size() >= PATH_MAX) {
+            fout(map, melding("cannot read the folder: ", ENAMETOOLONG));
             return;
         }
+        lumaro::TPadFout padFout;
+        lumaro::TMap open = onder.empty()
+            ? lumaro::openGenoemd(basis, false, true, padFout)
+            : lumaro::openOnder(wortel, basis, onder, false, true, padFout);
+        if (!open.isOpen()) {
+            if (padFout.soort == lumaro::TPadFout::TSoort::link)
+                return;
+            if (padFout.soort == lumaro::TPadFout::TSoort::vreemdeLink)
+                fout(map, QString::fromUtf8(lumaro::vreemdeLinkMelding));
+            else
+                fout(map, melding("cannot read the folder: ", padFout.fout ? padFout.fout : EIO));
+            return;
+        }
+        if (onder.empty())
+            wortel = open.kopie();
+        std::vector<lumaro::TMapItem> items;
+        if (const int reden = lumaro::leesMap(open, items); reden != 0)
+            fout(map, melding("cannot read the folder: ", reden));
         std::vector<std::string> mappen;
-        for (;;) {
-            errno = 0;
-            const dirent *e = ::readdir(dir);
-            if (!e) {
-                if (errno != 0)
-                    fout(map,
-                        QStringLiteral("cannot read the folder: ")
-                            + QString::fromUtf8(std::strerror(errno)));
-                break;
-            }
-            const std::string_view naam = e->d_name;
-            if (naam == "." || naam == "..")
-                continue;
-            const std::string pad = map + std::string(naam);
-            unsigned char soort = e->d_type;
-            if (soort == DT_UNKNOWN) {
-                struct stat info { };
-                if (::lstat(pad.c_str(), &info) != 0)
-                    continue; // gone meanwhile
-                soort = S_ISDIR(info.st_mode) ? DT_DIR
-                    : S_ISLNK(info.st_mode)   ? DT_LNK
-                    : S_ISREG(info.st_mode)   ? DT_REG
-                                              : DT_FIFO;
-            }
-            if (soort == DT_DIR) {
+        for (const lumaro::TMapItem &item : items) {
+            const std::string &naam = item.naam;
+            const std::string pad = map + naam;
+            if (item.soort == lumaro::TSoort::map) {
                 // Hidden folders stay out, as a file manager hides them.
                 if (naam.front() != '.')
-                    mappen.push_back(pad + "/");
+                    mappen.push_back(onder + naam + "/");
                 continue;
             }
             const bool past = eindigtOp(naam, extensie);
-            if (soort == DT_REG) {
+            if (item.soort == lumaro::TSoort::bestand) {
                 if (past)
                     gevonden.append(alsQString(pad));
                 continue;
             }
-            if (soort == DT_LNK) {
-                struct stat info { };
-                if (::stat(pad.c_str(), &info) != 0) {
-                    if (past)
-                        fout(pad,
-                            QStringLiteral("cannot follow the link: ")
-                                + QString::fromUtf8(std::strerror(errno)));
-                    continue;
-                }
+            if (item.soort == lumaro::TSoort::link) {
+                int reden = 0;
+                const lumaro::TSoort doel = lumaro::soortAchterLink(open, naam, reden);
                 // A linked folder is passed over: it may lead anywhere, even to itself.
-                if (S_ISDIR(info.st_mode) || !past)
+                if (doel == lumaro::TSoort::map || !past)
                     continue;
-                if (S_ISREG(info.st_mode))
+                if (doel == lumaro::TSoort::niets)
+                    fout(pad, melding("cannot follow the link: ", reden));
+                else if (doel == lumaro::TSoort::vreemdeLink)
+                    fout(pad, QString::fromUtf8(lumaro::vreemdeLinkMelding));
+                else if (doel == lumaro::TSoort::bestand)
                     gevonden.append(alsQString(pad));
                 else
                     fout(pad, QStringLiteral("not a regular file"));
@@ -199,7 +202,7 @@ struct TZoeker {
             if (past)
                 fout(pad, QStringLiteral("not a regular file"));
         }
-        ::closedir(dir);
+        open = lumaro::TMap();
         for (const std::string &sub : mappen)
             zoekIn(sub);
     }
@@ -211,10 +214,10 @@ QList<TZoekFout> zoekBestanden(const QString &map, const QString &extensie, TInp
 {
     TZoeker zoeker;
     zoeker.extensie = lumaro::padBytes(extensie.toStdU16String());
-    std::string begin = lumaro::padBytes(map.toStdU16String());
-    if (begin.empty() || begin.back() != '/')
-        begin.push_back('/');
-    zoeker.zoekIn(begin);
+    zoeker.basis = lumaro::padBytes(map.toStdU16String());
+    if (zoeker.basis.empty() || zoeker.basis.back() != '/')
+        zoeker.basis.push_back('/');
+    zoeker.zoekIn({});
     lijst.add(zoeker.gevonden);
     std::sort(zoeker.fouten.begin(), zoeker.fouten.end(),
         [](const TZoekFout &a, const TZoekFout &b) { return a.pad < b.pad; });

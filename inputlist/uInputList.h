@@ -37,8 +37,9 @@ private:
 struct TZoekFout {
     /// The path, in the form of the paths that the search adds.
     QString pad;
-    /// What was wrong: "cannot read the folder: <reason>", "not a regular file", or
-    /// "cannot follow the link: <reason>".
+    /// What was wrong: "cannot read the folder: <reason>", "not a regular file",
+    /// "cannot follow the link: <reason>", or "not followed: a symbolic link owned by
+    /// another user".
     QString melding;
 };
 
@@ -48,10 +49,12 @@ struct TZoekFout {
 /// to a file counts as that file. A directory whose name ends in the extension is searched
 /// like any other. The names are read as bytes, so that a name that is not valid UTF-8 is
 /// kept without loss (see lumaro::vanPad). The paths added are `map` with a trailing "/"
-/// followed by the names below it.
+/// followed by the names below it. `map` is opened as named; every folder below it is
+/// entered by name without following a link.
 ///
 /// Returns, in the order of their paths, what the search met and could not take: a folder
 /// that cannot be read (`map` itself included), and every entry whose name ends in the
 /// extension that is no regular file: a pipe, a device, a socket, or a link that leads
-/// nowhere.
+/// nowhere; and, run as root, every such entry that is a link another user owns ("not
+/// followed: a symbolic link owned by another user"), which is never followed.
 QList<TZoekFout> zoekBestanden(const QString &map, const QString &extensie, TInputList &lijst);

@@ -1,5 +1,6 @@
 #include "uBatch.h"
 
+#include "uBestandssysteem.h"
 #include "uFouten.h"
 #include "uPaden.h"
 
@@ -10,14 +11,11 @@
 #include <optional>
 #include <utility>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace lumaro {
 
 namespace {
 
-using TBestandSleutel = std::pair<dev_t, ino_t>;
+using TBestandSleutel = std::pair<uint64_t, uint64_t>;
 
 // Where writing or reading a path lands: the name in its folder, for the path itself and
 // for every symbolic link it passes through, and the file at the end when there is one. A
@@ -36,18 +34,16 @@ public:
         // As many links as the system itself follows.
         for (int stap = 0; stap < 40; ++stap) {
             s.namen.push_back(naamSleutel(pad));
-            struct stat info { };
-            if (::lstat(pad.c_str(), &info) != 0)
+            TPadInfo info;
+            if (!bekijkPad(pad, false, info))
                 break;
-            if (!S_ISLNK(info.st_mode)) {
-                s.bestand = TBestandSleutel { info.st_dev, info.st_ino };
+            if (!info.isLink) {
+                s.bestand = TBestandSleutel { info.apparaat, info.inode };
                 break;
             }
-            std::string doel(size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-            const ssize_t n = ::readlink(pad.c_str(), doel.data(), doel.size());
-            if (n <= 0 || size_t(n) >= doel.size())
+            std::string doel;
+            if (!leesLinkPad(pad, doel))
                 break;
-            doel.resize(size_t(n));
             if (doel.front() == '/')
                 pad = std::move(doel);
             else
@@ -66,9 +62,9 @@ private:
         const std::string naam = scheiding == std::string::npos ? pad : pad.substr(scheiding + 1);
         auto [plaats, nieuw] = mappen.try_emplace(map);
         if (nieuw) {
-            struct stat info { };
-            plaats->second = ::stat(map.c_str(), &info) == 0
-                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+            TPadInfo info;
+            plaats->second = bekijkPad(map, true, info)
+                ? std::to_string(info.apparaat) + ":" + std::to_string(info.inode)
                 : "?" + map;
         }
         return plaats->second + "/" + naam;
@@ -126,8 +122,8 @@ private:
 // Whether anything stands at the name: a file, a folder, a link that leads nowhere.
 bool staatIetsOp(const std::u16string &pad)
 {
-    struct stat info { };
-    return ::lstat(padBytes(pad).c_str(), &info) == 0;
+    TPadInfo info;
+    return bekijkPad(padBytes(pad), false, info);
 }
 
 } // namespace
@@ -162,7 +158,8 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
     for (size_t i = 0; i < invoer.size(); ++i) {
         const std::u16string_view zoekMap
             = i < basis.size() ? std::u16string_view(basis[i]) : std::u16string_view();
-        TBatchStap stap { invoer[i], uitvoerVan(invoer[i], zoekMap, keuzes), {} };
+        TBatchStap stap { invoer[i], uitvoerVan(invoer[i], zoekMap, keuzes), {},
+            std::u16string(zoekMap) };
         const TSpoor spoor = sporen.spoor(padBytes(stap.uitvoer));
         const auto viaLink = [](const auto &treffer) {
             return treffer.viaLink ? std::string(", through a link") : std::string();
@@ -186,31 +183,66 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
     return plan;
 }
 
+namespace {
+
+// The part of `pad` below the folder `boven`, when it lies there.
+std::optional<std::u16string> onderMap(std::u16string_view pad, std::u16string_view boven)
+{
+    if (boven.empty())
+        return std::nullopt;
+    const std::u16string metEind = metScheiding(boven);
+    if (pad.size() <= metEind.size() || pad.substr(0, metEind.size()) != metEind)
+        return std::nullopt;
+    return std::u16string(pad.substr(metEind.size()));
+}
+
+// The place of a file `onder` (a path relative to the named folder `boven`).
+TPlek plekOnder(std::u16string_view boven, std::u16string_view onder)
+{
+    TPlek plek;
+    plek.genoemd = padBytes(boven);
+    const std::string rest = padBytes(onder);
+    const size_t scheiding = rest.rfind('/');
+    if (scheiding != std::string::npos)
+        plek.onder = rest.substr(0, scheiding);
+    plek.naam = scheiding == std::string::npos ? rest : rest.substr(scheiding + 1);
+    return plek;
+}
+
+} // namespace
+
 TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKeuzes &keuzes)
 {
     if (!stap.overslaan.empty())
         return { TUitkomst::overgeslagen, "skipped: " + stap.overslaan };
-    struct stat info { };
-    if (::stat(padBytes(stap.invoer).c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return { TUitkomst::nietGevonden, "not found" };
-        return { TUitkomst::mislukt,
-            "Cannot open file \"" + volledigPad(stap.invoer) + "\". " + std::strerror(errno) };
-    }
-    // Reading a pipe or a device would wait or never end.
-    if (!S_ISREG(info.st_mode))
-        return { TUitkomst::mislukt, "not a regular file" };
+    const std::optional<std::u16string> invoerOnder = onderMap(stap.invoer, stap.basis);
+    const TPlek invoerPlek
+        = invoerOnder ? plekOnder(stap.basis, *invoerOnder) : TPlek::van(stap.invoer);
+    TPlek uitvoerPlek;
+    if (const auto uitvoerOnder = onderMap(stap.uitvoer, keuzes.uitvoerMap))
+        uitvoerPlek = plekOnder(keuzes.uitvoerMap, *uitvoerOnder);
+    else if (keuzes.uitvoerMap.empty())
+        uitvoerPlek.zelfdeMapAls = &invoerPlek;
+    else
+        uitvoerPlek = TPlek::van(stap.uitvoer);
+    if (uitvoerPlek.zelfdeMapAls)
+        uitvoerPlek.naam = padBytes(naamDeel(stap.uitvoer));
     deSRTs.metBom = keuzes.metBom;
     deSRTs.vervangBestaand = !keuzes.nietVervangen;
     deSRTs.maakMappen = !keuzes.uitvoerMap.empty();
     deSRTs.codering = keuzes.codering;
     deSRTs.mooi = keuzes.mooi;
+    deSRTs.synchroon = keuzes.synchroon;
     try {
         TResultaat resultaat;
-        if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel) == 0)
+        if (converteerBestand(
+                deSRTs, stap.invoer, stap.uitvoer, keuzes.doel, &invoerPlek, &uitvoerPlek)
+            == 0)
             resultaat = { TUitkomst::geenCues, geenCuesMelding };
         resultaat.gelezenAls = deSRTs.gelezenAls;
         return resultaat;
+    } catch (const EPadFout &e) {
+        return { e.nietGevonden ? TUitkomst::nietGevonden : TUitkomst::mislukt, e.what() };
     } catch (const EFBestaatAl &e) {
         return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
     } catch (const EConvertError &e) {

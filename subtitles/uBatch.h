@@ -33,6 +33,8 @@ struct TBatchKeuzes {
     std::string codering;
     /// What tidying does; all of it by default.
     TMooiKeuzes mooi;
+    /// Each output's bytes reach the disk before it takes the output's name.
+    bool synchroon = false;
 };
 
 /// One input of a batch, in list order, as the plan leaves it.
@@ -43,6 +45,10 @@ struct TBatchStap {
     /// it is to be converted. It may name another input of the batch by its path's bytes:
     /// show it through toonbaar.
     std::string overslaan;
+    /// The folder whose search found the input, empty for an input named itself: the
+    /// conversion opens that folder as named and the folders below it without following a
+    /// link.
+    std::u16string basis = {};
 };
 
 /// The output path of an input. Without an output folder it lies beside the input. With one,
@@ -91,10 +97,15 @@ struct TResultaat {
 /// The message of a file without cues: its output has been written, and is empty.
 inline constexpr const char *geenCuesMelding = "no cues found; the output is empty";
 
-/// Converts one input of a plan with `deSRTs`, writing its output as the choices say. The
-/// file's own failures come back as the result: a skipped input, a missing one ("not
-/// found"), one that is no regular file when its turn comes, a read, time or write error,
-/// and running out of memory ("out of memory"). An output that is to be kept and appears
+/// Converts one input of a plan with `deSRTs`, writing its output as the choices say. Every
+/// file is reached through open folders, opened at its turn (see TPlek): the input's from
+/// the named PATH (the search's folder, or the input's own folder), the output's the same
+/// one or, with an output folder, that folder as named and its sub-folders, which are made
+/// and entered without following a link. The file's own failures come back as the result:
+/// a skipped input, a missing one ("not found"), one that is no regular file when its turn
+/// comes, a folder on the way that is a symbolic link, a link not followed, a file that
+/// changed while it was read, a read, time or write error, and running out of memory
+/// ("out of memory"). An output that is to be kept and appears
 /// after the plan was made skips the input as the plan would have. A file that gives no cue
 /// is written and comes back as `geenCues`. Only a fault of the program itself throws.
 TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKeuzes &keuzes);

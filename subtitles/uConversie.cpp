@@ -10,13 +10,19 @@ std::u16string uitvoerPad(std::u16string_view invoer, TDoel doel)
     return veranderExtensie(invoer, doel == TDoel::vtt ? u".vtt" : u".srt");
 }
 
-int converteerBestand(
-    TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer, TDoel doel)
+int converteerBestand(TleesSRTs &deSRTs, std::u16string_view invoer, std::u16string_view uitvoer,
+    TDoel doel, const TPlek *invoerPlek, const TPlek *uitvoerPlek)
 {
+    // The places belong to the caller: none stays behind in the list.
+    struct TZonderPlek {
+        TleesSRTs &srts;
+        ~TZonderPlek() { srts.plek = nullptr; }
+    } zonderPlek { deSRTs };
     // A file that vanished after the caller's existence check would leave the previous
     // file's lines in place, and they must not end up in this file's output.
     deSRTs.deRegels.clear();
     deSRTs.fileNaam = invoer;
+    deSRTs.plek = invoerPlek;
     deSRTs.leesBestand();
     deSRTs.reduceerOpmaak(doel);
     deSRTs.maakMooi();
@@ -31,6 +37,7 @@ int converteerBestand(
         throw EFCreateError("Cannot create file \"" + volledigPad(uitvoer) + "\". " + e.what());
     }
     deSRTs.fileNaam = uitvoer;
+    deSRTs.plek = uitvoerPlek;
     deSRTs.schrijfBestand();
     return deSRTs.aantalCues;
 }

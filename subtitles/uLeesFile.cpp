@@ -13,12 +13,7 @@
 #include <filesystem>
 #include <memory>
 
-#include <random>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <utf8.h>
 
@@ -104,10 +99,7 @@ std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) co
 // uCodering.h); `gelezenAls` gets the encoding when it was not UTF-8.
 bool leesAchter(TRegels &regels, std::FILE *f, const std::string &codering, std::string &gelezenAls)
 {
-    size_t grootte = 0;
-    struct stat status { };
-    if (fstat(fileno(f), &status) == 0 && status.st_size > 0)
-        grootte = static_cast<size_t>(status.st_size);
+    size_t grootte = static_cast<size_t>(grootteNu(f));
     size_t gelezen = 0;
     char *buffer = nullptr;
     for (;;) {
@@ -199,46 +191,91 @@ void decodeerRegels(const char *begin, const char *eind, TRegels &regels)
     regels.snijRuw(lengte, 0, TVolgendeRegel());
 }
 
+TPlek TPlek::van(std::u16string_view pad)
+{
+    TPlek plek;
+    const std::string bytes = padBytes(pad);
+    const size_t scheiding = bytes.rfind('/');
+    plek.genoemd = scheiding == std::string::npos ? "."
+        : scheiding == 0                          ? "/"
+                                                  : bytes.substr(0, scheiding);
+    plek.naam = scheiding == std::string::npos ? bytes : bytes.substr(scheiding + 1);
+    return plek;
+}
+
+const TMap &TPlek::open(bool alsUitvoer, bool maak, std::u16string_view bestand) const
+{
+    if (zelfdeMapAls)
+        return zelfdeMapAls->open(alsUitvoer, maak, bestand);
+    if (map.isOpen())
+        return map;
+    TPadFout fout;
+    TMap genoemdeMap = openGenoemd(genoemd, maak, false, fout);
+    if (genoemdeMap.isOpen())
+        map = onder.empty() ? std::move(genoemdeMap)
+                            : openOnder(genoemdeMap, genoemd, onder, maak, false, fout);
+    if (map.isOpen())
+        return map;
+    using S = TPadFout::TSoort;
+    switch (fout.soort) {
+    case S::vreemdeLink:
+        throw EPadFout(vreemdeLinkMelding);
+    case S::link:
+        throw EPadFout(std::string(alsUitvoer ? "the output folder \"" : "the folder \"")
+            + fout.waar + "\" is a symbolic link");
+    case S::maken:
+        throw EFCreateError(foutMelding("Cannot create folder", vanPad(fout.waar), fout.fout));
+    default:
+        break;
+    }
+    const int reden = fout.fout ? fout.fout : EIO;
+    if (alsUitvoer)
+        throw EFCreateError(foutMelding("Cannot create file", bestand, reden));
+    if (reden == ENOENT || reden == ENOTDIR)
+        throw EPadFout("not found", true);
+    throw EFOpenError(foutMelding("Cannot open file", bestand, reden));
+}
+
 void TLeesFile::leesBestand()
 {
-    if (bestandBestaat(fileNaam)) {
-        deNaam = naamZonderExtensie(fileNaam);
-        deRegels.clear();
-        gelezenAls.clear();
-        // Without blocking, and checked on the open file itself: a pipe put at the name after
-        // the test above would otherwise wait for a writer for ever.
-        const int fd
-            = ::open(padBytes(fileNaam).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
-            throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
-        struct stat info { };
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            const int fout = errno;
-            ::close(fd);
-            if (!S_ISREG(info.st_mode))
-                throw EFOpenError(
-                    "Cannot open file \"" + volledigPad(fileNaam) + "\". Not a regular file");
-            throw EFOpenError(foutMelding("Cannot open file", fileNaam, fout ? fout : EIO));
+    TPlek eigen;
+    const TPlek *waar = plek;
+    if (!waar) {
+        if (!bestandBestaat(fileNaam)) {
+            aantalRegels = static_cast<int32_t>(deRegels.size());
+            return;
         }
-        Bestand f(::fdopen(fd, "rb"));
-        if (!f) {
-            const int fout = errno;
-            ::close(fd);
-            throw EFOpenError(foutMelding("Cannot open file", fileNaam, fout ? fout : EIO));
-        }
-        try {
-            if (!leesAchter(deRegels, f.get(), codering, gelezenAls))
-                throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
-        } catch (const ETeGroot &) {
-            deRegels.clear();
-            throw EFOpenError(foutMelding("Cannot open file", fileNaam, EFBIG));
-        } catch (...) {
-            // Nothing of a file that cannot be read whole may reach the list.
-            deRegels.clear();
-            throw;
-        }
-        deRechten = static_cast<uint32_t>(info.st_mode & 0777);
+        eigen = TPlek::van(fileNaam);
+        waar = &eigen;
     }
+    deNaam = naamZonderExtensie(fileNaam);
+    deRegels.clear();
+    gelezenAls.clear();
+    const TMap &map = waar->open(false, false, fileNaam);
+    int reden = 0;
+    TInvoerBestand invoer = openInvoer(map, waar->naam, reden);
+    if (!invoer.stroom)
+        throw EFOpenError(foutMelding("Cannot open file", fileNaam, reden ? reden : EIO));
+    Bestand f(invoer.stroom);
+    try {
+        if (!leesAchter(deRegels, f.get(), codering, gelezenAls))
+            throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
+        // Cut or grown while it was read: what was read is neither the old file nor the new.
+        const long gelezen = std::ftell(f.get());
+        if (gelezen < 0 || static_cast<uint64_t>(gelezen) != invoer.grootte
+            || grootteNu(f.get()) != invoer.grootte)
+            throw EPadFout("the file changed while it was read");
+    } catch (const ETeGroot &) {
+        deRegels.clear();
+        throw EFOpenError(foutMelding("Cannot open file", fileNaam, EFBIG));
+    } catch (...) {
+        // Nothing of a file that cannot be read whole may reach the list.
+        deRegels.clear();
+        throw;
+    }
+    deRechten = invoer.rechten;
+    deEigenaar = invoer.eigenaar;
+    rechtenMasker = invoer.rechtenMasker;
     aantalRegels = static_cast<int32_t>(deRegels.size());
 }
 
@@ -250,175 +287,66 @@ std::string codeerRegels(const TRegels &regels, bool metBom)
     return uit;
 }
 
-namespace {
-
-// A random part for the names of temporary files, different in every thread and process.
-std::string willekeurigDeel()
-{
-    thread_local std::minstd_rand kans(std::random_device {}());
-    static constexpr char tekens[]
-        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string deel(8, ' ');
-    for (char &c : deel)
-        c = tekens[kans() % (sizeof tekens - 1)];
-    return deel;
-}
-
-// The temporary file's name beside the output: hidden, saying whose it is, and ending in
-// neither .srt nor .vtt. A long output name is cut so that the whole fits in NAME_MAX.
-std::string tijdelijkeNaam(const std::string &doel)
-{
-    const size_t scheiding = doel.rfind('/');
-    const size_t begin = scheiding == std::string::npos ? 0 : scheiding + 1;
-    std::string naam = doel.substr(begin);
-    const size_t extra = 1 + 1 + 8 + std::strlen(tijdelijkAchtervoegsel);
-    constexpr size_t maxNaam = 255;
-    if (naam.size() + extra > maxNaam) {
-        size_t lengte = maxNaam - extra;
-        // Not inside a UTF-8 sequence, so that a left-over shows a readable name.
-        while (lengte > 0 && (static_cast<unsigned char>(naam[lengte]) & 0xC0) == 0x80)
-            --lengte;
-        naam.resize(lengte);
-    }
-    return doel.substr(0, begin) + "." + naam + "." + willekeurigDeel() + tijdelijkAchtervoegsel;
-}
-
-// Creates the folders of the directory part of `pad` that do not exist yet, outermost
-// first. One that exists as something else makes the next step fail with its reason.
-void maakMappenVoor(const std::string &pad)
-{
-    const size_t eind = pad.rfind('/');
-    if (eind == std::string::npos || eind == 0)
-        return;
-    const std::string map = pad.substr(0, eind);
-    struct stat info { };
-    if (::stat(map.c_str(), &info) == 0)
-        return;
-    for (size_t p = 1; p <= map.size(); ++p) {
-        if (p < map.size() && map[p] != '/')
-            continue;
-        const std::string deel = map.substr(0, p);
-        if (::mkdir(deel.c_str(), 0777) != 0 && errno != EEXIST)
-            throw EFCreateError(foutMelding("Cannot create folder", vanPad(deel), errno));
-    }
-}
-
-// Gives the complete temporary file the output's name only when nothing stands there,
-// without a moment in which another program's new file there could be replaced. Returns 0,
-// EEXIST when something stands there, or the error.
-int hernoemZonderVervangen(const std::string &tijdelijk, const std::string &doel)
-{
-    if (::renameat2(AT_FDCWD, tijdelijk.c_str(), AT_FDCWD, doel.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without that kind of rename: a second name for the file, made only
-    // when the name is free, and then the temporary name goes.
-    if (::link(tijdelijk.c_str(), doel.c_str()) == 0) {
-        ::unlink(tijdelijk.c_str());
-        return 0;
-    }
-    if (errno == EEXIST)
-        return EEXIST;
-    // Nor links (FAT, say): the name is looked at just before the rename.
-    struct stat info { };
-    if (::lstat(doel.c_str(), &info) == 0)
-        return EEXIST;
-    return ::rename(tijdelijk.c_str(), doel.c_str()) == 0 ? 0 : errno;
-}
-
-bool schrijfAlles(int fd, std::string_view stuk)
-{
-    while (!stuk.empty()) {
-        const ssize_t n = ::write(fd, stuk.data(), stuk.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        stuk.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-} // namespace
-
 void TLeesFile::schrijfBestand() const
 {
-    const std::string doel = padBytes(fileNaam);
     auto mislukt = [this](int fout) {
         return EFCreateError(foutMelding("Cannot create file", fileNaam, fout ? fout : EIO));
     };
-    if (maakMappen)
-        maakMappenVoor(doel);
+    TPlek eigen;
+    const TPlek *waar = plek;
+    if (!waar) {
+        eigen = TPlek::van(fileNaam);
+        waar = &eigen;
+    }
+    const TMap &map = waar->open(true, maakMappen, fileNaam);
 
     // What stands at the name now decides the new file's permission bits. A pipe or a device
     // there is no file to replace, and a directory cannot be replaced.
-    struct stat oud { };
-    const bool vervangt = ::lstat(doel.c_str(), &oud) == 0;
-    if (!vervangt && errno != ENOENT)
-        throw mislukt(errno);
+    TBestaand oud;
+    if (const int fout = bekijk(map, waar->naam, oud); fout != 0)
+        throw mislukt(fout);
+    const bool vervangt = oud.soort != TSoort::niets;
     if (vervangt && !vervangBestaand)
         throw EFBestaatAl("the output exists");
-    if (vervangt && S_ISDIR(oud.st_mode))
+    if (oud.soort == TSoort::map)
         throw mislukt(EISDIR);
-    if (vervangt && !S_ISREG(oud.st_mode) && !S_ISLNK(oud.st_mode))
+    if (vervangt && oud.soort != TSoort::bestand && oud.soort != TSoort::link)
         throw EFCreateError(
             "Cannot create file \"" + volledigPad(fileNaam) + "\". Not a regular file");
-    const bool vervangtBestand = vervangt && S_ISREG(oud.st_mode);
+    const bool vervangtBestand = oud.soort == TSoort::bestand;
     // A read-only output is refused as the write into it would have been.
-    if (vervangtBestand && ::faccessat(AT_FDCWD, doel.c_str(), W_OK, AT_EACCESS) != 0)
-        throw mislukt(errno);
-
-    for (int poging = 0;; ++poging) {
-        const std::string tijdelijk = tijdelijkeNaam(doel);
-        // In the registry before it exists: a signal between the two would miss it otherwise.
-        TTijdelijkeNaam gemeld(tijdelijk);
-        const int fd
-            = gemeld.maak(O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST && poging < 100)
-                continue;
-            throw mislukt(errno);
-        }
-        int fout = 0;
-        try {
-            // Written block by block, so that a large output is never held whole as bytes.
-            codeer(deRegels, metBom, [&](std::string_view stuk) {
-                if (fout == 0 && !schrijfAlles(fd, stuk))
-                    fout = errno ? errno : EIO;
-            });
-        } catch (...) {
-            ::close(fd);
-            ::unlink(tijdelijk.c_str());
-            throw;
-        }
-        if (fout == 0) {
-            if (vervangtBestand) {
-                // Only root can give a file away; for anyone else the owner stays as created,
-                // which is why the set-id bits are not carried over, only the permissions.
-                if (oud.st_uid != ::geteuid() || oud.st_gid != ::getegid())
-                    (void)!::fchown(fd, oud.st_uid, oud.st_gid);
-                if (::fchmod(fd, oud.st_mode & 0777) != 0)
-                    fout = errno;
-            } else if (deRechten != 0 && ::fchmod(fd, static_cast<mode_t>(deRechten & 0777)) != 0) {
-                fout = errno;
-            }
-        }
-        if (::close(fd) != 0 && fout == 0)
-            fout = errno ? errno : EIO;
-        if (fout == 0 && vervangBestaand && ::rename(tijdelijk.c_str(), doel.c_str()) != 0)
-            fout = errno ? errno : EIO;
-        if (fout == 0 && !vervangBestaand)
-            fout = hernoemZonderVervangen(tijdelijk, doel);
-        if (fout != 0) {
-            ::unlink(tijdelijk.c_str());
-            if (fout == EEXIST && !vervangBestaand)
-                throw EFBestaatAl("the output exists");
+    if (vervangtBestand)
+        if (const int fout = magSchrijven(map, waar->naam); fout != 0)
             throw mislukt(fout);
-        }
-        return;
-    }
+
+    TTijdelijkBestand tijdelijk(map, waar->naam);
+    if (const int fout = tijdelijk.maak(); fout != 0)
+        throw mislukt(fout);
+    int fout = 0;
+    // Written block by block, so that a large output is never held whole as bytes.
+    codeer(deRegels, metBom, [&](std::string_view stuk) {
+        if (fout == 0)
+            fout = tijdelijk.schrijf(stuk);
+    });
+    if (fout != 0)
+        throw mislukt(fout);
+    TAfronding afronding;
+    afronding.synchroon = synchroon;
+    afronding.vervang = vervangBestaand;
+    // No output lets more people read it than could read its input; an old output's owner
+    // stays only when it owns the input too, so that nobody is handed what they could not
+    // read before.
+    const uint32_t rechten = vervangtBestand ? oud.rechten
+        : deRechten != 0                     ? deRechten
+                                             : nieuweRechten();
+    afronding.rechten = rechten & 0777 & rechtenMasker;
+    if (vervangtBestand && deEigenaar && *deEigenaar == oud.eigenaar)
+        afronding.eigenaar = std::pair { oud.eigenaar, oud.groep };
+    fout = tijdelijk.rondAf(afronding);
+    if (fout == EEXIST && !vervangBestaand)
+        throw EFBestaatAl("the output exists");
+    if (fout != 0)
+        throw mislukt(fout);
 }
 
 } // namespace lumaro

@@ -1,17 +1,17 @@
 #include "uTijdelijk.h"
 
+#include "uBestandssysteem.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace lumaro {
 
 // The slots form a list that only grows, so that a signal handler can walk it at any moment
 // without a lock; a slot is free when it holds no name.
 struct TTijdelijkVak {
+    // The folder's descriptor (an int) followed by the name: published with one store.
     std::atomic<const char *> pad { nullptr };
     // Between the test whether files may still be made and the end of the open: the handler
     // waits, or the file could appear after it has looked.
@@ -29,12 +29,20 @@ std::atomic<bool> bijOpruimen { false };
 static_assert(std::atomic<const char *>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 
+int mapVan(const char *vak)
+{
+    int map;
+    std::memcpy(&map, vak, sizeof map);
+    return map;
+}
+
 } // namespace
 
-TTijdelijkeNaam::TTijdelijkeNaam(const std::string &pad)
+TTijdelijkeNaam::TTijdelijkeNaam(int map, const std::string &pad)
 {
-    char *kopie = new char[pad.size() + 1];
-    std::memcpy(kopie, pad.c_str(), pad.size() + 1);
+    char *kopie = new char[sizeof map + pad.size() + 1];
+    std::memcpy(kopie, &map, sizeof map);
+    std::memcpy(kopie + sizeof map, pad.c_str(), pad.size() + 1);
     for (TTijdelijkVak *v = eersteVak.load(); v; v = v->volgende) {
         const char *leeg = nullptr;
         if (v->pad.compare_exchange_strong(leeg, kopie)) {
@@ -58,13 +66,13 @@ TTijdelijkeNaam::~TTijdelijkeNaam()
         delete[] pad;
 }
 
-int TTijdelijkeNaam::maak(int vlaggen, mode_t rechten)
+int TTijdelijkeNaam::maak()
 {
     vak->wordtGemaakt.store(true);
     int fd = -1;
     int fout = ECANCELED;
     if (!bijOpruimen.load()) {
-        fd = ::open(vak->pad.load(), vlaggen, rechten);
+        fd = maakInMap(mapVan(vak->pad.load()), vak->pad.load() + sizeof(int));
         fout = errno;
     }
     vak->wordtGemaakt.store(false);
@@ -83,7 +91,7 @@ int verwijderTijdelijkeBestanden() noexcept
         for (long wacht = 0; v->wordtGemaakt.load() && wacht < 100000000; ++wacht)
             ;
         if (const char *pad = v->pad.load()) {
-            ::unlink(pad);
+            verwijderUitMap(mapVan(pad), pad + sizeof(int));
             ++aantal;
         }
     }

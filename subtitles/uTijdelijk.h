@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include <sys/types.h>
-
 namespace lumaro {
 
 /// The part of a temporary file's name after the output's name and a random part; neither
@@ -15,20 +13,20 @@ inline constexpr const char *tijdelijkAchtervoegsel = ".lumaro-tmp";
 
 struct TTijdelijkVak;
 
-/// Holds the name of a temporary file in the registry for as long as it lives. The name is
-/// entered before the file is created, so that a signal in between cannot miss it. Safe
-/// from any thread.
+/// Holds the name of a temporary file in its open folder in the registry for as long as it
+/// lives. The name is entered before the file is created, so that a signal in between cannot
+/// miss it. The folder's descriptor must stay open as long. Safe from any thread.
 class TTijdelijkeNaam {
 public:
-    explicit TTijdelijkeNaam(const std::string &pad);
+    TTijdelijkeNaam(int map, const std::string &naam);
     ~TTijdelijkeNaam();
     TTijdelijkeNaam(const TTijdelijkeNaam &) = delete;
     TTijdelijkeNaam &operator=(const TTijdelijkeNaam &) = delete;
 
-    /// Creates the file: open(2) of the name with these flags and mode. Once the temporary
-    /// files are being removed (verwijderTijdelijkeBestanden) nothing is created any more:
-    /// -1 with errno ECANCELED.
-    int maak(int vlaggen, mode_t rechten);
+    /// Creates the file exclusively, for the user running the program alone (maakInMap), and
+    /// returns its descriptor. Once the temporary files are being removed
+    /// (verwijderTijdelijkeBestanden) nothing is created any more: -1 with errno ECANCELED.
+    int maak();
 
 private:
     TTijdelijkVak *vak;

@@ -276,13 +276,16 @@ TEST_F(NothingLost, ALinkAtTheOutputNameIsReplacedNeverItsTarget)
     }
 }
 
-// A new output gets the permission bits of its input; a replaced one keeps its own.
+// A new output gets the permission bits of its input; a replaced one keeps its own. (The
+// folder is open to all, as read bits of an input behind a closed folder do not pass on.)
 TEST_F(NothingLost, PermissionBitsOfNewAndReplacedOutputs)
 {
+    fs::permissions(map, fs::perms(0755));
     maak("nieuw.srt", naarVTT.goed);
     maak("oud.srt", naarVTT.goed);
     maak("oud.vtt", "an older output");
     fs::permissions(map / "nieuw.srt", fs::perms(0640));
+    fs::permissions(map / "oud.srt", fs::perms(0644));
     fs::permissions(map / "oud.vtt", fs::perms(0604));
 
     const Uitkomst u = draai({ "--to", "vtt", "." });

@@ -24,6 +24,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -92,6 +93,17 @@ protected:
         int &schrijven) const
     {
         schrijven = 0;
+        return volgAanroepen(kind, w, [&](pid_t t, long nummer, long fd) {
+            if (nummer == SYS_write && fd > 2 && isTijdelijk(t, fd, uitvoer) && ++schrijven == bij)
+                bijSchrijven();
+        });
+    }
+
+    // The same, calling `bijIngang` with the thread, the call's number and its first
+    // argument at the entry of every system call.
+    static std::optional<Uitkomst> volgAanroepen(pid_t kind, const draaiHulp::Draaiwijze &w,
+        const std::function<void(pid_t, long, long)> &bijIngang)
+    {
         int status = 0;
         if (waitpid(kind, &status, 0) != kind)
             return std::nullopt;
@@ -147,9 +159,8 @@ protected:
                 waitpid(kind, &status, 0);
                 return std::nullopt;
 #endif
-                if (binnen && nummer == SYS_write && fd > 2 && isTijdelijk(t, fd, uitvoer)
-                    && ++schrijven == bij)
-                    bijSchrijven();
+                if (binnen)
+                    bijIngang(t, nummer, fd);
             } else if (signaal == SIGTRAP && (status >> 16) != 0) {
                 // A new thread is announced; it starts with a stop of its own.
             } else if (signaal == SIGSTOP && bekend.insert(t).second) {
@@ -225,6 +236,186 @@ TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
     maak("d/ander.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
     const Uitkomst zoek = draai({ "--to", "srt", "d" });
     EXPECT_EQ(zoek.uit, "2 converted, 0 failed, 0 skipped, 0 without cues\n") << zoek.fout;
+}
+
+// The path that descriptor `fd` of thread `t` is open on.
+std::string leidtNaar(pid_t t, long fd)
+{
+    std::error_code fout;
+    return fs::read_symlink("/proc/" + std::to_string(t) + "/fd/" + std::to_string(fd), fout)
+        .string();
+}
+
+// Another user who owns a folder in a tree that root converts waits until their input has
+// been read, then puts a link to a folder of root's in the folder's place. The converter is
+// stopped as it closes the input, the folder is swapped, and it goes on: the output still
+// goes into the folder the input was read from, and root's file of that name stays as it was.
+TEST_F(VeiligSchrijven, AFolderSwappedForALinkAfterTheReadCannotMoveTheWrite)
+{
+    maak("boom/alice/film.srt", goedSRT);
+    maak("geheim/film.vtt", "root's own");
+    fs::permissions(map / "geheim/film.vtt", fs::perms(0600));
+    draaiHulp::Draaiwijze w = wijze();
+    w.gevolgd = true;
+    const pid_t kind = draaiHulp::startProgramma({ "--to", "vtt", "boom" }, w);
+    bool verwisseld = false;
+    const auto u = volgAanroepen(kind, w, [&](pid_t t, long nummer, long fd) {
+        if (nummer == SYS_close && !verwisseld && fd > 2
+            && leidtNaar(t, fd).ends_with("/alice/film.srt")) {
+            fs::rename(map / "boom/alice", map / "boom/alice.weg");
+            fs::create_directory_symlink(map / "geheim", map / "boom/alice");
+            verwisseld = true;
+        }
+    });
+    if (!u || u->status == 77)
+        GTEST_SKIP() << "the system calls of a process cannot be followed here";
+    ASSERT_TRUE(verwisseld);
+    EXPECT_EQ(u->status, 0) << u->fout;
+    EXPECT_EQ(lees("geheim/film.vtt"), "root's own");
+    EXPECT_EQ(lees("boom/alice.weg/film.vtt"), goedVTT);
+}
+
+// While it is written, the temporary file is its writer's alone, whatever the input's bits:
+// another user cannot open it and read along. Its final bits come with the last byte.
+TEST_F(VeiligSchrijven, TheTemporaryFileIsTheWritersAloneWhileItIsWritten)
+{
+    fs::permissions(map, fs::perms(0755));
+    maak("film.srt", groteSRT(3000));
+    fs::permissions(map / "film.srt", fs::perms(0644));
+    draaiHulp::Draaiwijze w = wijze();
+    w.gevolgd = true;
+    const pid_t kind = draaiHulp::startProgramma({ "--to", "vtt", "film.srt" }, w);
+    std::vector<fs::perms> bits;
+    int schrijven = 0;
+    const auto u = volg(
+        kind, w, "film.vtt", 1,
+        [&] {
+            for (const fs::path &t : tijdelijkeBestanden(map, "film.vtt"))
+                bits.push_back(fs::status(t).permissions());
+        },
+        schrijven);
+    if (!u || u->status == 77)
+        GTEST_SKIP() << "the system calls of a process cannot be followed here";
+    EXPECT_EQ(u->status, 0) << u->fout;
+    EXPECT_THAT(bits, ::testing::ElementsAre(fs::perms(0600)));
+    EXPECT_EQ(fs::status(map / "film.vtt").permissions(), fs::perms(0644));
+}
+
+// An input cut short or grown while it is read is not converted from the part read: its
+// size when opened and after the read differ, and the file fails.
+TEST_F(VeiligSchrijven, AnInputThatChangesWhileItIsReadFails)
+{
+    for (const bool groeit : { true, false }) {
+        SCOPED_TRACE(groeit ? "grown" : "cut short");
+        const std::string srt = groteSRT(3000);
+        maak("film.srt", srt);
+        fs::remove(map / "film.vtt");
+        draaiHulp::Draaiwijze w = wijze();
+        w.gevolgd = true;
+        const pid_t kind = draaiHulp::startProgramma({ "--to", "vtt", "film.srt" }, w);
+        bool veranderd = false;
+        const auto u = volgAanroepen(kind, w, [&](pid_t t, long nummer, long fd) {
+            if (nummer == SYS_read && !veranderd && fd > 2
+                && leidtNaar(t, fd).ends_with("/film.srt")) {
+                fs::resize_file(map / "film.srt", groeit ? srt.size() + 4096 : srt.size() / 2);
+                veranderd = true;
+            }
+        });
+        if (!u || u->status == 77)
+            GTEST_SKIP() << "the system calls of a process cannot be followed here";
+        ASSERT_TRUE(veranderd);
+        EXPECT_EQ(u->status, 1);
+        EXPECT_EQ(u->fout, pad("film.srt") + ": the file changed while it was read\n");
+        EXPECT_FALSE(bestaat("film.vtt"));
+        EXPECT_THAT(verborgen(map), IsEmpty());
+    }
+}
+
+// With --sync every output's bytes reach the disk before it takes the output's name; without
+// it the program does not wait for the disk.
+TEST_F(VeiligSchrijven, SyncWritesTheBytesToTheDiskBeforeTheRename)
+{
+    maak("a.srt", goedSRT);
+    for (const bool sync : { true, false }) {
+        SCOPED_TRACE(sync ? "--sync" : "without --sync");
+        draaiHulp::Draaiwijze w = wijze();
+        w.gevolgd = true;
+        std::vector<std::string> args { "--to", "vtt", "a.srt" };
+        if (sync)
+            args.insert(args.begin(), "--sync");
+        const pid_t kind = draaiHulp::startProgramma(args, w);
+        std::string volgorde;
+        const auto u = volgAanroepen(kind, w, [&](pid_t, long nummer, long) {
+            if (nummer == SYS_fdatasync || nummer == SYS_fsync)
+                volgorde += "sync ";
+            if (nummer == SYS_rename || nummer == SYS_renameat || nummer == SYS_renameat2)
+                volgorde += "rename ";
+        });
+        if (!u || u->status == 77)
+            GTEST_SKIP() << "the system calls of a process cannot be followed here";
+        EXPECT_EQ(u->status, 0) << u->fout;
+        EXPECT_EQ(volgorde, sync ? "sync rename " : "rename ");
+        EXPECT_EQ(lees("a.vtt"), goedVTT);
+    }
+}
+
+// A run killed outright leaves its temporary file; a later run that writes into that folder
+// removes it once it can take the file's lock, which its writer held while it lived. A file
+// whose lock is held (a run still writing), a link or a pipe of such a name, and the
+// left-overs of folders the run does not write to stay.
+TEST_F(VeiligSchrijven, LeftOversOfRunsThatAreGoneAreRemovedLiveOnesKept)
+{
+    maak("d/film.srt", goedSRT);
+    maak("d/.film.vtt.dood0001.lumaro-tmp", "half of a killed run");
+    maak("d/.film.vtt.levend01.lumaro-tmp", "being written");
+    maak("elders/.x.vtt.dood0002.lumaro-tmp", "in a folder not written to");
+    maak("elders/doel", "a link's target");
+    fs::create_symlink("../elders/doel", map / "d/.link.vtt.abcdefgh.lumaro-tmp");
+    ASSERT_EQ(mkfifo((map / "d/.pijp.vtt.abcdefgh.lumaro-tmp").c_str(), 0600), 0);
+    const int levend = open((map / "d/.film.vtt.levend01.lumaro-tmp").c_str(), O_RDONLY);
+    ASSERT_GE(levend, 0);
+    ASSERT_EQ(flock(levend, LOCK_EX), 0);
+
+    const Uitkomst u = draai({ "--to", "vtt", "d" });
+
+    EXPECT_EQ(u.status, 0) << u.fout;
+    EXPECT_EQ(lees("d/film.vtt"), goedVTT);
+    EXPECT_THAT(verborgen(map / "d"),
+        ::testing::UnorderedElementsAre(".film.vtt.levend01.lumaro-tmp",
+            ".link.vtt.abcdefgh.lumaro-tmp", ".pijp.vtt.abcdefgh.lumaro-tmp"));
+    EXPECT_EQ(lees("elders/doel"), "a link's target");
+    EXPECT_TRUE(bestaat("elders/.x.vtt.dood0002.lumaro-tmp"));
+
+    // Once its writer is gone, the next run takes it.
+    close(levend);
+    EXPECT_EQ(draai({ "--to", "vtt", "d" }).status, 0);
+    EXPECT_FALSE(bestaat("d/.film.vtt.levend01.lumaro-tmp"));
+}
+
+// Two runs at once in one folder, each removing what it takes for left-overs: neither takes
+// the other's files in progress, and both convert everything.
+TEST_F(VeiligSchrijven, TwoRunsAtOnceInOneFolderBothComplete)
+{
+    for (int i = 0; i < 300; ++i)
+        maak("f" + std::to_string(100 + i) + ".srt", goedSRT);
+    for (int ronde = 0; ronde < 3; ++ronde) {
+        SCOPED_TRACE("round " + std::to_string(ronde));
+        draaiHulp::Draaiwijze w1 = wijze(), w2 = wijze();
+        w2.uitPad = map.parent_path() / (map.filename().string() + ".out2");
+        w2.foutPad = map.parent_path() / (map.filename().string() + ".err2");
+        const pid_t een = draaiHulp::startProgramma({ "--jobs", "2", "--to", "vtt", "." }, w1);
+        const pid_t twee = draaiHulp::startProgramma({ "--jobs", "2", "--to", "vtt", "." }, w2);
+        for (const auto &[kind, w] : { std::pair { een, w1 }, std::pair { twee, w2 } }) {
+            const Uitkomst u = draaiHulp::wachtOpProgramma(kind, w);
+            EXPECT_EQ(u.status, 0) << u.fout;
+            EXPECT_EQ(u.uit, "300 converted, 0 failed, 0 skipped, 0 without cues\n");
+            fs::remove(w.uitPad);
+            fs::remove(w.foutPad);
+        }
+        for (int i = 0; i < 300; ++i)
+            EXPECT_EQ(lees("f" + std::to_string(100 + i) + ".vtt"), goedVTT);
+        EXPECT_THAT(verborgen(map), IsEmpty());
+    }
 }
 
 struct StopGeval {

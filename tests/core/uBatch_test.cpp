@@ -374,6 +374,44 @@ TEST_F(Stap, WritesIntoTheOutputFolderWithItsSubfolders)
         "Cannot create folder \"" + (map / "bestand/uit").string() + "\". Not a directory");
 }
 
+// Below a searched folder, and below the output folder, every folder is entered without
+// following a link: one put there after the plan (as another user can, in a folder of theirs)
+// fails its file and moves no read or write elsewhere. A path part that is a plain file stays
+// "not found"; a file named itself is reached through the links of its path, as named.
+TEST_F(Stap, FoldersBelowTheNamedOneAreEnteredWithoutFollowingLinks)
+{
+    schrijf("films/a.srt", goedSRT);
+    schrijf("films/s1/b.srt", goedSRT);
+    schrijf("films/f", "");
+    schrijf("elders/c.srt", goedSRT);
+    fs::create_directory_symlink(map / "elders", map / "films/s2");
+    const std::u16string films = alsNaam(map / "films");
+    const TBatchKeuzes naast(TDoel::vtt);
+
+    const auto gezocht = voerUitMet({ "films/s2/c.srt", "films/f/x.srt" }, naast, { films, films });
+    EXPECT_EQ(gezocht[0].uitkomst, TUitkomst::mislukt);
+    EXPECT_EQ(gezocht[0].melding,
+        "the folder \"" + (map / "films/s2").string() + "\" is a symbolic link");
+    EXPECT_EQ(gezocht[1].uitkomst, TUitkomst::nietGevonden);
+    EXPECT_EQ(gezocht[1].melding, "not found");
+    EXPECT_FALSE(fs::exists(map / "elders/c.vtt"));
+
+    EXPECT_EQ(voerUitMet({ "films/s2/c.srt" }, naast)[0].uitkomst, TUitkomst::geconverteerd);
+    EXPECT_TRUE(fs::exists(map / "elders/c.vtt"));
+
+    TBatchKeuzes keuzes(TDoel::vtt);
+    keuzes.uitvoerMap = alsNaam(map / "uit");
+    fs::create_directories(map / "uit");
+    fs::create_directory_symlink(map / "elders", map / "uit/s1");
+    const auto uit = voerUitMet({ "films/s1/b.srt", "films/a.srt" }, keuzes, { films, films });
+    EXPECT_EQ(uit[0].uitkomst, TUitkomst::mislukt);
+    EXPECT_EQ(uit[0].melding,
+        "the output folder \"" + (map / "uit/s1").string() + "\" is a symbolic link");
+    EXPECT_EQ(uit[1].uitkomst, TUitkomst::geconverteerd);
+    EXPECT_FALSE(fs::exists(map / "elders/b.vtt"));
+    EXPECT_TRUE(fs::exists(map / "uit/a.vtt"));
+}
+
 // Without the byte-order mark an output is the same bytes less the mark, in both formats and
 // for a file without cues.
 TEST_F(Stap, WithoutBomOnlyTheBomIsMissing)

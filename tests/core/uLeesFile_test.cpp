@@ -514,24 +514,38 @@ TEST_F(LeesFile, WritingReplacesTheNameNeverItsTarget)
     EXPECT_THAT(verborgen(map), IsEmpty());
 }
 
-// A new file gets the bits of the file last read; a replaced one keeps its own.
+// A new file gets the bits of the file last read; a replaced one keeps its own. Neither lets
+// group or others read it where they could not reach the input: in a folder closed to them
+// those read bits go.
 TEST_F(LeesFile, PermissionsOfANewAndAReplacedFile)
 {
+    fs::permissions(map, fs::perms(0755));
     const fs::path in = schrijf("in.srt", "a");
-    fs::permissions(in, fs::perms(0640));
+    fs::permissions(in, fs::perms(0644));
     const fs::path oud = schrijf("oud.vtt", "old");
     fs::permissions(oud, fs::perms(0604));
     TLeesFile f;
     f.fileNaam = alsNaam(in);
     f.leesBestand();
-    EXPECT_EQ(f.deRechten, 0640u);
+    EXPECT_EQ(f.deRechten, 0644u);
     f.fileNaam = alsNaam(map / "nieuw.vtt");
     f.schrijfBestand();
     f.fileNaam = alsNaam(oud);
     f.schrijfBestand();
-    EXPECT_EQ(fs::status(map / "nieuw.vtt").permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::status(map / "nieuw.vtt").permissions(), fs::perms(0644));
     EXPECT_EQ(fs::status(oud).permissions(), fs::perms(0604));
     EXPECT_EQ(inhoud(oud), bom + "a\r\n");
+
+    // Behind a folder that only its owner may enter.
+    fs::permissions(map, fs::perms(0700));
+    f.fileNaam = alsNaam(in);
+    f.leesBestand();
+    f.fileNaam = alsNaam(map / "nieuw2.vtt");
+    f.schrijfBestand();
+    f.fileNaam = alsNaam(oud);
+    f.schrijfBestand();
+    EXPECT_EQ(fs::status(map / "nieuw2.vtt").permissions(), fs::perms(0600));
+    EXPECT_EQ(fs::status(oud).permissions(), fs::perms(0600));
 }
 
 // A write that fails half-way (here at the file-size limit, in a child process) leaves the
@@ -571,15 +585,17 @@ TEST_F(LeesFile, SignalRemovesTemporaryFiles)
     const fs::path ander = schrijf("ander.vtt", "stays");
     const pid_t kind = fork();
     if (kind == 0) {
-        TTijdelijkeNaam gemeld(half.string());
+        // By name in the open folder, as the files are written.
+        const int mapFd = open(map.c_str(), O_RDONLY | O_DIRECTORY);
+        TTijdelijkeNaam gemeld(mapFd, half.filename().string());
         {
-            TTijdelijkeNaam weer(ander.string());
+            TTijdelijkeNaam weer(mapFd, ander.filename().string());
         }
         if (verwijderTijdelijkeBestanden() != 1)
             _exit(1);
         // From then on nothing is created that could outlive the process.
-        TTijdelijkeNaam later((half.string() + "2"));
-        _exit(later.maak(O_WRONLY | O_CREAT | O_EXCL, 0600) == -1 && errno == ECANCELED ? 0 : 2);
+        TTijdelijkeNaam later(mapFd, half.filename().string() + "2");
+        _exit(later.maak() == -1 && errno == ECANCELED ? 0 : 2);
     }
     int status = 0;
     ASSERT_EQ(waitpid(kind, &status, 0), kind);
