@@ -321,6 +321,7 @@ constexpr auto sleutelUitvoerKeuze = QLatin1String("mappen/uitvoer");
 constexpr auto sleutelUitvoerMap = QLatin1String("uitvoer/map");
 constexpr auto sleutelBehouden = QLatin1String("uitvoer/behouden");
 constexpr auto sleutelBom = QLatin1String("uitvoer/bom");
+constexpr auto sleutelSlaCuesOver = QLatin1String("invoer/slaFouteCuesOver");
 
 // The local files and folders of a drop, without a trailing "/"; nothing when it holds
 // anything else, such as a web address.
@@ -400,6 +401,15 @@ QString meldingTekst(const lumaro::TResultaat &resultaat)
     if (resultaat.regel != 0)
         melding += QStringLiteral(" Line %1.").arg(resultaat.regel);
     return melding;
+}
+
+// A part of a converted file that was left out, for the summary: "Cue left out: ... Line 12."
+QString opmerkingTekst(const lumaro::TOpmerking &opmerking)
+{
+    QString tekst = toonbaar(QString::fromStdString(opmerking.tekst));
+    if (!tekst.isEmpty())
+        tekst[0] = tekst[0].toUpper();
+    return TformLumaro::tr("%1 Line %2.").arg(metPunt(tekst)).arg(opmerking.regel);
 }
 
 QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar)
@@ -835,11 +845,16 @@ void TformLumaro::maakMenu()
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     miBom = maakItem("miBom", QStringLiteral("Byte-order &mark at the start"), nullptr,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    miSlaCuesOver = maakItem("miSlaCuesOver", tr("&Leave out cues whose time cannot be read"),
+        nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     miBehouden->setCheckable(true);
     miBom->setCheckable(true);
+    miSlaCuesOver->setCheckable(true);
     miSettings->addActions({ miNaastInvoer, miUitvoerMap });
     miSettings->addSeparator();
     miSettings->addActions({ miBehouden, miBom });
+    miSettings->addSeparator();
+    miSettings->addAction(miSlaCuesOver);
 
     miHelp = new QMenu(QStringLiteral("&Help"), mbFromTo);
     miHelp->setObjectName(QStringLiteral("miHelp"));
@@ -867,6 +882,7 @@ void TformLumaro::maakMenu()
     verbind(miUitvoerMap, &TformLumaro::miUitvoerMapClick);
     verbind(miBehouden, &TformLumaro::miBehoudenClick);
     verbind(miBom, &TformLumaro::miBomClick);
+    verbind(miSlaCuesOver, &TformLumaro::miSlaCuesOverClick);
     verbind(miAbout, &TformLumaro::miAboutClick);
 }
 
@@ -907,7 +923,7 @@ void TformLumaro::zetCommandos()
     const bool vrij = bezig == 0;
     // The choices of Settings hold for a whole batch, and name the outputs of a fill.
     for (QAction *actie : { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir,
-             miNaastInvoer, miUitvoerMap, miBehouden, miBom })
+             miNaastInvoer, miUitvoerMap, miBehouden, miBom, miSlaCuesOver })
         actie->setEnabled(vrij);
     miConvert->setEnabled(vrij && convertAan);
     miStop->setEnabled(batch && stand && !stand->gestopt);
@@ -1047,6 +1063,7 @@ void TformLumaro::leesInstellingen()
     uitvoerMap = instellingen.value(sleutelUitvoerMap).toString();
     nietVervangen = instellingen.value(sleutelBehouden, false).toBool();
     metBom = instellingen.value(sleutelBom, true).toBool();
+    slaFouteCuesOver = instellingen.value(sleutelSlaCuesOver, false).toBool();
     zetKeuzes();
 }
 
@@ -1470,6 +1487,7 @@ lumaro::TBatchKeuzes TformLumaro::batchKeuzes(const TRichting &richting) const
     keuzes.uitvoerMap = u16(uitvoerMap);
     keuzes.nietVervangen = nietVervangen;
     keuzes.metBom = metBom;
+    keuzes.slaFouteCuesOver = slaFouteCuesOver;
     return keuzes;
 }
 
@@ -1613,6 +1631,9 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
     }
     if (status != TRijStatus::ok)
         stand->overzicht.append({ toonbaar(invoer), statusTekst(status), meldingTekst(resultaat) });
+    for (const lumaro::TOpmerking &opmerking : resultaat.opmerkingen)
+        stand->overzicht.append(
+            { toonbaar(invoer), statusTekst(status), opmerkingTekst(opmerking) });
 
     if (isFout(resultaat.uitkomst)) {
         if (stand->vragen && !stand->gestopt) {
@@ -1705,12 +1726,20 @@ void TformLumaro::miBomClick()
     bewaarKeuzes();
 }
 
+void TformLumaro::miSlaCuesOverClick()
+{
+    slaFouteCuesOver = miSlaCuesOver->isChecked();
+    zetKeuzes();
+    bewaarKeuzes();
+}
+
 void TformLumaro::zetKeuzes()
 {
     miNaastInvoer->setChecked(uitvoerMap.isEmpty());
     miUitvoerMap->setChecked(!uitvoerMap.isEmpty());
     miBehouden->setChecked(nietVervangen);
     miBom->setChecked(metBom);
+    miSlaCuesOver->setChecked(slaFouteCuesOver);
     sgFiles->horizontalHeaderItem(scOutput)->setText(
         QStringLiteral("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
     const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
@@ -1727,6 +1756,7 @@ void TformLumaro::bewaarKeuzes()
     instellingen.setValue(sleutelUitvoerMap, uitvoerMap);
     instellingen.setValue(sleutelBehouden, nietVervangen);
     instellingen.setValue(sleutelBom, metBom);
+    instellingen.setValue(sleutelSlaCuesOver, slaFouteCuesOver);
 }
 
 void TformLumaro::miAboutClick()

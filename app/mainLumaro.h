@@ -138,6 +138,7 @@ public:
     QAction *miUitvoerMap = nullptr;
     QAction *miBehouden = nullptr;
     QAction *miBom = nullptr;
+    QAction *miSlaCuesOver = nullptr;
     QMenu *miHelp = nullptr;
     QAction *miAbout = nullptr;
     QTabWidget *tcData = nullptr;
@@ -172,6 +173,8 @@ public:
     bool nietVervangen = false;
     /// Settings: outputs begin with a byte-order mark.
     bool metBom = true;
+    /// Settings: a cue whose time cannot be read is left out instead of failing its file.
+    bool slaFouteCuesOver = false;
 
     void FormCreate();
     void miExitClick();
@@ -200,6 +203,7 @@ public:
     /// Settings: keep existing outputs, and the byte-order mark; each follows its check mark.
     void miBehoudenClick();
     void miBomClick();
+    void miSlaCuesOverClick();
 
     /// Shows the About box: version, licence and a short how-to.
     void miAboutClick();

@@ -54,6 +54,7 @@ struct TOpdracht {
     std::optional<std::string> uitvoerMap; // as given, in bytes
     bool nietVervangen = false;
     bool metBom = true;
+    bool slaFouteCuesOver = false;
 };
 
 const char *const gebruikTekst
@@ -79,10 +80,10 @@ const char *const gebruikTekst
       "one order, that of the user's locale with letter case ignored, each once.\n"
       "\n"
       "Messages go to stderr as 'PATH: message', or 'PATH:LINE: message' for a time stamp\n"
-      "that does not convert; control characters and bytes that are no UTF-8 in them are\n"
-      "shown as \\n, \\t, \\e or \\xHH. A file without cues gets an empty output and the\n"
-      "message 'PATH: no cues found; the output is empty'. The summary 'N converted,\n"
-      "M failed, K skipped, E without cues' goes to stdout.\n"
+      "that does not convert and for text left out; control characters and bytes that are\n"
+      "no UTF-8 in them are shown as \\n, \\t, \\e or \\xHH. A file without cues gets an\n"
+      "empty output and the message 'PATH: no cues found; the output is empty'. The\n"
+      "summary 'N converted, M failed, K skipped, E without cues' goes to stdout.\n"
       "\n"
       "Options:\n"
       "  --to vtt          convert SubRip to WebVTT\n"
@@ -95,6 +96,9 @@ const char *const gebruikTekst
       "                    message 'PATH: skipped: the output exists'\n"
       "  --no-bom          begin the outputs without the UTF-8 byte-order mark, which\n"
       "                    some players and tools do not expect\n"
+      "  --skip-bad-cues   leave out a cue whose time cannot be read, with the message\n"
+      "                    'PATH:LINE: cue left out: MESSAGE', and convert the rest of\n"
+      "                    its file; without it such a cue fails the file\n"
       "  --quiet           print neither progress nor the summary; all messages are\n"
       "                    still printed\n"
       "  --jobs N          convert N files at once (default: one for each processor\n"
@@ -312,6 +316,8 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             opdracht.nietVervangen = true;
         } else if (arg == "--no-bom") {
             opdracht.metBom = false;
+        } else if (arg == "--skip-bad-cues") {
+            opdracht.slaFouteCuesOver = true;
         } else if (isOptie(arg, "--output-dir")) {
             std::string waarde = optieWaarde(arg, "--output-dir", "a directory", argc, argv, i);
             if (waarde.empty())
@@ -506,6 +512,7 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
     lumaro::TBatchKeuzes keuzes { doelVan(opdracht.richting) };
     keuzes.nietVervangen = opdracht.nietVervangen;
     keuzes.metBom = opdracht.metBom;
+    keuzes.slaFouteCuesOver = opdracht.slaFouteCuesOver;
     if (opdracht.uitvoerMap) {
         const std::string &gegeven = *opdracht.uitvoerMap;
         int fout = 0;
@@ -655,6 +662,12 @@ void voerPlanUit(
         ++klaar;
         for (; gemeld < n && resultaten[size_t(gemeld)]; ++gemeld) {
             lumaro::TResultaat &u = *resultaten[size_t(gemeld)];
+            for (const lumaro::TOpmerking &opmerking : u.opmerkingen) {
+                voortgang.wis();
+                meld(lumaro::padBytes(plan.paden[size_t(gemeld)]) + ":"
+                    + std::to_string(opmerking.regel) + ": " + opmerking.tekst);
+            }
+            u.opmerkingen = {};
             if (!u.melding.empty()) {
                 voortgang.wis();
                 const std::string regel

@@ -203,10 +203,14 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     deSRTs.metBom = keuzes.metBom;
     deSRTs.vervangBestaand = !keuzes.nietVervangen;
     deSRTs.maakMappen = !keuzes.uitvoerMap.empty();
+    deSRTs.slaFouteCuesOver = keuzes.slaFouteCuesOver;
     try {
+        TResultaat resultaat;
         if (converteerBestand(deSRTs, stap.invoer, stap.uitvoer, keuzes.doel) == 0)
-            return { TUitkomst::geenCues, geenCuesMelding };
-        return {};
+            resultaat = { TUitkomst::geenCues, geenCuesMelding };
+        resultaat.opmerkingen = std::move(deSRTs.opmerkingen);
+        deSRTs.opmerkingen.clear();
+        return resultaat;
     } catch (const EFBestaatAl &e) {
         return { TUitkomst::overgeslagen, std::string("skipped: ") + e.what() };
     } catch (const EConvertError &e) {

@@ -27,6 +27,8 @@ struct TBatchKeuzes {
     bool nietVervangen = false;
     /// Outputs begin with a UTF-8 byte-order mark.
     bool metBom = true;
+    /// A cue whose time cannot be read is left out instead of failing its file.
+    bool slaFouteCuesOver = false;
 };
 
 /// One input of a batch, in list order, as the plan leaves it.
@@ -67,6 +69,9 @@ struct TResultaat {
     std::string melding;
     /// The input's line that the message is about, from 1; 0 for none.
     long regel = 0;
+    /// What was left out of a file that converted (cues whose time cannot be read, text
+    /// that WebVTT players drop), each with its line.
+    std::vector<TOpmerking> opmerkingen {};
 };
 
 /// The message of a file without cues: its output has been written, and is empty.
