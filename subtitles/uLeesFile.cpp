@@ -57,10 +57,14 @@ namespace {
 // whole conversion.
 struct TVolgendeRegel {
     std::string_view operator()(const char *&p, const char *eind) const;
+    /// Where the lines that held only blanks are noted, by their index; none when null.
+    std::vector<size_t> *witRegels = nullptr;
+    mutable size_t nummer = 0;
 };
 
 std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) const
 {
+    const char *const begin = p;
     const char *regel = p;
     uint64_t hoog = 0;
     // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines can be cut
@@ -94,13 +98,17 @@ std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) co
         ++regel;
     while (regelEind > regel && isWit(regelEind[-1]))
         --regelEind;
+    // A line of blanks reads as empty, but does not end a WebVTT cue as an empty line does.
+    if (regel == regelEind && regel != begin && witRegels)
+        witRegels->push_back(nummer);
+    ++nummer;
     if (hogeBytes(hoog) && utf8::find_invalid(regel, regelEind) != regelEind)
         throw EEncodingError();
     return { regel, static_cast<size_t>(regelEind - regel) };
 }
 
 // Reads an open file to its end and appends its lines.
-bool leesAchter(TRegels &regels, std::FILE *f)
+bool leesAchter(TRegels &regels, std::FILE *f, std::vector<size_t> &witRegels)
 {
     size_t grootte = 0;
     struct stat status { };
@@ -123,7 +131,7 @@ bool leesAchter(TRegels &regels, std::FILE *f)
         return false;
     }
     const bool metBom = gelezen >= 3 && std::memcmp(buffer, bom, 3) == 0;
-    regels.snijRuw(gelezen, metBom ? 3 : 0, TVolgendeRegel());
+    regels.snijRuw(gelezen, metBom ? 3 : 0, TVolgendeRegel { &witRegels });
     return true;
 }
 
@@ -176,6 +184,7 @@ void TLeesFile::leesBestand()
     if (bestandBestaat(fileNaam)) {
         deNaam = naamZonderExtensie(fileNaam);
         deRegels.clear();
+        witRegels.clear();
         // Without blocking, and checked on the open file itself: a pipe put at the name after
         // the test above would otherwise wait for a writer for ever.
         const int fd
@@ -198,7 +207,7 @@ void TLeesFile::leesBestand()
             throw EFOpenError(foutMelding("Cannot open file", fileNaam, fout ? fout : EIO));
         }
         try {
-            if (!leesAchter(deRegels, f.get()))
+            if (!leesAchter(deRegels, f.get(), witRegels))
                 throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
         } catch (const ETeGroot &) {
             deRegels.clear();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lumaro {
 
@@ -24,6 +25,8 @@ public:
     std::u16string deNaam;
     /// The lines of the file.
     TRegels deRegels;
+    /// The lines of deRegels, as read, that held blanks and nothing else, in order.
+    std::vector<size_t> witRegels;
     /// Number of lines as of the end of the last leesBestand.
     int32_t aantalRegels = 0;
     /// The permission bits of the file last read, which schrijfBestand gives a new file; 0

@@ -396,27 +396,54 @@ void TleesSRTs::maakCues()
     // elements costs address space only until they are written.
     Cues.reserve(n / 2 + 1);
     std::u16string tijdBuffer;
-    // The text of the cue being gathered: its lines joined by single spaces, and where its
-    // last line begins in it, in case that line turns out to be the next cue's number.
+    // The text of the cue being gathered: its lines joined by single spaces.
     std::string tekst;
-    size_t laatsteBegin = 0;
-    size_t laatsteRegel = 0; // 0: no line gathered yet; a text line is never the first line
     bool verzamelt = false;
+    // SubRip: a line of digits waits, since right above a timing line it is that cue's number
+    // and no text; 0 when none waits (a text line is never the first line).
+    size_t getalRegel = 0;
     // The text so far is only the mark that the normalisation put in for an empty first line.
     bool alleenMarkering = false;
-    bool markeringWeg = false;
     // WebVTT: the lines after a line holding "-->" that is no timing line, up to the next empty
     // line, are left out.
     bool laatWeg = false;
     int32_t i = 0;
     auto bestandsRegel
         = [&](size_t j) { return static_cast<long>(regelHerkomst.origineel(j)) + 1; };
-    auto sluitTekst = [&](bool voorTijdRegel) {
-        if (voorTijdRegel && laatsteRegel > 0 && alleenCijfers(deRegels.utf8(laatsteRegel)))
-            tekst.resize(laatsteBegin);
-        // What stood below the mark was only the next cue's number.
-        if (tekst.empty() && markeringWeg)
-            tekst.assign(legeCueTekst);
+    // Whether empty line j held blanks in the file, it alone: a run of lines that the
+    // normalisation collapsed into it may have held an empty one.
+    auto isWitRegel = [&](size_t j) {
+        if (witRegels.empty())
+            return false;
+        const size_t o = regelHerkomst.origineel(j);
+        return std::binary_search(witRegels.begin(), witRegels.end(), o)
+            && (j + 1 >= deRegels.size() || regelHerkomst.origineel(j + 1) == o + 1);
+    };
+    // trim(tekst + " " + regel), knowing that tekst is already trimmed
+    auto voegToe = [&](std::string_view regel) {
+        if (alleenMarkering) {
+            // Text below an empty first line is the cue's text.
+            tekst.clear();
+            alleenMarkering = false;
+        }
+        if (tekst.empty()) {
+            tekst.assign(trimView(regel));
+            return;
+        }
+        size_t eind = regel.size();
+        while (eind > 0 && isWit(regel[eind - 1]))
+            --eind;
+        if (eind > 0) {
+            tekst.push_back(' ');
+            tekst.append(regel.substr(0, eind));
+        }
+    };
+    auto voegGetalToe = [&] {
+        if (getalRegel != 0)
+            voegToe(deRegels.utf8(getalRegel));
+        getalRegel = 0;
+    };
+    auto sluitTekst = [&] {
         naarUtf16(tekst, Cues.schrijf(size_t(i) - 1).T);
         verzamelt = false;
     };
@@ -427,10 +454,14 @@ void TleesSRTs::maakCues()
         const std::string_view regel = deRegels.utf8(j);
         const size_t pijl = regel.size() >= 3 ? pijlPlaats(regel) : std::string_view::npos;
         if (pijl != std::string_view::npos && isTijdRegelNaPijl(regel, pijl)) {
-            // In SubRip a line of digits right above a timing line is that cue's number; in
-            // WebVTT it is text, the number coming after an empty line.
-            if (verzamelt)
-                sluitTekst(!vtt && laatsteRegel + 1 == j);
+            if (verzamelt) {
+                // Digits right above the timing line are its number; with an empty line
+                // between them they are text.
+                if (getalRegel + 1 != j)
+                    voegGetalToe();
+                getalRegel = 0;
+                sluitTekst();
+            }
             laatWeg = false;
             TCue &cue = Cues.schrijf(size_t(i));
             cue.id = i + 1;
@@ -452,54 +483,49 @@ void TleesSRTs::maakCues()
             cue.zonderTekens = false;
             ++i;
             tekst.clear();
-            laatsteRegel = 0;
             alleenMarkering = false;
-            markeringWeg = false;
             verzamelt = true;
             continue;
         }
         if (vtt && pijl != std::string_view::npos) {
             if (verzamelt)
-                sluitTekst(false);
+                sluitTekst();
             opmerkingen.push_back({ bestandsRegel(j),
                 "text left out: a line holding \"-->\" that is no timing line" });
             laatWeg = true;
             continue;
         }
         if (regel.empty()) {
+            // A line of blanks ends neither a WebVTT cue's text nor what is left out; it is
+            // only left out itself.
+            if (vtt && (verzamelt || laatWeg) && isWitRegel(j))
+                continue;
             laatWeg = false;
             if (vtt && verzamelt)
-                sluitTekst(false);
+                sluitTekst();
             continue;
         }
         if (!verzamelt || laatWeg)
             continue;
-        if (alleenMarkering) {
-            // Text below an empty first line is the cue's text.
-            tekst.clear();
-            alleenMarkering = false;
-            markeringWeg = true;
-        } else if (tekst.empty() && regel == legeCueTekst && j > 0
-            && regelHerkomst.origineel(j) == regelHerkomst.origineel(j - 1)) {
-            alleenMarkering = true;
-        }
-        // trim(tekst + " " + regel), knowing that tekst is already trimmed
-        laatsteBegin = tekst.size();
-        if (tekst.empty()) {
-            tekst.assign(trimView(regel));
-        } else {
-            size_t eind = regel.size();
-            while (eind > 0 && isWit(regel[eind - 1]))
-                --eind;
-            if (eind > 0) {
-                tekst.push_back(' ');
-                tekst.append(regel.substr(0, eind));
+        if (!vtt) {
+            voegGetalToe();
+            if (alleenCijfers(regel)) {
+                getalRegel = j;
+                continue;
             }
         }
-        laatsteRegel = j;
+        if (tekst.empty() && regel == legeCueTekst && j > 0
+            && regelHerkomst.origineel(j) == regelHerkomst.origineel(j - 1)) {
+            tekst.assign(legeCueTekst);
+            alleenMarkering = true;
+            continue;
+        }
+        voegToe(regel);
     }
-    if (verzamelt)
-        sluitTekst(false);
+    if (verzamelt) {
+        voegGetalToe();
+        sluitTekst();
+    }
     aantalCues = i;
 }
 

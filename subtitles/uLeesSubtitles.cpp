@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace lumaro {
@@ -42,6 +43,19 @@ size_t pijlPlaats(std::string_view regel)
 
 bool isTijdRegelNaPijl(std::string_view regel, size_t pijl)
 {
+    // The usual "00:00:01,000 " in one look, without the walk.
+    if (pijl == 13) {
+        const char *t = regel.data();
+        auto cijfers = [t](std::initializer_list<int> plaatsen) {
+            for (const int k : plaatsen)
+                if (static_cast<unsigned char>(t[k] - '0') > 9)
+                    return false;
+            return true;
+        };
+        if (t[2] == ':' && t[5] == ':' && (t[8] == ',' || t[8] == '.') && t[12] == ' '
+            && cijfers({ 0, 1, 3, 4, 6, 7, 9, 10, 11 }))
+            return true;
+    }
     bool cijfer = false;
     bool dubbelepunt = false;
     bool scheiding = false;

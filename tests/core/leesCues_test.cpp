@@ -196,6 +196,15 @@ const Verzameling verzamelRijen[] = {
         "WEBVTT\n\n00:01.000 --> 00:02.000\nEen\n\nNOTE niets\nhier\n\n"
         "7\n00:03.000 --> 00:04.000\nTwee\n",
         {{1000, 2000, u"Een"}, {3000, 4000, u"Twee"}}},
+    // A line of blanks is no empty line: it is left out, and the text goes on.
+    Verzameling{"WebVttRegelVanBlanks",
+        "WEBVTT\n\n00:01.000 --> 00:02.000\nEen\n  \t\nTwee\n\nweg\n"
+        "00:03.000 --> 00:04.000\n \nDrie\n\n00:05.000 --> 00:06.000\nVier\n \n\nweg\n",
+        {{1000, 2000, u"Een Twee"}, {3000, 4000, u"Drie"}, {5000, 6000, u"Vier"}}},
+    // In SubRip it is passed over as an empty line is.
+    Verzameling{"SubRipRegelVanBlanks",
+        "1\n00:00:01,000 --> 00:00:02,000\nEen\n  \nTwee\n",
+        {{1000, 2000, u"Een Twee"}}},
     Verzameling{"WebVttGetalIsTekst",
         "WEBVTT\n\n00:01.000 --> 00:02.000\nThe year was\n1984\n"
         "00:03.000 --> 00:04.000\nb\n",
