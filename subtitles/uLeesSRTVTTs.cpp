@@ -514,8 +514,10 @@ void TleesSRTs::maakCues()
                 continue;
             }
         }
-        if (tekst.empty() && regel == legeCueTekst && j > 0
-            && regelHerkomst.origineel(j) == regelHerkomst.origineel(j - 1)) {
+        // The mark takes the place of the empty line, which the normalisation puts back
+        // after it: a line of its own origin.
+        if (tekst.empty() && regel == legeCueTekst && j + 1 < deRegels.size()
+            && regelHerkomst.origineel(j + 1) == regelHerkomst.origineel(j)) {
             tekst.assign(legeCueTekst);
             alleenMarkering = true;
             continue;

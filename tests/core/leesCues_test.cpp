@@ -297,7 +297,7 @@ TEST_F(CueReading, WebVttLeavesOutLinesWithAnArrowThatTimeNothing)
 TEST_F(CueReading, BadCuesLeftOutOnlyWhenAsked)
 {
     const std::string bytes = "1\n00:00:01,000 --> 00:00:02,000\nEen\n\n"
-                              "2\n00:00:0x,000 --> 00:00:04,000\nweg\n\nook weg\n\n"
+                              "2\n00:00:03,000 --> 00:0:04,000\nweg\n\nook weg\n\n"
                               "3\n00:00:05,000 --> 00:00:06,000\nDrie\n\n"
                               "4\n0:0:7,560 --> 0:0:9,700\nweg\n";
     TleesSRTs s;
@@ -306,8 +306,8 @@ TEST_F(CueReading, BadCuesLeftOutOnlyWhenAsked)
     EXPECT_TRUE(heeftCues(s, { { 1000, 2000, u"Een" }, { 5000, 6000, u"Drie" } }));
     ASSERT_EQ(s.opmerkingen.size(), 2u);
     EXPECT_EQ(s.opmerkingen[0].regel, 6);
-    EXPECT_EQ(s.opmerkingen[0].tekst, "cue left out: '0x' is not a valid integer value");
-    EXPECT_EQ(s.opmerkingen[1].regel, 15);
+    EXPECT_EQ(s.opmerkingen[0].tekst, "cue left out: '0:' is not a valid integer value");
+    EXPECT_EQ(s.opmerkingen[1].regel, 16);
     EXPECT_EQ(s.opmerkingen[1].tekst, "cue left out: '0:' is not a valid integer value");
 
     TleesSRTs streng;
@@ -315,7 +315,7 @@ TEST_F(CueReading, BadCuesLeftOutOnlyWhenAsked)
         lees(streng, bytes);
         FAIL() << "no exception";
     } catch (const EConvertError &fout) {
-        EXPECT_STREQ(fout.what(), "'0x' is not a valid integer value");
+        EXPECT_STREQ(fout.what(), "'0:' is not a valid integer value");
         EXPECT_EQ(fout.regel, 6);
     }
 }
@@ -501,11 +501,11 @@ TEST_P(CueReadingLineNumber, NamesTheLineOfTheFile)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingLineNumber, ::testing::Values(
     RegelNummer{"Simple",
-        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n0:00:03,000 --> 00:00:04,000\nB\n", 6},
-    RegelNummer{"FirstLine", "0:00:01,000 --> 00:00:02,000\n", 1},
+        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n0:0:03,000 --> 00:00:04,000\nB\n", 6},
+    RegelNummer{"FirstLine", "0:0:01,000 --> 00:00:02,000\n", 1},
     RegelNummer{"AfterRunsOfEmptyLines",
         "\n\n\n1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n\r\n\r\n2\r\n"
-        "00:00:03,000 --> 0:00:04,000\r\nB\r\n", 11},
+        "00:00:03,000 --> 0:0:04,000\r\nB\r\n", 11},
     RegelNummer{"AfterEmptyCues",
         "00:00:01,000 --> 00:00:02,000\n\n00:00:03,000 --> 00:00:04,000\n\n\n"
         "00:00:05,000 --> 00:00:06,000\n\n00:00:07,000 --> 00:00:0x,000\n", 8},
@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingLineNumber, ::testing::Values(
         "00:00:09,000 --> x\n", 13},
     // CR, LF and CR LF each end one line; LF CR ends two.
     RegelNummer{"MixedLineEnds", "a\rb\r\n\n\r00:00:01,000 --> x\n", 5},
-    RegelNummer{"BomDoesNotCount", "\xEF\xBB\xBF" "1\n0:00:01,000 --> 00:00:02,000\n", 2},
+    RegelNummer{"BomDoesNotCount", "\xEF\xBB\xBF" "1\n0:0:01,000 --> 00:00:02,000\n", 2},
     // A line that only the spacing step empties stays a line.
     RegelNummer{"BrLine",
         "00:00:01,000 --> 00:00:02,000\n<br>\n\n\n00:00:03,000 --> 00:00:0x,000\n", 5}),
@@ -537,7 +537,7 @@ TEST_F(CueReading, ConversionGivesTheCueCountAndTheLineOfTheError)
         0);
     EXPECT_EQ(inhoud(map / "uit.vtt"), "\xEF\xBB\xBFWEBVTT\r\n\r\n");
     try {
-        converteerBestand(s, alsNaam(schrijf("fout.srt", "\n\n1\n00:00:01,000 --> 1:00:02,000\n")),
+        converteerBestand(s, alsNaam(schrijf("fout.srt", "\n\n1\n00:00:01,000 --> 1:0:02,000\n")),
             uit, TDoel::srt);
         FAIL() << "no error";
     } catch (const EConvertError &fout) {
