@@ -47,7 +47,7 @@ const QByteArray goedeSRT = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r
                             "2\r\n00:00:03,000 --> 00:00:04,000\r\nCaf\xC3\xA9 au lait\r\n";
 const QByteArray goedeVTT = "WEBVTT\n\n00:00:01.000 --> 00:00:02.500\nHello there\n\n"
                             "00:00:03.000 --> 00:00:04.000\nCaf\xC3\xA9 au lait\n";
-const QByteArray fouteSRT = "1\r\n00:00:xx,000 --> 00:00:02,500\r\nBroken\r\n";
+const QByteArray fouteSRT = "1\r\n00:00:01,000 --> 00:00:xx,500\r\nBroken\r\n";
 const QByteArray zonderCues = "just a line of text\r\nand no timing line\r\n";
 
 // A SubRip file that takes a noticeable time to convert, so that a test can act while it is

@@ -95,8 +95,8 @@ TEST_F(CueReading, EmptyCues)
         "4\n00:00:07,000 --> 00:00:08,000");
     EXPECT_TRUE(heeftCues(s,
         { { 1000, 2000, u"[empty cue]" }, { 3000, 4000, u"" },
-            // The emptied "<br>" line ends the gathering.
-            { 5000, 6000, u"" }, { 7000, 8000, u"[empty cue]" } }));
+            // The emptied "<br>" line is passed over as an empty line is.
+            { 5000, 6000, u"Na br" }, { 7000, 8000, u"[empty cue]" } }));
 }
 
 // Header, identifiers, notes, styles and cue settings leave no trace.
