@@ -364,6 +364,7 @@ constexpr auto sleutelCodering = QLatin1String("invoer/codering");
 constexpr auto sleutelAnnotaties = QLatin1String("mooi/annotaties");
 constexpr auto sleutelRegels = QLatin1String("mooi/regels");
 constexpr auto sleutelTijden = QLatin1String("mooi/tijden");
+constexpr auto sleutelSlaCuesOver = QLatin1String("invoer/slaFouteCuesOver");
 
 // The local files and folders of a drop, without a trailing "/"; nothing when it holds
 // anything else, such as a web address.
@@ -487,6 +488,15 @@ QString meldingTekst(const lumaro::TResultaat &resultaat)
     if (resultaat.regel != 0)
         melding += QStringLiteral(" Line %1.").arg(resultaat.regel);
     return melding;
+}
+
+// A part of a converted file that was left out, for the summary: "Cue left out: ... Line 12."
+QString opmerkingTekst(const lumaro::TOpmerking &opmerking)
+{
+    QString tekst = toonbaar(QString::fromStdString(opmerking.tekst));
+    if (!tekst.isEmpty())
+        tekst[0] = tekst[0].toUpper();
+    return TformLumaro::tr("%1 Line %2.").arg(metPunt(tekst)).arg(opmerking.regel);
 }
 
 QString voortgangTekst(int getoond, int aantal, qint64 verstrekenMs, bool klaar)
@@ -1026,8 +1036,11 @@ void TformLumaro::maakMenu()
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     miBom = maakItem("miBom", tr("Byte-order &mark at the start"), nullptr,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    miSlaCuesOver = maakItem("miSlaCuesOver", tr("&Leave out cues whose time cannot be read"),
+        nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     miBehouden->setCheckable(true);
     miBom->setCheckable(true);
+    miSlaCuesOver->setCheckable(true);
     miSettings->addActions({ miNaastInvoer, miUitvoerMap });
     miSettings->addSeparator();
     miSettings->addActions({ miBehouden, miBom });
@@ -1068,6 +1081,7 @@ void TformLumaro::maakMenu()
         miMooi->addAction(keuze);
         verbind(keuze, &TformLumaro::miMooiClick);
     }
+    miSettings->addAction(miSlaCuesOver);
 
     miHelp = new QMenu(tr("&Help"), mbFromTo);
     miHelp->setObjectName(QStringLiteral("miHelp"));
@@ -1099,6 +1113,7 @@ void TformLumaro::maakMenu()
     verbind(miUitvoerMap, &TformLumaro::miUitvoerMapClick);
     verbind(miBehouden, &TformLumaro::miBehoudenClick);
     verbind(miBom, &TformLumaro::miBomClick);
+    verbind(miSlaCuesOver, &TformLumaro::miSlaCuesOverClick);
     verbind(miAbout, &TformLumaro::miAboutClick);
     verbind(miOverzicht, &TformLumaro::miOverzichtClick);
 }
@@ -1141,7 +1156,7 @@ void TformLumaro::zetCommandos()
     // The choices of Settings hold for a whole batch, and name the outputs of a fill.
     for (QAction *actie :
         { miExit, miClear, miSRTfiles, miSRTdir, miVTTfiles, miVTTdir, miNaastInvoer, miUitvoerMap,
-            miBehouden, miBom, miAnnotaties, miRegels, miTijden, miVerwijder })
+            miBehouden, miBom, miAnnotaties, miRegels, miTijden, miVerwijder, miSlaCuesOver })
         actie->setEnabled(vrij);
     coderingen->setEnabled(vrij);
     miConvert->setEnabled(vrij && convertAan && !deLeesFiles.isEmpty());
@@ -1359,6 +1374,7 @@ void TformLumaro::leesInstellingen()
     mooi.annotaties = instellingen.value(sleutelAnnotaties, true).toBool();
     mooi.regels = instellingen.value(sleutelRegels, true).toBool();
     mooi.tijden = instellingen.value(sleutelTijden, true).toBool();
+    slaFouteCuesOver = instellingen.value(sleutelSlaCuesOver, false).toBool();
     zetKeuzes();
 }
 
@@ -1796,6 +1812,7 @@ lumaro::TBatchKeuzes TformLumaro::batchKeuzes(const TRichting &richting) const
     keuzes.metBom = metBom;
     keuzes.codering = codering.toStdString();
     keuzes.mooi = mooi;
+    keuzes.slaFouteCuesOver = slaFouteCuesOver;
     return keuzes;
 }
 
@@ -1924,11 +1941,14 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
     if (status == TRijStatus::ok || status == TRijStatus::geenCues)
         laFooter3->setText(toonbaar(uitvoer));
     const QString gelezenAls = QString::fromStdString(resultaat.gelezenAls);
+    const QString leesUitleg = gelezenAls.isEmpty() ? QString() : tr("Read as %1.").arg(gelezenAls);
+    // The status alone says little of why a file failed or was passed over, or of how it was
+    // read.
     const bool metMelding = status == TRijStatus::fout || status == TRijStatus::overgeslagen
         || status == TRijStatus::nietGevonden;
-    const QString uitleg = metMelding ? meldingTekst(resultaat)
-        : gelezenAls.isEmpty()        ? QString()
-                                      : tr("Read as %1.").arg(gelezenAls);
+    QString uitleg = metMelding ? meldingTekst(resultaat) : QString();
+    if (!leesUitleg.isEmpty())
+        uitleg = uitleg.isEmpty() ? leesUitleg : uitleg + u' ' + leesUitleg;
     QStringList voorbeeld;
     if (status == TRijStatus::ok)
         voorbeeld = gelezenAls.isEmpty() ? QStringList { invoer, uitvoer }
@@ -1956,9 +1976,13 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
     }
     if (status != TRijStatus::ok)
         stand->overzicht.append({ toonbaar(invoer), statusTekst(status),
-            uitleg.isEmpty() ? meldingTekst(resultaat) : meldingTekst(resultaat) + u' ' + uitleg });
-    else if (!uitleg.isEmpty())
-        stand->overzicht.append({ toonbaar(invoer), statusTekst(status), uitleg });
+            leesUitleg.isEmpty() ? meldingTekst(resultaat)
+                                 : meldingTekst(resultaat) + u' ' + leesUitleg });
+    else if (!leesUitleg.isEmpty())
+        stand->overzicht.append({ toonbaar(invoer), statusTekst(status), leesUitleg });
+    for (const lumaro::TOpmerking &opmerking : resultaat.opmerkingen)
+        stand->overzicht.append(
+            { toonbaar(invoer), statusTekst(status), opmerkingTekst(opmerking) });
 
     if (isFout(resultaat.uitkomst)) {
         if (stand->vragen && !stand->gestopt) {
@@ -2136,67 +2160,73 @@ void TformLumaro::miCoderingClick()
 {
     if (const QAction *gekozen = coderingen->checkedAction())
         codering = gekozen->data().toString();
-    zetKeuzes();
-    bewaarKeuzes();
-}
+    void TformLumaro::miSlaCuesOverClick()
+    {
+        slaFouteCuesOver = miSlaCuesOver->isChecked();
+        zetKeuzes();
+        bewaarKeuzes();
+    }
 
-void TformLumaro::zetKeuzes()
-{
-    miNaastInvoer->setChecked(uitvoerMap.isEmpty());
-    miUitvoerMap->setChecked(!uitvoerMap.isEmpty());
-    miBehouden->setChecked(nietVervangen);
-    miBom->setChecked(metBom);
-    for (QAction *item : coderingen->actions())
-        item->setChecked(item->data().toString() == codering);
-    miAnnotaties->setChecked(mooi.annotaties);
-    miRegels->setChecked(mooi.regels);
-    miTijden->setChecked(mooi.tijden);
-    sgFiles->horizontalHeaderItem(scOutput)->setText(
-        tr("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
-    const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
-        : teDoen == QLatin1String("vtt")                       ? &vttNaarSrt
-                                                               : nullptr;
-    if (richting)
-        for (int rij = 0; rij < deLeesFiles.count() && rij < sgFiles->rowCount(); ++rij)
-            zetUitvoerCel(rij, *richting);
-}
+    void TformLumaro::zetKeuzes()
+    {
+        miNaastInvoer->setChecked(uitvoerMap.isEmpty());
+        miUitvoerMap->setChecked(!uitvoerMap.isEmpty());
+        miBehouden->setChecked(nietVervangen);
+        miBom->setChecked(metBom);
+        for (QAction *item : coderingen->actions())
+            item->setChecked(item->data().toString() == codering);
+        miAnnotaties->setChecked(mooi.annotaties);
+        miRegels->setChecked(mooi.regels);
+        miTijden->setChecked(mooi.tijden);
+        miSlaCuesOver->setChecked(slaFouteCuesOver);
+        sgFiles->horizontalHeaderItem(scOutput)->setText(
+            tr("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
+        const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
+            : teDoen == QLatin1String("vtt")                       ? &vttNaarSrt
+                                                                   : nullptr;
+        if (richting)
+            for (int rij = 0; rij < deLeesFiles.count() && rij < sgFiles->rowCount(); ++rij)
+                zetUitvoerCel(rij, *richting);
+    }
 
-void TformLumaro::bewaarKeuzes()
-{
-    QSettings instellingen;
-    instellingen.setValue(sleutelUitvoerMap, uitvoerMap);
-    instellingen.setValue(sleutelBehouden, nietVervangen);
-    instellingen.setValue(sleutelBom, metBom);
-    instellingen.setValue(sleutelCodering, codering.isEmpty() ? QStringLiteral("auto") : codering);
-    instellingen.setValue(sleutelAnnotaties, mooi.annotaties);
-    instellingen.setValue(sleutelRegels, mooi.regels);
-    instellingen.setValue(sleutelTijden, mooi.tijden);
-}
+    void TformLumaro::bewaarKeuzes()
+    {
+        QSettings instellingen;
+        instellingen.setValue(sleutelUitvoerMap, uitvoerMap);
+        instellingen.setValue(sleutelBehouden, nietVervangen);
+        instellingen.setValue(sleutelBom, metBom);
+        instellingen.setValue(
+            sleutelCodering, codering.isEmpty() ? QStringLiteral("auto") : codering);
+        instellingen.setValue(sleutelAnnotaties, mooi.annotaties);
+        instellingen.setValue(sleutelRegels, mooi.regels);
+        instellingen.setValue(sleutelTijden, mooi.tijden);
+        instellingen.setValue(sleutelSlaCuesOver, slaFouteCuesOver);
+    }
 
-void TformLumaro::miAboutClick()
-{
-    dialogs.toonOver(tr("About Lumaro"), overTekst());
-}
+    void TformLumaro::miAboutClick()
+    {
+        dialogs.toonOver(tr("About Lumaro"), overTekst());
+    }
 
-QString TformLumaro::converteerSRT(const QString &pad)
-{
-    return converteer(pad, srtNaarVtt);
-}
+    QString TformLumaro::converteerSRT(const QString &pad)
+    {
+        return converteer(pad, srtNaarVtt);
+    }
 
-QString TformLumaro::converteerVTT(const QString &pad)
-{
-    return converteer(pad, vttNaarSrt);
-}
+    QString TformLumaro::converteerVTT(const QString &pad)
+    {
+        return converteer(pad, vttNaarSrt);
+    }
 
-QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
-{
-    const lumaro::TBatchKeuzes keuzes = batchKeuzes(richting);
-    const lumaro::TBatchStap stap = lumaro::maakPlan({ u16(pad) }, keuzes).front();
-    const lumaro::TResultaat resultaat = lumaro::voerStapUit(*deSRTs, stap, keuzes);
-    const TRijStatus status = statusVan(resultaat.uitkomst);
-    if (isFout(resultaat.uitkomst))
-        throw std::runtime_error(meldingTekst(resultaat).toStdString());
-    if (status == TRijStatus::ok || status == TRijStatus::geenCues)
-        laFooter3->setText(toonbaar(qs(stap.uitvoer)));
-    return statusTekst(status);
-}
+    QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
+    {
+        const lumaro::TBatchKeuzes keuzes = batchKeuzes(richting);
+        const lumaro::TBatchStap stap = lumaro::maakPlan({ u16(pad) }, keuzes).front();
+        const lumaro::TResultaat resultaat = lumaro::voerStapUit(*deSRTs, stap, keuzes);
+        const TRijStatus status = statusVan(resultaat.uitkomst);
+        if (isFout(resultaat.uitkomst))
+            throw std::runtime_error(meldingTekst(resultaat).toStdString());
+        if (status == TRijStatus::ok || status == TRijStatus::geenCues)
+            laFooter3->setText(toonbaar(qs(stap.uitvoer)));
+        return statusTekst(status);
+    }

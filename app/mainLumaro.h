@@ -180,6 +180,7 @@ public:
     QAction *miOpenMap = nullptr;
     QAction *miKopieerPad = nullptr;
     QLabel *laLeeg = nullptr;
+    QAction *miSlaCuesOver = nullptr;
     QMenu *miHelp = nullptr;
     QAction *miAbout = nullptr;
     QTabWidget *tcData = nullptr;
@@ -219,6 +220,8 @@ public:
     QString codering;
     /// Settings › Tidying: what tidying does.
     lumaro::TMooiKeuzes mooi;
+    /// Settings: a cue whose time cannot be read is left out instead of failing its file.
+    bool slaFouteCuesOver = false;
 
     void FormCreate();
     void miExitClick();
@@ -258,6 +261,7 @@ public:
     void miVerwijderClick();
     void miOpenMapClick();
     void miKopieerPadClick();
+    void miSlaCuesOverClick();
 
     /// Shows the About box: version, licence and a short how-to.
     void miAboutClick();

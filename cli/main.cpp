@@ -61,6 +61,7 @@ struct TOpdracht {
     std::string codering; // as coderingKeuze makes it: empty detects
     lumaro::TMooiKeuzes mooi;
     bool synchroon = false;
+    bool slaFouteCuesOver = false;
 };
 
 const char *const gebruikTekst
@@ -88,11 +89,11 @@ const char *const gebruikTekst
       "that another user owns is never followed.\n"
       "\n"
       "Messages go to stderr as 'PATH: message', or 'PATH:LINE: message' for a time stamp\n"
-      "that does not convert; control characters, characters that turn the direction of\n"
-      "the text (U+202E, say) and bytes that are no UTF-8 in them are shown as \\n, \\t,\n"
-      "\\e or \\xHH. A file without cues gets an empty output and the message 'PATH: no\n"
-      "cues found; the output is empty'. The summary 'N converted, M failed, K skipped,\n"
-      "E without cues' goes to stdout.\n"
+      "that does not convert and for text left out; control characters, characters that\n"
+      "turn the direction of the text (U+202E, say) and bytes that are no UTF-8 in them\n"
+      "are shown as \\n, \\t, \\e or \\xHH. A file without cues gets an empty output and\n"
+      "the message 'PATH: no cues found; the output is empty'. The summary 'N converted,\n"
+      "M failed, K skipped, E without cues' goes to stdout.\n"
       "\n"
       "Options:\n"
       "  --to vtt          convert SubRip to WebVTT\n"
@@ -118,6 +119,9 @@ const char *const gebruikTekst
       "  --sync            write each output's bytes to the disk before it replaces the\n"
       "                    old output, so that a power loss leaves the old output or\n"
       "                    the new one whole (slower)\n"
+      "  --skip-bad-cues   leave out a cue whose time cannot be read, with the message\n"
+      "                    'PATH:LINE: cue left out: MESSAGE', and convert the rest of\n"
+      "                    its file; without it such a cue fails the file\n"
       "  --quiet           print neither progress nor the summary; all messages are\n"
       "                    still printed\n"
       "  --jobs N          convert N files at once (default: one for each processor\n"
@@ -379,6 +383,8 @@ bool leesArgumenten(int argc, char **argv, TOpdracht &opdracht)
             opdracht.mooi.tijden = false;
         } else if (arg == "--sync") {
             opdracht.synchroon = true;
+        } else if (arg == "--skip-bad-cues") {
+            opdracht.slaFouteCuesOver = true;
         } else if (isOptie(arg, "--output-dir")) {
             std::string waarde = optieWaarde(arg, "--output-dir", "a directory", argc, argv, i);
             if (waarde.empty())
@@ -576,6 +582,7 @@ std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerk
     keuzes.codering = opdracht.codering;
     keuzes.mooi = opdracht.mooi;
     keuzes.synchroon = opdracht.synchroon;
+    keuzes.slaFouteCuesOver = opdracht.slaFouteCuesOver;
     if (opdracht.uitvoerMap) {
         const std::string &gegeven = *opdracht.uitvoerMap;
         int fout = 0;
@@ -754,6 +761,12 @@ void voerPlanUit(
             if (u.coderingOnbekend)
                 u.melding += " (the file is not UTF-8 and its encoding could not be told; name "
                              "it with --encoding)";
+            for (const lumaro::TOpmerking &opmerking : u.opmerkingen) {
+                voortgang.wis();
+                meld(lumaro::padBytes(plan.paden[size_t(gemeld)]) + ":"
+                    + std::to_string(opmerking.regel) + ": " + opmerking.tekst);
+            }
+            u.opmerkingen = {};
             if (!u.melding.empty()) {
                 voortgang.wis();
                 try {

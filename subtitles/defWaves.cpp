@@ -205,6 +205,14 @@ int64_t leesTijdVeldVoorVeld(std::u16string_view tekst)
     if (dubbelepunt != std::u16string_view::npos && dubbelepunt >= 3) {
         uren = strToInt(tekst.substr(0, dubbelepunt));
         extra = dubbelepunt - 2;
+    } else if (dubbelepunt == 1 && tekst[0] >= u'0' && tekst[0] <= u'9' && tekst.size() > 4
+        && tekst[4] == u':') {
+        // Hours of one digit, as players read "0:00:03,120": the later fields move left.
+        uren = strToInt(tekst.substr(0, 1));
+        const int64_t minuten = strToInt(veld(tekst, 3, 2));
+        const int64_t seconden = strToInt(veld(tekst, 6, 2));
+        const int64_t ms = milliseconden(veld(tekst, 9, 3));
+        return ((uren * 3600 + minuten * 60 + seconden) * 1000) + ms;
     } else {
         uren = strToInt(veld(tekst, 1, 2));
     }

@@ -23,7 +23,8 @@ size_t schrijfTijd(char *doel, int64_t ms);
 
 /// Reads a time stamp by its fixed character positions, in either "hh:mm:ss,ttt" or
 /// WebVTT's "mm:ss.ttt" form; hours of three or more characters before the first ":" move
-/// the later fields to the right. Throws EConvertError for a field that is no integer.
+/// the later fields to the right, and hours of one digit ("0:00:03,120") to the left. Throws
+/// EConvertError for a field that is no integer.
 int64_t leesTijd(std::u16string_view tekst);
 
 /// leesTijd without its shortcuts, field by field as the rules read: what the shortcuts are

@@ -233,6 +233,7 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     deSRTs.codering = keuzes.codering;
     deSRTs.mooi = keuzes.mooi;
     deSRTs.synchroon = keuzes.synchroon;
+    deSRTs.slaFouteCuesOver = keuzes.slaFouteCuesOver;
     try {
         TResultaat resultaat;
         if (converteerBestand(
@@ -240,6 +241,8 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
             == 0)
             resultaat = { TUitkomst::geenCues, geenCuesMelding };
         resultaat.gelezenAls = deSRTs.gelezenAls;
+        resultaat.opmerkingen = std::move(deSRTs.opmerkingen);
+        deSRTs.opmerkingen.clear();
         return resultaat;
     } catch (const EPadFout &e) {
         return { e.nietGevonden ? TUitkomst::nietGevonden : TUitkomst::mislukt, e.what() };

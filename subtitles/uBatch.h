@@ -35,6 +35,8 @@ struct TBatchKeuzes {
     TMooiKeuzes mooi;
     /// Each output's bytes reach the disk before it takes the output's name.
     bool synchroon = false;
+    /// A cue whose time cannot be read is left out instead of failing its file.
+    bool slaFouteCuesOver = false;
 };
 
 /// One input of a batch, in list order, as the plan leaves it.
@@ -92,6 +94,9 @@ struct TResultaat {
     /// The input is not UTF-8 and no encoding could be told that reads it: the message
     /// wants the program's hint on how to name one.
     bool coderingOnbekend = false;
+    /// What was left out of a file that converted (cues whose time cannot be read, text
+    /// that WebVTT players drop), each with its line.
+    std::vector<TOpmerking> opmerkingen {};
 };
 
 /// The message of a file without cues: its output has been written, and is empty.

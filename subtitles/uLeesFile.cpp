@@ -53,10 +53,14 @@ namespace {
 // whole conversion.
 struct TVolgendeRegel {
     std::string_view operator()(const char *&p, const char *eind) const;
+    /// Where the lines that held only blanks are noted, by their index; none when null.
+    std::vector<size_t> *witRegels = nullptr;
+    mutable size_t nummer = 0;
 };
 
 std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) const
 {
+    const char *const begin = p;
     const char *regel = p;
     uint64_t hoog = 0;
     // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines can be cut
@@ -90,6 +94,10 @@ std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) co
         ++regel;
     while (regelEind > regel && isWit(regelEind[-1]))
         --regelEind;
+    // A line of blanks reads as empty, but does not end a WebVTT cue as an empty line does.
+    if (regel == regelEind && regel != begin && witRegels)
+        witRegels->push_back(nummer);
+    ++nummer;
     if (hogeBytes(hoog) && utf8::find_invalid(regel, regelEind) != regelEind)
         throw EEncodingError();
     return { regel, static_cast<size_t>(regelEind - regel) };
@@ -97,7 +105,8 @@ std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) co
 
 // Reads an open file to its end and appends its lines, decoded as `codering` says (see
 // uCodering.h); `gelezenAls` gets the encoding when it was not UTF-8.
-bool leesAchter(TRegels &regels, std::FILE *f, const std::string &codering, std::string &gelezenAls)
+bool leesAchter(TRegels &regels, std::FILE *f, const std::string &codering, std::string &gelezenAls,
+    std::vector<size_t> &witRegels)
 {
     size_t grootte = static_cast<size_t>(grootteNu(f));
     size_t gelezen = 0;
@@ -119,12 +128,12 @@ bool leesAchter(TRegels &regels, std::FILE *f, const std::string &codering, std:
     if (!leesAlsUtf8({ buffer, gelezen }, codering)) {
         const std::string tekst = decodeerInvoer({ buffer, gelezen }, codering, gelezenAls);
         regels.verwerpRuw();
-        decodeerRegels(tekst.data(), tekst.data() + tekst.size(), regels);
+        decodeerRegels(tekst.data(), tekst.data() + tekst.size(), regels, &witRegels);
         return true;
     }
     const bool metBom = gelezen >= 3 && std::memcmp(buffer, bom, 3) == 0;
     try {
-        regels.snijRuw(gelezen, metBom ? 3 : 0, TVolgendeRegel());
+        regels.snijRuw(gelezen, metBom ? 3 : 0, TVolgendeRegel { &witRegels });
     } catch (const EEncodingError &) {
         if (!detecteert(codering))
             throw;
@@ -142,7 +151,8 @@ bool leesAchter(TRegels &regels, std::FILE *f, const std::string &codering, std:
         }
         const std::string tekst = decodeerInvoer(bytes, codering, gelezenAls);
         bytes = std::string();
-        decodeerRegels(tekst.data(), tekst.data() + tekst.size(), regels);
+        witRegels.clear();
+        decodeerRegels(tekst.data(), tekst.data() + tekst.size(), regels, &witRegels);
     }
     return true;
 }
@@ -182,13 +192,14 @@ template <class Uit> void codeer(const TRegels &regels, bool metBom, Uit &&geef)
 
 } // namespace
 
-void decodeerRegels(const char *begin, const char *eind, TRegels &regels)
+void decodeerRegels(
+    const char *begin, const char *eind, TRegels &regels, std::vector<size_t> *witRegels)
 {
     const size_t lengte = static_cast<size_t>(eind - begin);
     char *doel = regels.openRegel(lengte);
     if (lengte > 0)
         std::memcpy(doel, begin, lengte);
-    regels.snijRuw(lengte, 0, TVolgendeRegel());
+    regels.snijRuw(lengte, 0, TVolgendeRegel { witRegels });
 }
 
 TPlek TPlek::van(std::u16string_view pad)
@@ -251,6 +262,7 @@ void TLeesFile::leesBestand()
     deNaam = naamZonderExtensie(fileNaam);
     deRegels.clear();
     gelezenAls.clear();
+    witRegels.clear();
     const TMap &map = waar->open(false, false, fileNaam);
     int reden = 0;
     TInvoerBestand invoer = openInvoer(map, waar->naam, reden);
@@ -258,7 +270,7 @@ void TLeesFile::leesBestand()
         throw EFOpenError(foutMelding("Cannot open file", fileNaam, reden ? reden : EIO));
     Bestand f(invoer.stroom);
     try {
-        if (!leesAchter(deRegels, f.get(), codering, gelezenAls))
+        if (!leesAchter(deRegels, f.get(), codering, gelezenAls, witRegels))
             throw EFOpenError(foutMelding("Cannot open file", fileNaam, errno ? errno : EIO));
         // Cut or grown while it was read: what was read is neither the old file nor the new.
         const long gelezen = std::ftell(f.get());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumaro {
 
@@ -51,6 +52,8 @@ public:
     std::u16string deNaam;
     /// The lines of the file.
     TRegels deRegels;
+    /// The lines of deRegels, as read, that held blanks and nothing else, in order.
+    std::vector<size_t> witRegels;
     /// Number of lines as of the end of the last leesBestand.
     int32_t aantalRegels = 0;
     /// The permission bits of the file last read, which schrijfBestand gives a new file; 0
@@ -108,8 +111,10 @@ public:
 /// Splits file contents into trimmed lines by the program's line-end rules (CR, LF and
 /// CR LF; a final line end opens no further line) and appends them. The bytes must not
 /// include a byte-order mark. Throws EEncodingError when they are not well-formed UTF-8;
-/// the list is then left as it was; ETeGroot for more than maxTekstBytes.
-void decodeerRegels(const char *begin, const char *eind, TRegels &regels);
+/// the list is then left as it was; ETeGroot for more than maxTekstBytes. `witRegels`, when
+/// given, gets the index of each line that held blanks and nothing else.
+void decodeerRegels(
+    const char *begin, const char *eind, TRegels &regels, std::vector<size_t> *witRegels = nullptr);
 
 /// The exact bytes that schrijfBestand writes for these lines, with or without the
 /// byte-order mark.

@@ -316,6 +316,18 @@ void TCues::voegIn(size_t plaats, size_t aantal)
     lengte += aantal;
 }
 
+void TCues::ordenOpStart(size_t n)
+{
+    n = std::min(n, lengte);
+    const auto eerder = [](const TCue &a, const TCue &b) { return a.st < b.st; };
+    // Elements never written are empty cues, which take part like any other.
+    if (n > echt.size())
+        echt.resize(n);
+    const auto eind = echt.begin() + std::ptrdiff_t(n);
+    if (!std::is_sorted(echt.begin(), eind, eerder))
+        std::stable_sort(echt.begin(), eind, eerder);
+}
+
 TCues &reserveCues()
 {
     return reserveLijst;
@@ -359,23 +371,38 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The start and end texts of a timing line: before its first blank, and after the first ">"
-// followed by a blank, a tab counting as a space. Both are near the line's start, where a
-// loop finds them sooner than a call would.
-std::string_view startTekstVan(std::string_view regel)
+// The start and end texts of a timing line whose arrow begins at `pijl`: before the first
+// blank of what precedes the arrow, and what follows the arrow.
+std::string_view startTekstVan(std::string_view regel, size_t pijl)
 {
+    const std::string_view voor = trimView(regel.substr(0, pijl));
     size_t p = 0;
-    while (p < regel.size() && !isBlank(regel[p]))
+    while (p < voor.size() && !isBlank(voor[p]))
         ++p;
-    return trimView(regel.substr(0, p));
+    return voor.substr(0, p);
 }
 
-std::string_view eindTekstVan(std::string_view regel)
+std::string_view eindTekstVan(std::string_view regel, size_t pijl)
 {
-    for (size_t p = 0; p + 1 < regel.size(); ++p)
-        if (regel[p] == '>' && isBlank(regel[p + 1]))
-            return trimView(regel.substr(p + 2));
-    return {};
+    return trimView(regel.substr(pijl + 3));
+}
+
+// A SubRip time stamp ends at the first blank after it: some writers put the coordinates of
+// a box there ("00:02:07,12 X1:40 X2:600").
+std::string_view totBlank(std::string_view tekst)
+{
+    size_t p = 0;
+    while (p < tekst.size() && !isBlank(tekst[p]))
+        ++p;
+    return tekst.substr(0, p);
+}
+
+// The first line of a WebVTT file: "WEBVTT", alone or followed by a blank and more.
+bool isVttKop(std::string_view regel)
+{
+    constexpr std::string_view kop = "WEBVTT";
+    return regel.substr(0, kop.size()) == kop
+        && (regel.size() == kop.size() || isBlank(regel[kop.size()]));
 }
 
 bool alleenCijfers(std::string_view regel)
@@ -391,74 +418,149 @@ bool alleenCijfers(std::string_view regel)
 void TleesSRTs::maakCues()
 {
     maakRecords(aantalRegels);
+    opmerkingen.clear();
     const size_t n = std::min(static_cast<size_t>(aantalRegels), deRegels.size());
+    // A file is read by the rules of WebVTT when it says it is one, as players decide;
+    // whatever it is called and whichever way it is converted.
+    const bool vtt = n > 0 && isVttKop(deRegels.utf8(0));
     // Every cue takes at least a timing line and the line after it; room for that many
     // elements costs address space only until they are written.
     Cues.reserve(n / 2 + 1);
     std::u16string tijdBuffer;
-    // The text of the cue being gathered: its lines joined by single spaces, and where its
-    // last line begins in it, in case that line turns out to be the next cue's number.
+    // The text of the cue being gathered: its lines joined by single spaces, or by line breaks.
     std::string tekst;
     // A cue that keeps its own lines has them joined by its line breaks.
     const char scheiding = mooi.regels ? ' ' : '|';
-    size_t laatsteBegin = 0;
-    size_t laatsteRegel = 0; // 0: no line gathered yet; a text line is never the first line
     bool verzamelt = false;
+    // SubRip: a line of digits waits, since right above a timing line it is that cue's number
+    // and no text; 0 when none waits (a text line is never the first line).
+    size_t getalRegel = 0;
+    // The text so far is only the mark that the normalisation put in for an empty first line.
+    bool alleenMarkering = false;
+    // WebVTT: the lines after a line holding "-->" that is no timing line, up to the next empty
+    // line, are left out.
+    bool laatWeg = false;
     int32_t i = 0;
-    auto sluitTekst = [&](bool doorTijdRegel) {
-        if (doorTijdRegel && laatsteRegel > 0 && alleenCijfers(deRegels.utf8(laatsteRegel)))
-            tekst.resize(laatsteBegin);
+    auto bestandsRegel
+        = [&](size_t j) { return static_cast<long>(regelHerkomst.origineel(j)) + 1; };
+    // Whether empty line j held blanks in the file, it alone: a run of lines that the
+    // normalisation collapsed into it may have held an empty one.
+    auto isWitRegel = [&](size_t j) {
+        if (witRegels.empty())
+            return false;
+        const size_t o = regelHerkomst.origineel(j);
+        return std::binary_search(witRegels.begin(), witRegels.end(), o)
+            && (j + 1 >= deRegels.size() || regelHerkomst.origineel(j + 1) == o + 1);
+    };
+    // trim(tekst + " " + regel), knowing that tekst is already trimmed
+    auto voegToe = [&](std::string_view regel) {
+        if (alleenMarkering) {
+            // Text below an empty first line is the cue's text.
+            tekst.clear();
+            alleenMarkering = false;
+        }
+        if (tekst.empty()) {
+            tekst.assign(trimView(regel));
+            return;
+        }
+        size_t eind = regel.size();
+        while (eind > 0 && isWit(regel[eind - 1]))
+            --eind;
+        if (eind > 0) {
+            tekst.push_back(scheiding);
+            tekst.append(regel.substr(0, eind));
+        }
+    };
+    auto voegGetalToe = [&] {
+        if (getalRegel != 0)
+            voegToe(deRegels.utf8(getalRegel));
+        getalRegel = 0;
+    };
+    auto sluitTekst = [&] {
         naarUtf16(tekst, Cues.schrijf(size_t(i) - 1).T);
         verzamelt = false;
     };
-    // One walk over the lines: a cue's text lines run up to the first empty line or the
-    // next timing line, so every line is looked at once.
+    // One walk over the lines: every line is looked at once. A SubRip cue's text runs to the
+    // next cue, passing over empty lines, as SubRip players read it; a WebVTT cue's text ends
+    // at an empty line or one holding "-->", as WebVTT players read it.
     for (size_t j = 0; j < n; ++j) {
         const std::string_view regel = deRegels.utf8(j);
-        if (isTijdRegel(regel)) {
-            if (verzamelt)
-                sluitTekst(true);
+        const size_t pijl = regel.size() >= 3 ? pijlPlaats(regel) : std::string_view::npos;
+        if (pijl != std::string_view::npos && isTijdRegelNaPijl(regel, pijl)) {
+            if (verzamelt) {
+                // Digits right above the timing line are its number; with an empty line
+                // between them they are text.
+                if (getalRegel + 1 != j)
+                    voegGetalToe();
+                getalRegel = 0;
+                sluitTekst();
+            }
+            laatWeg = false;
             TCue &cue = Cues.schrijf(size_t(i));
             cue.id = i + 1;
-            const std::string_view eindTekst = eindTekstVan(regel);
+            const std::string_view eindTekst = eindTekstVan(regel, pijl);
             try {
-                cue.st = tijdVan(startTekstVan(regel), tijdBuffer);
-                cue.et = tijdVan(eindTekst, tijdBuffer);
+                cue.st = tijdVan(startTekstVan(regel, pijl), tijdBuffer);
+                cue.et = tijdVan(vtt ? eindTekst : totBlank(eindTekst), tijdBuffer);
             } catch (EConvertError &fout) {
-                fout.regel = static_cast<long>(regelHerkomst.origineel(j)) + 1;
-                throw;
+                if (!slaFouteCuesOver) {
+                    fout.regel = bestandsRegel(j);
+                    throw;
+                }
+                opmerkingen.push_back(
+                    { bestandsRegel(j), std::string("cue left out: ") + fout.what() });
+                cue = TCue {};
+                continue;
             }
             cue.pos = positieUitInstellingen(eindTekst);
             cue.zonderTekens = false;
             ++i;
             tekst.clear();
-            laatsteRegel = 0;
+            alleenMarkering = false;
             verzamelt = true;
             continue;
         }
-        if (!verzamelt)
-            continue;
-        if (regel.empty()) {
-            sluitTekst(false);
+        if (vtt && pijl != std::string_view::npos) {
+            if (verzamelt)
+                sluitTekst();
+            opmerkingen.push_back({ bestandsRegel(j),
+                "text left out: a line holding \"-->\" that is no timing line" });
+            laatWeg = true;
             continue;
         }
-        // trim(tekst + " " + regel), knowing that tekst is already trimmed
-        laatsteBegin = tekst.size();
-        if (tekst.empty()) {
-            tekst.assign(trimView(regel));
-        } else {
-            size_t eind = regel.size();
-            while (eind > 0 && isWit(regel[eind - 1]))
-                --eind;
-            if (eind > 0) {
-                tekst.push_back(scheiding);
-                tekst.append(regel.substr(0, eind));
+        if (regel.empty()) {
+            // A line of blanks ends neither a WebVTT cue's text nor what is left out; it is
+            // only left out itself.
+            if (vtt && (verzamelt || laatWeg) && isWitRegel(j))
+                continue;
+            laatWeg = false;
+            if (vtt && verzamelt)
+                sluitTekst();
+            continue;
+        }
+        if (!verzamelt || laatWeg)
+            continue;
+        if (!vtt) {
+            voegGetalToe();
+            if (alleenCijfers(regel)) {
+                getalRegel = j;
+                continue;
             }
         }
-        laatsteRegel = j;
+        // The mark takes the place of the empty line, which the normalisation puts back
+        // after it: a line of its own origin.
+        if (tekst.empty() && regel == legeCueTekst && j + 1 < deRegels.size()
+            && regelHerkomst.origineel(j + 1) == regelHerkomst.origineel(j)) {
+            tekst.assign(legeCueTekst);
+            alleenMarkering = true;
+            continue;
+        }
+        voegToe(regel);
     }
-    if (verzamelt)
-        sluitTekst(false);
+    if (verzamelt) {
+        voegGetalToe();
+        sluitTekst();
+    }
     aantalCues = i;
 }
 
@@ -637,9 +739,18 @@ void TleesSRTs::herstelOverlap()
     }
 }
 
+// Players show cues by their starts, and WebVTT requires them in that order: the pieces of a
+// split cue and the overlap repair can move a start past the cue after it, and inputs are
+// not always in order.
+void TleesSRTs::ordenOpStart()
+{
+    Cues.ordenOpStart(static_cast<size_t>(std::max<int32_t>(aantalCues, 0)));
+}
+
 void TleesSRTs::schrijfSRTResultaat()
 {
     herstelOverlap();
+    ordenOpStart();
     TRegelVuller regels(deRegels);
     std::u16string beschermd;
     for (int32_t i = 0; i < aantalCues; ++i) {
@@ -666,6 +777,7 @@ void TleesSRTs::schrijfSRTResultaat()
 void TleesSRTs::schrijfVTTResultaat()
 {
     herstelOverlap();
+    ordenOpStart();
     TRegelVuller regels(deRegels);
     regels.voeg("WEBVTT");
     regels.leeg();

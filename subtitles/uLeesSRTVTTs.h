@@ -107,6 +107,9 @@ public:
     }
     /// How many elements have room of their own: up to the last one written.
     size_t aantalGeschreven() const { return echt.size(); }
+    /// Orders the first n elements by their starts; elements that start together keep
+    /// their order.
+    void ordenOpStart(size_t n);
 
 private:
     static const TCue leeg;
@@ -114,9 +117,22 @@ private:
     size_t lengte = 0;
 };
 
+/// A part of a file that the read left out without failing the file.
+struct TOpmerking {
+    /// The line of the file, counted from 1 as the file's line read cuts them.
+    long regel = 0;
+    std::string tekst;
+};
+
 class TleesSRTs : public TLeesSubtitles {
 public:
     TleesSRTs();
+
+    /// A cue whose timing line does not read is left out, with a remark, instead of failing
+    /// the file.
+    bool slaFouteCuesOver = false;
+    /// What the last leesBestand left out of the file.
+    std::vector<TOpmerking> opmerkingen;
 
     /// Number of valid cues: the elements 0 to aantalCues - 1 of Cues.
     int32_t aantalCues = 0;
@@ -160,6 +176,7 @@ private:
     int32_t zoekSpatie(const std::u16string &text, int32_t p) const;
     std::u16string breekRegel(const std::u16string &text) const;
     void herstelOverlap();
+    void ordenOpStart();
     std::u16string vervangTeken(const std::u16string &sign, const std::u16string &text) const;
 };
 

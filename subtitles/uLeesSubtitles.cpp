@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace lumaro {
@@ -24,24 +25,61 @@ size_t TRegelHerkomst::origineel(size_t i) const
     return static_cast<size_t>(static_cast<int64_t>(i) + std::prev(na)->verschil);
 }
 
-bool zoekPijl(std::string_view regel, bool blankErvoor)
+size_t pijlPlaats(std::string_view regel)
 {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    // By the ">", which is rare in subtitle text; the blanks around the arrow are what the
-    // spacing fixes leave of a space, or a tab, which they leave alone.
-    const size_t voor = blankErvoor ? 3 : 2;
-    size_t vanaf = voor;
-    while (vanaf + 1 < regel.size()) {
-        const void *gevonden = std::memchr(regel.data() + vanaf, '>', regel.size() - 1 - vanaf);
+    // By the ">", which is rare in subtitle text.
+    size_t vanaf = 2;
+    while (vanaf < regel.size()) {
+        const void *gevonden = std::memchr(regel.data() + vanaf, '>', regel.size() - vanaf);
         if (!gevonden)
-            return false;
+            return std::string_view::npos;
         const size_t p = static_cast<size_t>(static_cast<const char *>(gevonden) - regel.data());
-        if (regel[p - 1] == '-' && regel[p - 2] == '-' && isBlank(regel[p + 1])
-            && (!blankErvoor || isBlank(regel[p - 3])))
-            return true;
+        if (regel[p - 1] == '-' && regel[p - 2] == '-')
+            return p - 2;
         vanaf = p + 1;
     }
-    return false;
+    return std::string_view::npos;
+}
+
+bool isTijdRegelNaPijl(std::string_view regel, size_t pijl)
+{
+    // The usual "00:00:01,000 " in one look, without the walk.
+    if (pijl == 13) {
+        const char *t = regel.data();
+        auto cijfers = [t](std::initializer_list<int> plaatsen) {
+            for (const int k : plaatsen)
+                if (static_cast<unsigned char>(t[k] - '0') > 9)
+                    return false;
+            return true;
+        };
+        if (t[2] == ':' && t[5] == ':' && (t[8] == ',' || t[8] == '.') && t[12] == ' '
+            && cijfers({ 0, 1, 3, 4, 6, 7, 9, 10, 11 }))
+            return true;
+    }
+    bool cijfer = false;
+    bool dubbelepunt = false;
+    bool scheiding = false;
+    bool begonnen = false;
+    for (size_t i = 0; i < pijl; ++i) {
+        const char c = regel[i];
+        if (c >= '0' && c <= '9') {
+            cijfer = true;
+        } else if (c == ':') {
+            dubbelepunt = true;
+        } else if (c == ',' || c == '.') {
+            if (scheiding)
+                return false;
+            scheiding = true;
+        } else if (c == '-') {
+            if (begonnen)
+                return false;
+        } else if (c != ' ' && c != '\t') {
+            return false;
+        }
+        if (c != ' ' && c != '\t')
+            begonnen = true;
+    }
+    return cijfer && dubbelepunt;
 }
 
 void TLeesSubtitles::schrijfBestand() const
@@ -165,7 +203,7 @@ void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst, bool brAlsSpat
     // Whether a line is marked depends only on the lines as read: the empty line after it is
     // consumed by the marking and never examined itself.
     auto markeert = [&](size_t i) {
-        return i + 1 < n && regels.utf8(i + 1).empty() && heeftPijl(regels.utf8(i));
+        return i + 1 < n && regels.utf8(i + 1).empty() && isTijdRegel(regels.utf8(i));
     };
     std::vector<size_t> gemarkeerd;
     for (size_t i = 0; i + 1 < n; ++i)

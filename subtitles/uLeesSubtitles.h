@@ -69,21 +69,21 @@ inline constexpr std::string_view legeCueTekst = "[empty cue]";
 void normaliseerRegels(
     TRegels &regels, TRegelHerkomst *herkomst = nullptr, bool brAlsSpatie = true);
 
-/// Whether a line holds the arrow "-->" with a blank (a space or a tab) after it, and, for
-/// a timing line, one before it too.
-bool zoekPijl(std::string_view regel, bool blankErvoor);
+/// Where the first arrow "-->" of a line begins; npos when it holds none.
+size_t pijlPlaats(std::string_view regel);
 
-/// The line marks a cue without text when the line after it is empty.
-inline bool heeftPijl(std::string_view regel)
-{
-    return regel.size() >= 4 && zoekPijl(regel, false);
-}
-
-/// A timing line: the arrow with a blank on either side. Inline for the test that most lines
-/// fail, being too short: empty lines and numbers.
+/// A timing line: one whose first arrow "-->" follows what has the shape of a time stamp: at
+/// least one digit and one ":", and otherwise only digits, ":", one "," or ".", a leading "-",
+/// blanks and tabs. Any other line holding the arrow is text ("He said --> go"). Blanks
+/// around the arrow are not needed. Inline for the test that most lines fail, being too
+/// short: empty lines and numbers.
+bool isTijdRegelNaPijl(std::string_view regel, size_t pijl);
 inline bool isTijdRegel(std::string_view regel)
 {
-    return regel.size() >= 5 && zoekPijl(regel, true);
+    if (regel.size() < 5)
+        return false;
+    const size_t pijl = pijlPlaats(regel);
+    return pijl != std::string_view::npos && isTijdRegelNaPijl(regel, pijl);
 }
 
 /// The spacing and tag fixes of one line, trimmed.

@@ -54,7 +54,7 @@ const QByteArray goedeSRT = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r
                             "2\r\n00:00:03,000 --> 00:00:04,000\r\nCaf\xC3\xA9 au lait\r\n";
 const QByteArray goedeVTT = "WEBVTT\n\n00:00:01.000 --> 00:00:02.500\nHello there\n\n"
                             "00:00:03.000 --> 00:00:04.000\nCaf\xC3\xA9 au lait\n";
-const QByteArray fouteSRT = "1\r\n00:00:xx,000 --> 00:00:02,500\r\nBroken\r\n";
+const QByteArray fouteSRT = "1\r\n00:00:01,000 --> 00:00:xx,500\r\nBroken\r\n";
 const QByteArray zonderCues = "just a line of text\r\nand no timing line\r\n";
 
 // A SubRip file that takes a noticeable time to convert, so that a test can act while it is
@@ -106,6 +106,7 @@ private slots:
     void errorBoxNamesTheLine();
     void questionHoldsBackNewFiles();
     void fileWithoutCues();
+    void badCuesLeftOutWhenChosen();
     void statusOfOutcomes_data();
     void statusOfOutcomes();
     void messageTexts_data();
@@ -814,6 +815,36 @@ void TestMainLumaro::questionHoldsBackNewFiles()
     QCOMPARE(uitvoer().size(), 39);
     QCOMPARE(
         w.laFooter1->text(), QStringLiteral("39 converted, 1 failed, 0 skipped, 0 without cues"));
+}
+
+// Settings › Leave out cues whose time cannot be read (off by default): such a cue is left
+// out, its file converts, and the summary names the cue by its line.
+void TestMainLumaro::badCuesLeftOutWhenChosen()
+{
+    TformLumaro &w = *window;
+    QVERIFY(!w.slaFouteCuesOver && !w.miSlaCuesOver->isChecked());
+    QCOMPARE(w.miSlaCuesOver->text(), QStringLiteral("&Leave out cues whose time cannot be read"));
+    schrijf(
+        "a.srt", "1\n00:00:01,000 --> 00:00:02,000\nfine\n\n2\n0:03,000 --> 00:00:04,000\nbad\n");
+    kies("miSlaCuesOver");
+    kiesSRTs({ "a.srt" });
+    converteer();
+
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok" }));
+    QVERIFY(dialogs->foutVragen.isEmpty());
+    QCOMPARE(
+        w.laFooter1->text(), QStringLiteral("1 converted, 0 failed, 0 skipped, 0 without cues"));
+    QCOMPARE(dialogs->overzichten.size(), 1);
+    QCOMPARE(dialogs->overzichten[0].regels,
+        QList<TOverzichtRegel>({ { pad("a.srt"), QStringLiteral("Ok"),
+            QStringLiteral("Cue left out: '0:' is not a valid integer value. Line 6.") } }));
+
+    // Off again, the cue fails its file.
+    kies("miSlaCuesOver");
+    QVERIFY(!w.slaFouteCuesOver);
+    dialogs->foutAntwoorden.push_back(TFoutKeuze::overslaan);
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Error" }));
 }
 
 void TestMainLumaro::fileWithoutCues()
@@ -1764,6 +1795,8 @@ void TestMainLumaro::keyboardShortcuts_data()
         << QByteArray("miBehouden") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
     QTest::newRow("Byte-order mark")
         << QByteArray("miBom") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
+    QTest::newRow("Leave out cues whose time cannot be read")
+        << QByteArray("miSlaCuesOver") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
 }
 
 // Each command has its own key, and the key chooses it in the shown window.
@@ -2069,6 +2102,7 @@ void TestMainLumaro::settingsSurviveRestart()
         kies("miUitvoerMap");
         kies("miBehouden");
         kies("miBom");
+        kies("miSlaCuesOver");
         w.close();
     }
     window.reset();
@@ -2085,6 +2119,7 @@ void TestMainLumaro::settingsSurviveRestart()
     QVERIFY(w.miUitvoerMap->isChecked() && !w.miNaastInvoer->isChecked());
     QVERIFY(w.nietVervangen && w.miBehouden->isChecked());
     QVERIFY(!w.metBom && !w.miBom->isChecked());
+    QVERIFY(w.slaFouteCuesOver && w.miSlaCuesOver->isChecked());
 
     dialogs->bestanden.push_back(std::nullopt);
     kies("miVTTfiles");

@@ -641,7 +641,7 @@ TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
     EXPECT_EQ(u.status, 0);
     EXPECT_THAT(u.uit, StartsWith("Usage: lumaro-convert --to vtt|srt [OPTION]... [--] PATH...\n"));
     for (const char *optie : { "--output-dir DIR", "--no-clobber", "--no-bom", "--keep-annotations",
-             "--keep-lines", "--keep-times" })
+             "--keep-lines", "--keep-times", "--skip-bad-cues" })
         EXPECT_THAT(u.uit, HasSubstr("\n  " + std::string(optie))) << optie;
     EXPECT_THAT(u.fout, IsEmpty());
 
@@ -780,6 +780,25 @@ TEST_F(LumaroConvert, FailedTimeNamesItsLine)
     const Uitkomst u = draai({ "--to", "vtt", "b.srt" });
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.fout, pad("b.srt") + ":6: " + slechtMelding + "\n");
+}
+
+// --skip-bad-cues leaves out a cue whose time does not read, names it by its line, and the
+// file counts as converted; text that WebVTT players drop is named the same way.
+TEST_F(LumaroConvert, SkipBadCuesNamesWhatWasLeftOut)
+{
+    maak("b.srt", "1\n00:00:01,000 --> 00:00:02,000\nfine\n\n2\n0:03,000 --> 00:00:04,000\nbad\n");
+    Uitkomst u = draai({ "--to", "vtt", "--skip-bad-cues", "b.srt" });
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout, pad("b.srt") + ":6: cue left out: " + slechtMelding + "\n");
+    EXPECT_EQ(u.uit, "1 converted, 0 failed, 0 skipped, 0 without cues\n");
+    EXPECT_EQ(lees("b.vtt"),
+        bom + std::string("WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nfine\r\n\r\n"));
+
+    maak("c.vtt", "WEBVTT\n\n00:01.000 --> 00:02.000\nfine\nHe said --> go\ngone\n");
+    u = draai({ "--to", "srt", "c.vtt" });
+    EXPECT_EQ(u.status, 0);
+    EXPECT_EQ(u.fout,
+        pad("c.vtt") + ":5: text left out: a line holding \"-->\" that is no timing line\n");
 }
 
 } // namespace

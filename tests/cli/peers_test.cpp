@@ -111,6 +111,12 @@ bool eindigtOp(const std::string &s, const std::string &eind)
 // The note of a file that converts to an empty output; not a failure.
 const char *const geenCues = "no cues found; the output is empty";
 
+// "PATH:LINE: message" for what a file that converts left out; no failure.
+bool isOpmerking(const std::string &rest)
+{
+    return rest == "text left out: a line holding \"-->\" that is no timing line";
+}
+
 // True when a line of stderr is one of the messages that the program documents, for the
 // input at `invoer`.
 bool gedocumenteerd(const std::string &regel, const std::string &invoer)
@@ -131,7 +137,7 @@ bool gedocumenteerd(const std::string &regel, const std::string &invoer)
     if (begintMet(rest, "'") && eindigtOp(rest, geenGetal) && rest.size() > geenGetal.size())
         return true;
     if (metRegel)
-        return false;
+        return isOpmerking(rest);
     // "<kind> file "<path>". <reason>", the reason being the system's and never empty.
     for (const char *soort : { "Cannot open file \"", "Cannot create file \"" }) {
         const size_t eindPad = rest.rfind("\". ");
@@ -232,8 +238,15 @@ protected:
     static bool mislukt(const Geval &g, const std::vector<std::string> &meldingen)
     {
         return std::any_of(meldingen.begin(), meldingen.end(), [&](const std::string &regel) {
-            return regel != g.invoer.string() + ": " + geenCues
-                && !begintMet(regel, g.invoer.string() + ": read as ");
+            if (regel == g.invoer.string() + ": " + geenCues)
+                return false;
+            if (begintMet(regel, g.invoer.string() + ": read as "))
+                return false;
+            // A remark about a line left out of a file that converts.
+            const std::string begin = g.invoer.string() + ":";
+            const size_t na = regel.find(": ", begin.size());
+            return !begintMet(regel, begin) || na == std::string::npos
+                || !isOpmerking(regel.substr(na + 2));
         });
     }
 

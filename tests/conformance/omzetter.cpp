@@ -90,6 +90,9 @@ int main(int argc, char **argv)
     const std::string uitMap = argv[2];
     // One cue list for all files of a direction, as a batch uses it.
     TleesSRTs naarVtt, naarSrt;
+    // Cues whose time does not read are left out, as --skip-bad-cues does, so that the rest
+    // of such a file is checked too.
+    naarVtt.slaFouteCuesOver = naarSrt.slaFouteCuesOver = true;
     std::string regel;
     for (int n = 0; std::getline(lijst, regel); ++n) {
         const size_t tab = regel.find('\t');

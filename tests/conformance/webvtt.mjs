@@ -9,6 +9,10 @@ const [parserMap, conversies, oordelen] = process.argv.slice(2);
 const require = createRequire(path.join(path.resolve(parserMap), "package.json"));
 const { WebVTTParser } = require("webvtt-parser");
 
+// Players order cues that start together by their ends, the later end first; the converter
+// writes them in the order read. Both lists are compared in the players' order.
+const volgorde = (a, b) => a[0] - b[0] || b[1] - a[1];
+
 const uit = [];
 for (const regel of fs.readFileSync(conversies, "utf8").split("\n")) {
   if (!regel) continue;
@@ -21,11 +25,14 @@ for (const regel of fs.readFileSync(conversies, "utf8").split("\n")) {
     if (boom.cues.length !== c.cues.length) {
       fouten.push(`read ${boom.cues.length} cues of the ${c.cues.length} written`);
     } else {
-      for (let i = 0; i < c.cues.length; i++) {
-        const st = Math.round(boom.cues[i].startTime * 1000);
-        const et = Math.round(boom.cues[i].endTime * 1000);
-        if (st !== c.cues[i][0] || et !== c.cues[i][1]) {
-          fouten.push(`cue ${i + 1} read as ${st}-${et} ms, written ${c.cues[i][0]}-${c.cues[i][1]}`);
+      const gelezen = boom.cues
+        .map((q) => [Math.round(q.startTime * 1000), Math.round(q.endTime * 1000)])
+        .sort(volgorde);
+      const geschreven = c.cues.map((q) => [q[0], q[1]]).sort(volgorde);
+      for (let i = 0; i < geschreven.length; i++) {
+        const [st, et] = gelezen[i];
+        if (st !== geschreven[i][0] || et !== geschreven[i][1]) {
+          fouten.push(`cue ${i + 1} read as ${st}-${et} ms, written ${geschreven[i][0]}-${geschreven[i][1]}`);
           break;
         }
       }

@@ -76,6 +76,11 @@ const TijdRij leesRijen[] = {
     {"VttHexMinutes", u"$A:00.000", 600000},
     // Hours of three or more characters: everything before the first ":", the later fields
     // moved right by the extra characters.
+    // Hours of one digit, as players read them.
+    {"OneDigitHours", u"0:00:03,120", 3120},
+    {"OneDigitHoursDot", u"9:00:03.120", 32403120},
+    {"OneDigitHoursShortMs", u"1:02:03,4", 3723400},
+    {"OneDigitHoursWithSettings", u"0:00:03.120 align:start", 3120},
     {"ThreeDigitHours", u"100:00:00,000", 360000000},
     {"ThreeDigitHoursDot", u"100:00:00.000", 360000000},
     {"FourDigitHours", u"1000:01:02,345", 3600062345},
@@ -204,7 +209,8 @@ std::string foutNaam(const ::testing::TestParamInfo<FoutRij> &info)
 // clang-format off
 const FoutRij foutRijen[] = {
     {"EmptyField", u"", "'' is not a valid integer value"},
-    {"OneDigitHours", u"0:00:01,000", "'0:' is not a valid integer value"},
+    // Hours of one digit are read only with minutes of two.
+    {"OneDigitHoursAndMinutes", u"0:0:07,560", "'0:' is not a valid integer value"},
     {"HoursOutOfRange", u"2147483648:00:00,000", "'2147483648' is not a valid integer value"},
     {"LetterHours", u"abc:00:00,000", "'abc' is not a valid integer value"},
     {"ShiftedMinutes", u"100:0x:00,000", "'0x' is not a valid integer value"},

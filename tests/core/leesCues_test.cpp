@@ -95,8 +95,8 @@ TEST_F(CueReading, EmptyCues)
         "4\n00:00:07,000 --> 00:00:08,000");
     EXPECT_TRUE(heeftCues(s,
         { { 1000, 2000, u"[empty cue]" }, { 3000, 4000, u"" },
-            // The emptied "<br>" line ends the gathering.
-            { 5000, 6000, u"" }, { 7000, 8000, u"[empty cue]" } }));
+            // The emptied "<br>" line is passed over as an empty line is.
+            { 5000, 6000, u"Na br" }, { 7000, 8000, u"[empty cue]" } }));
 }
 
 // Header, identifiers, notes, styles and cue settings leave no trace.
@@ -148,8 +148,9 @@ void PrintTo(const Verzameling &rij, std::ostream *os)
 class CueReadingGathering : public CueReading,
                             public ::testing::WithParamInterface<Verzameling> { };
 
-// The text lines of a cue run up to the first empty line or the next timing line.
-TEST_P(CueReadingGathering, StopsAtAnEmptyLineOrATimingLine)
+// A SubRip cue's text runs to the next cue, a WebVTT cue's to an empty line or a line
+// holding "-->".
+TEST_P(CueReadingGathering, RunsAsPlayersReadIt)
 {
     TleesSRTs s;
     lees(s, GetParam().bytes);
@@ -175,6 +176,39 @@ const Verzameling verzamelRijen[] = {
     Verzameling{"GetalVoorLegeRegelBlijft",
         "00:00:01,000 --> 00:00:02,000\n1984\n\n00:00:03,000 --> 00:00:04,000\nb\n",
         {{1000, 2000, u"1984"}, {3000, 4000, u"b"}}},
+    // SubRip: empty lines inside a cue are passed over, and the text on both sides kept.
+    Verzameling{"SubRipLegeRegelsBinnenEenCue",
+        "1\n00:00:01,000 --> 00:00:02,000\nEen\n\nTwee\n\n\nDrie\n\n"
+        "2\n00:00:03,000 --> 00:00:04,000\nVier\n\n",
+        {{1000, 2000, u"Een Twee Drie"}, {3000, 4000, u"Vier"}}},
+    Verzameling{"SubRipLegeEersteRegel",
+        "1\n00:00:01,000 --> 00:00:02,000\n\nEen\nTwee\n\n"
+        "2\n00:00:03,000 --> 00:00:04,000\n\n3\n00:00:05,000 --> 00:00:06,000\nDrie\n",
+        {{1000, 2000, u"Een Twee"}, {3000, 4000, u"[empty cue]"}, {5000, 6000, u"Drie"}}},
+    // A line of digits is a number only right above a timing line.
+    Verzameling{"SubRipGetalZonderTijdRegelIsTekst",
+        "1\n00:00:01,000 --> 00:00:02,000\nCaption #1\n\n2\nCaption #2\n\n"
+        "3\n00:00:03,000 --> 00:00:04,000\nCaption #3\n",
+        {{1000, 2000, u"Caption #1 2 Caption #2"}, {3000, 4000, u"Caption #3"}}},
+    // WebVTT: an empty line ends the text, what follows it up to the next timing line is no
+    // cue's; a last line of digits is text.
+    Verzameling{"WebVttLegeRegelBeeindigtTekst",
+        "WEBVTT\n\n00:01.000 --> 00:02.000\nEen\n\nNOTE niets\nhier\n\n"
+        "7\n00:03.000 --> 00:04.000\nTwee\n",
+        {{1000, 2000, u"Een"}, {3000, 4000, u"Twee"}}},
+    // A line of blanks is no empty line: it is left out, and the text goes on.
+    Verzameling{"WebVttRegelVanBlanks",
+        "WEBVTT\n\n00:01.000 --> 00:02.000\nEen\n  \t\nTwee\n\nweg\n"
+        "00:03.000 --> 00:04.000\n \nDrie\n\n00:05.000 --> 00:06.000\nVier\n \n\nweg\n",
+        {{1000, 2000, u"Een Twee"}, {3000, 4000, u"Drie"}, {5000, 6000, u"Vier"}}},
+    // In SubRip it is passed over as an empty line is.
+    Verzameling{"SubRipRegelVanBlanks",
+        "1\n00:00:01,000 --> 00:00:02,000\nEen\n  \nTwee\n",
+        {{1000, 2000, u"Een Twee"}}},
+    Verzameling{"WebVttGetalIsTekst",
+        "WEBVTT\n\n00:01.000 --> 00:02.000\nThe year was\n1984\n"
+        "00:03.000 --> 00:04.000\nb\n",
+        {{1000, 2000, u"The year was 1984"}, {3000, 4000, u"b"}}},
     Verzameling{"GetalMetTekenIsTekst",
         "00:00:01,000 --> 00:00:02,000\n-2\n00:00:03,000 --> 00:00:04,000\nb\n",
         {{1000, 2000, u"-2"}, {3000, 4000, u"b"}}},
@@ -196,15 +230,104 @@ const Verzameling verzamelRijen[] = {
     Verzameling{"TabTijdRegelBeeindigtTekst",
         "00:00:01,000 --> 00:00:02,000\nEen\n2\n00:00:03,000\t-->\t00:00:04,000\nTwee\n",
         {{1000, 2000, u"Een"}, {3000, 4000, u"Twee"}}},
-    // Without any blank around the arrow a line is no timing line, and is text like any other.
-    Verzameling{"PijlZonderBlanksIsTekst",
-        "00:00:01,000 --> 00:00:02,000\nEen\n00:00:03,000-->00:00:04,000\nTwee\n",
-        {{1000, 2000, u"Een 00:00:03,000-->00:00:04,000 Twee"}}},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingGathering, ::testing::ValuesIn(verzamelRijen),
     [](const ::testing::TestParamInfo<Verzameling> &rij) { return std::string(rij.param.naam); });
+
+class CueReadingTimingLine : public CueReading,
+                             public ::testing::WithParamInterface<Verzameling> { };
+
+// A line is a timing line by what stands before its arrow; blanks around the arrow are not
+// needed.
+TEST_P(CueReadingTimingLine, ByTheShapeBeforeTheArrow)
+{
+    TleesSRTs s;
+    lees(s, GetParam().bytes);
+    EXPECT_TRUE(heeftCues(s, GetParam().cues));
+}
+
+// clang-format off
+const Verzameling tijdRegelRijen[] = {
+    Verzameling{"ZonderBlanks",
+        "1\n00:00:01,000-->00:00:02,000\nEen\n\n2\n00:00:03,000--> 00:00:04,000\nTwee\n",
+        {{1000, 2000, u"Een"}, {3000, 4000, u"Twee"}}},
+    Verzameling{"WebVttZonderBlanks",
+        "WEBVTT\n\n00:00.000-->00:01.000\nEen\n",
+        {{0, 1000, u"Een"}}},
+    Verzameling{"TabsEnEenUur",
+        "1\n\t0:00:01,000\t-->  0:00:02,000\nEen\n",
+        {{1000, 2000, u"Een"}}},
+    // In SubRip any other line holding the arrow is text.
+    Verzameling{"PijlInSubRipTekst",
+        "1\n00:00:01,000 --> 00:00:02,000\nHe said --> go\nArrow --> in the text\n\n"
+        "2\n00:00:03,000 --> 00:00:04,000\n--> 00:00:05,000\n1,5 --> 2\n12:00,000,0 --> 1\n",
+        {{1000, 2000, u"He said --> go Arrow --> in the text"},
+         {3000, 4000, u"--> 00:00:05,000 1,5 --> 2 12:00,000,0 --> 1"}}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingTimingLine, ::testing::ValuesIn(tijdRegelRijen),
+    [](const ::testing::TestParamInfo<Verzameling> &rij) { return std::string(rij.param.naam); });
+
+// In WebVTT a line holding "-->" that is no timing line ends the cue's text, and it and the
+// lines after it up to an empty line are left out, as WebVTT players drop them; the file
+// still reads, and says what it left out.
+TEST_F(CueReading, WebVttLeavesOutLinesWithAnArrowThatTimeNothing)
+{
+    TleesSRTs s;
+    lees(s,
+        "WEBVTT\n\n00:01.000 --> 00:02.000\nEen\nfoo-->\nweg\n\nook\n\n"
+        "00:03.000 --> 00:04.000\nTwee\n-->\nweg\n00:05.000 --> 00:06.000\nDrie\n",
+        "in.vtt");
+    EXPECT_TRUE(
+        heeftCues(s, { { 1000, 2000, u"Een" }, { 3000, 4000, u"Twee" }, { 5000, 6000, u"Drie" } }));
+    const std::string melding = "text left out: a line holding \"-->\" that is no timing line";
+    ASSERT_EQ(s.opmerkingen.size(), 2u);
+    EXPECT_EQ(s.opmerkingen[0].regel, 5);
+    EXPECT_EQ(s.opmerkingen[0].tekst, melding);
+    EXPECT_EQ(s.opmerkingen[1].regel, 12);
+    EXPECT_EQ(s.opmerkingen[1].tekst, melding);
+}
+
+// With slaFouteCuesOver a cue whose time does not read is left out with its text, the rest
+// of the file is read, and each one left out is named by its line; without it the file fails
+// at that line.
+TEST_F(CueReading, BadCuesLeftOutOnlyWhenAsked)
+{
+    const std::string bytes = "1\n00:00:01,000 --> 00:00:02,000\nEen\n\n"
+                              "2\n00:00:03,000 --> 00:0:04,000\nweg\n\nook weg\n\n"
+                              "3\n00:00:05,000 --> 00:00:06,000\nDrie\n\n"
+                              "4\n0:0:7,560 --> 0:0:9,700\nweg\n";
+    TleesSRTs s;
+    s.slaFouteCuesOver = true;
+    lees(s, bytes);
+    EXPECT_TRUE(heeftCues(s, { { 1000, 2000, u"Een" }, { 5000, 6000, u"Drie" } }));
+    ASSERT_EQ(s.opmerkingen.size(), 2u);
+    EXPECT_EQ(s.opmerkingen[0].regel, 6);
+    EXPECT_EQ(s.opmerkingen[0].tekst, "cue left out: '0:' is not a valid integer value");
+    EXPECT_EQ(s.opmerkingen[1].regel, 16);
+    EXPECT_EQ(s.opmerkingen[1].tekst, "cue left out: '0:' is not a valid integer value");
+
+    TleesSRTs streng;
+    try {
+        lees(streng, bytes);
+        FAIL() << "no exception";
+    } catch (const EConvertError &fout) {
+        EXPECT_STREQ(fout.what(), "'0:' is not a valid integer value");
+        EXPECT_EQ(fout.regel, 6);
+    }
+}
+
+// A SubRip time stamp ends at the first blank, so that what some writers put after the end
+// time is passed over; a short millisecond field is padded on the right.
+TEST_F(CueReading, SubRipTimeEndsAtTheFirstBlank)
+{
+    TleesSRTs s;
+    lees(s, "1\n00:02:06,50 --> 00:02:07,12 X1:40 X2:600 Y1:20 Y2:50\nEen\n");
+    EXPECT_TRUE(heeftCues(s, { { 126500, 127120, u"Een" } }));
+}
 
 // A run of timing lines without empty lines between them gathers nothing beyond its own
 // text, however long it is: the text of all cues together stays within the input.
@@ -221,19 +344,6 @@ TEST_F(CueReading, LongRunWithoutEmptyLinesStaysLinear)
         tekens += s.Cues[size_t(i)].T.size();
     EXPECT_LT(tekens, bytes.size());
     EXPECT_EQ(s.Cues[19999].T, u"regel 19999");
-}
-
-TEST_F(CueReading, OnlyRealTimingLines)
-{
-    TleesSRTs s;
-    lees(s,
-        "1\n00:00:01,000-->00:00:02,000\nweg\n\n"
-        "2\n00:00:03,000--> 00:00:04,000\n\n"
-        "3\n00:00:05,000 -->00:00:06,000\nook weg\n\n"
-        "4\n00:00:07,000 --> 00:00:08,000\nblijft\n");
-    EXPECT_TRUE(heeftCues(s, { { 7000, 8000, u"blijft" } }));
-    // The second timing line is marked although it makes no cue.
-    EXPECT_EQ(s.deRegels[6], u"[empty cue]");
 }
 
 // Extra spaces around the arrow are collapsed before the cues are read.
@@ -352,11 +462,12 @@ TEST_P(CueReadingInvalidTime, StopsAtTheCue)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingInvalidTime, ::testing::Values(
-    OngeldigeTijd{"Start", "0:02:00,000 --> 00:02:01,000", "'0:' is not a valid integer value", false},
+    OngeldigeTijd{"Start", "0:2:00,000 --> 00:02:01,000", "'0:' is not a valid integer value", false},
     OngeldigeTijd{"End", "00:02:00,000 --> 00:02:0x,000", "'0x' is not a valid integer value", true},
-    // The end text begins after the first "> ", which is the arrow's own.
-    OngeldigeTijd{"SecondArrowHead", "00:02:00,000 --> > 00:02:01,000", "'> 00' is not a valid integer value", true},
-    OngeldigeTijd{"Letters", "x --> 00:02:01,000", "'x' is not a valid integer value", false}),
+    // The end time follows the first arrow, up to its first blank.
+    OngeldigeTijd{"SecondArrowHead", "00:02:00,000 --> > 00:02:01,000", "'>' is not a valid integer value", true},
+    // A line of the shape of a timing line whose time does not read.
+    OngeldigeTijd{"ShapeWithoutTime", "1:2:3 --> 00:02:01,000", "'1:' is not a valid integer value", false}),
     [](const ::testing::TestParamInfo<OngeldigeTijd> &rij) { return std::string(rij.param.naam); });
 // clang-format on
 
@@ -390,11 +501,11 @@ TEST_P(CueReadingLineNumber, NamesTheLineOfTheFile)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingLineNumber, ::testing::Values(
     RegelNummer{"Simple",
-        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n0:00:03,000 --> 00:00:04,000\nB\n", 6},
-    RegelNummer{"FirstLine", "0:00:01,000 --> 00:00:02,000\n", 1},
+        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n0:0:03,000 --> 00:00:04,000\nB\n", 6},
+    RegelNummer{"FirstLine", "0:0:01,000 --> 00:00:02,000\n", 1},
     RegelNummer{"AfterRunsOfEmptyLines",
         "\n\n\n1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n\r\n\r\n2\r\n"
-        "00:00:03,000 --> 0:00:04,000\r\nB\r\n", 11},
+        "00:00:03,000 --> 0:0:04,000\r\nB\r\n", 11},
     RegelNummer{"AfterEmptyCues",
         "00:00:01,000 --> 00:00:02,000\n\n00:00:03,000 --> 00:00:04,000\n\n\n"
         "00:00:05,000 --> 00:00:06,000\n\n00:00:07,000 --> 00:00:0x,000\n", 8},
@@ -404,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(TleesSRTs, CueReadingLineNumber, ::testing::Values(
         "00:00:09,000 --> x\n", 13},
     // CR, LF and CR LF each end one line; LF CR ends two.
     RegelNummer{"MixedLineEnds", "a\rb\r\n\n\r00:00:01,000 --> x\n", 5},
-    RegelNummer{"BomDoesNotCount", "\xEF\xBB\xBF" "1\n0:00:01,000 --> 00:00:02,000\n", 2},
+    RegelNummer{"BomDoesNotCount", "\xEF\xBB\xBF" "1\n0:0:01,000 --> 00:00:02,000\n", 2},
     // A line that only the spacing step empties stays a line.
     RegelNummer{"BrLine",
         "00:00:01,000 --> 00:00:02,000\n<br>\n\n\n00:00:03,000 --> 00:00:0x,000\n", 5}),
@@ -426,7 +537,7 @@ TEST_F(CueReading, ConversionGivesTheCueCountAndTheLineOfTheError)
         0);
     EXPECT_EQ(inhoud(map / "uit.vtt"), "\xEF\xBB\xBFWEBVTT\r\n\r\n");
     try {
-        converteerBestand(s, alsNaam(schrijf("fout.srt", "\n\n1\n00:00:01,000 --> 1:00:02,000\n")),
+        converteerBestand(s, alsNaam(schrijf("fout.srt", "\n\n1\n00:00:01,000 --> 1:0:02,000\n")),
             uit, TDoel::srt);
         FAIL() << "no error";
     } catch (const EConvertError &fout) {

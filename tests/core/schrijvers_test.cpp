@@ -35,7 +35,7 @@ void schrijf(TleesSRTs &lijst, Formaat f)
 }
 
 // ---------------------------------------------------------------------------------------
-// Overlap repair, seen through both writers.
+// Overlap repair and the order of the cues by their starts, seen through both writers.
 
 struct Overlap {
     const char *naam;
@@ -50,7 +50,7 @@ void PrintTo(const Overlap &r, std::ostream *os)
 
 class WriterOverlap : public testing::TestWithParam<std::tuple<Overlap, Formaat>> { };
 
-TEST_P(WriterOverlap, NeighboursMeetHalfway)
+TEST_P(WriterOverlap, NeighboursMeetHalfwayAndStartsComeInOrder)
 {
     const auto &[r, formaat] = GetParam();
     TleesSRTs lijst;
@@ -81,7 +81,13 @@ const Overlap overlapRijen[] = {
     { "InsidePredecessor", { { 0, 5000 }, { 1000, 2000 } }, { { 0, 5000 }, { 1000, 2000 } } },
     { "OnlyNeighbours", { { 0, 9000 }, { 1000, 2000 }, { 3000, 4000 } },
         { { 0, 9000 }, { 1000, 2000 }, { 3000, 4000 } } },
-    { "ReadInReverse", { { 3000, 4000 }, { 1000, 2000 } }, { { 3000, 4000 }, { 1000, 2000 } } },
+    // Cues are written in the order of their starts; those that start together keep theirs.
+    { "ReadInReverse", { { 3000, 4000 }, { 1000, 2000 } }, { { 1000, 2000 }, { 3000, 4000 } } },
+    { "StableForEqualStarts", { { 2000, 3000 }, { 1000, 4000 }, { 1000, 2000 } },
+        { { 1000, 4000 }, { 1000, 2000 }, { 2000, 3000 } } },
+    // The repair moves the second start past a cue that lies inside the second one.
+    { "RepairPassesANestedCue", { { 0, 1000 }, { 100, 5000 }, { 200, 300 } },
+        { { 0, 550 }, { 200, 300 }, { 550, 5000 } } },
     // Each pair is judged on the times as read: the first repair moves the second cue's start
     // past the third's, and the second pair is repaired all the same.
     { "JudgedOnTheTimesAsRead", { { 0, 3000 }, { 1000, 4000 }, { 1500, 5000 } },

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <string>
 
 using namespace lumaro;
@@ -43,11 +44,18 @@ std::u16string zetVoorSpatie(const std::u16string &regel, char16_t teken)
     return uit;
 }
 
-// The line as the marking sees it: every tab a space.
-bool heeftPijlLetterlijk(std::u16string regel)
+// The line as the marking sees it: a timing line, by the shape of what stands before its
+// first arrow.
+bool heeftPijlLetterlijk(const std::u16string &regel)
 {
-    std::replace(regel.begin(), regel.end(), u'\t', u' ');
-    return regel.find(u"--> ") != std::u16string::npos;
+    const std::string s = naarUtf8(regel);
+    const size_t pijl = s.find("-->");
+    if (pijl == std::string::npos)
+        return false;
+    const std::string voor = s.substr(0, pijl);
+    static const std::regex vorm("[ \t]*-?[0-9: \t]*([,.][0-9: \t]*)?");
+    return std::regex_match(voor, vorm) && voor.find_first_of("0123456789") != std::string::npos
+        && voor.find(':') != std::string::npos;
 }
 
 // The normalisation exactly as the steps read: inserts and deletes in the list, each step
@@ -120,7 +128,9 @@ const NormaalRij normaalRijen[] = {
     {"TimingAfterTiming", {tijd, tijd, u""}, {tijd, tijd, leeg, u""}},
     {"ArrowWithoutSpaceBefore", {u"00:00:01,000--> 00:00:02,000", u""},
         {u"00:00:01,000--> 00:00:02,000", leeg, u""}},
-    {"ArrowWithoutSpaceAfter", {u"00:00:01,000 -->", u""}, {u"00:00:01,000 -->", u""}},
+    {"ArrowWithoutSpaceAfter", {u"00:00:01,000 -->", u""}, {u"00:00:01,000 -->", leeg, u""}},
+    // Only a timing line is marked: a line of text holding the arrow is not.
+    {"ArrowInText", {u"He said --> go", u""}, {u"He said --> go", u""}},
     {"ThreeEmptyLines", {u"a", u"", u"", u"", u"b"}, {u"a", u"", u"b", u""}},
     {"SingleEmptyFirstLine", {u"", u"a"}, {u"", u"a", u""}},
     {"TwoEmptyFirstLines", {u"", u"", u"a"}, {u"", u"a", u""}},
@@ -128,10 +138,9 @@ const NormaalRij normaalRijen[] = {
     {"BrAfterTiming", {tijd, u"<br>", u"", u"x"}, {tijd, u"", u"", u"x", u""}},
     {"BrBetweenEmptyLines", {u"a", u"", u"<br>", u""}, {u"a", u"", u"", u""}},
     {"SpacesAfterTiming", {tijd, u" ", u"x"}, {tijd, u"", u"x", u""}},
-    // A tab after the arrow counts as the space.
     {"TabAfterArrow", {u"00:00:01,000\t-->\t00:00:02,000", u""},
         {u"00:00:01,000\t-->\t00:00:02,000", leeg, u""}},
-    {"TabBeforeArrowOnly", {u"00:00:01,000\t-->", u""}, {u"00:00:01,000\t-->", u""}},
+    {"TabBeforeArrowOnly", {u"00:00:01,000\t-->", u""}, {u"00:00:01,000\t-->", leeg, u""}},
 };
 // clang-format on
 
@@ -152,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NormaliseerRegels, EqualsTheLiteralSteps)
 {
     const std::u16string stukken[] = { u"", u"", u"", u"", tijd, u"a-->", u"--> ", u"x --> y",
-        u"-->", u"<br>", u" ", u"Hello , world", u"a  b", u"[empty cue]", u"Why ?", u"<br><br>",
-        u"1", u"Well ...", u"x\t-->\ty", u"a-->\t", u"3 .50", u"a ? ,b", u"Wat ?!" };
+        u"1:2-->", u"-->", u"<br>", u" ", u"Hello , world", u"a  b", u"[empty cue]", u"Why ?",
+        u"<br><br>", u"1", u"Well ...", u"x\t-->\ty", u"a-->\t", u"3 .50", u"a ? ,b", u"Wat ?!" };
     std::mt19937 gen(20240611);
     std::uniform_int_distribution<size_t> kies(0, std::size(stukken) - 1);
     std::uniform_int_distribution<size_t> lengte(0, 24);
