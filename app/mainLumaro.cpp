@@ -2160,73 +2160,76 @@ void TformLumaro::miCoderingClick()
 {
     if (const QAction *gekozen = coderingen->checkedAction())
         codering = gekozen->data().toString();
-    void TformLumaro::miSlaCuesOverClick()
-    {
-        slaFouteCuesOver = miSlaCuesOver->isChecked();
-        zetKeuzes();
-        bewaarKeuzes();
-    }
+    zetKeuzes();
+    bewaarKeuzes();
+}
 
-    void TformLumaro::zetKeuzes()
-    {
-        miNaastInvoer->setChecked(uitvoerMap.isEmpty());
-        miUitvoerMap->setChecked(!uitvoerMap.isEmpty());
-        miBehouden->setChecked(nietVervangen);
-        miBom->setChecked(metBom);
-        for (QAction *item : coderingen->actions())
-            item->setChecked(item->data().toString() == codering);
-        miAnnotaties->setChecked(mooi.annotaties);
-        miRegels->setChecked(mooi.regels);
-        miTijden->setChecked(mooi.tijden);
-        miSlaCuesOver->setChecked(slaFouteCuesOver);
-        sgFiles->horizontalHeaderItem(scOutput)->setText(
-            tr("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
-        const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
-            : teDoen == QLatin1String("vtt")                       ? &vttNaarSrt
-                                                                   : nullptr;
-        if (richting)
-            for (int rij = 0; rij < deLeesFiles.count() && rij < sgFiles->rowCount(); ++rij)
-                zetUitvoerCel(rij, *richting);
-    }
+void TformLumaro::miSlaCuesOverClick()
+{
+    slaFouteCuesOver = miSlaCuesOver->isChecked();
+    zetKeuzes();
+    bewaarKeuzes();
+}
 
-    void TformLumaro::bewaarKeuzes()
-    {
-        QSettings instellingen;
-        instellingen.setValue(sleutelUitvoerMap, uitvoerMap);
-        instellingen.setValue(sleutelBehouden, nietVervangen);
-        instellingen.setValue(sleutelBom, metBom);
-        instellingen.setValue(
-            sleutelCodering, codering.isEmpty() ? QStringLiteral("auto") : codering);
-        instellingen.setValue(sleutelAnnotaties, mooi.annotaties);
-        instellingen.setValue(sleutelRegels, mooi.regels);
-        instellingen.setValue(sleutelTijden, mooi.tijden);
-        instellingen.setValue(sleutelSlaCuesOver, slaFouteCuesOver);
-    }
+void TformLumaro::zetKeuzes()
+{
+    miNaastInvoer->setChecked(uitvoerMap.isEmpty());
+    miUitvoerMap->setChecked(!uitvoerMap.isEmpty());
+    miBehouden->setChecked(nietVervangen);
+    miBom->setChecked(metBom);
+    for (QAction *item : coderingen->actions())
+        item->setChecked(item->data().toString() == codering);
+    miAnnotaties->setChecked(mooi.annotaties);
+    miRegels->setChecked(mooi.regels);
+    miTijden->setChecked(mooi.tijden);
+    miSlaCuesOver->setChecked(slaFouteCuesOver);
+    sgFiles->horizontalHeaderItem(scOutput)->setText(
+        tr("Output-file(s) (%1)").arg(toonbaar(uitvoerMap)));
+    const TRichting *richting = teDoen == QLatin1String("srt") ? &srtNaarVtt
+        : teDoen == QLatin1String("vtt")                       ? &vttNaarSrt
+                                                               : nullptr;
+    if (richting)
+        for (int rij = 0; rij < deLeesFiles.count() && rij < sgFiles->rowCount(); ++rij)
+            zetUitvoerCel(rij, *richting);
+}
 
-    void TformLumaro::miAboutClick()
-    {
-        dialogs.toonOver(tr("About Lumaro"), overTekst());
-    }
+void TformLumaro::bewaarKeuzes()
+{
+    QSettings instellingen;
+    instellingen.setValue(sleutelUitvoerMap, uitvoerMap);
+    instellingen.setValue(sleutelBehouden, nietVervangen);
+    instellingen.setValue(sleutelBom, metBom);
+    instellingen.setValue(sleutelCodering, codering.isEmpty() ? QStringLiteral("auto") : codering);
+    instellingen.setValue(sleutelAnnotaties, mooi.annotaties);
+    instellingen.setValue(sleutelRegels, mooi.regels);
+    instellingen.setValue(sleutelTijden, mooi.tijden);
+    instellingen.setValue(sleutelSlaCuesOver, slaFouteCuesOver);
+}
 
-    QString TformLumaro::converteerSRT(const QString &pad)
-    {
-        return converteer(pad, srtNaarVtt);
-    }
+void TformLumaro::miAboutClick()
+{
+    dialogs.toonOver(tr("About Lumaro"), overTekst());
+}
 
-    QString TformLumaro::converteerVTT(const QString &pad)
-    {
-        return converteer(pad, vttNaarSrt);
-    }
+QString TformLumaro::converteerSRT(const QString &pad)
+{
+    return converteer(pad, srtNaarVtt);
+}
 
-    QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
-    {
-        const lumaro::TBatchKeuzes keuzes = batchKeuzes(richting);
-        const lumaro::TBatchStap stap = lumaro::maakPlan({ u16(pad) }, keuzes).front();
-        const lumaro::TResultaat resultaat = lumaro::voerStapUit(*deSRTs, stap, keuzes);
-        const TRijStatus status = statusVan(resultaat.uitkomst);
-        if (isFout(resultaat.uitkomst))
-            throw std::runtime_error(meldingTekst(resultaat).toStdString());
-        if (status == TRijStatus::ok || status == TRijStatus::geenCues)
-            laFooter3->setText(toonbaar(qs(stap.uitvoer)));
-        return statusTekst(status);
-    }
+QString TformLumaro::converteerVTT(const QString &pad)
+{
+    return converteer(pad, vttNaarSrt);
+}
+
+QString TformLumaro::converteer(const QString &pad, const TRichting &richting)
+{
+    const lumaro::TBatchKeuzes keuzes = batchKeuzes(richting);
+    const lumaro::TBatchStap stap = lumaro::maakPlan({ u16(pad) }, keuzes).front();
+    const lumaro::TResultaat resultaat = lumaro::voerStapUit(*deSRTs, stap, keuzes);
+    const TRijStatus status = statusVan(resultaat.uitkomst);
+    if (isFout(resultaat.uitkomst))
+        throw std::runtime_error(meldingTekst(resultaat).toStdString());
+    if (status == TRijStatus::ok || status == TRijStatus::geenCues)
+        laFooter3->setText(toonbaar(qs(stap.uitvoer)));
+    return statusTekst(status);
+}
