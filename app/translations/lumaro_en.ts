@@ -342,5 +342,109 @@
         <source>About Lumaro</source>
         <translation>About Lumaro</translation>
     </message>
+    <message>
+        <source>Western (windows-1252)</source>
+        <translation>Western (windows-1252)</translation>
+    </message>
+    <message>
+        <source>Western (iso-8859-15)</source>
+        <translation>Western (iso-8859-15)</translation>
+    </message>
+    <message>
+        <source>Central European (windows-1250)</source>
+        <translation>Central European (windows-1250)</translation>
+    </message>
+    <message>
+        <source>Central European (iso-8859-2)</source>
+        <translation>Central European (iso-8859-2)</translation>
+    </message>
+    <message>
+        <source>Cyrillic (windows-1251)</source>
+        <translation>Cyrillic (windows-1251)</translation>
+    </message>
+    <message>
+        <source>Cyrillic (koi8-r)</source>
+        <translation>Cyrillic (koi8-r)</translation>
+    </message>
+    <message>
+        <source>Greek (windows-1253)</source>
+        <translation>Greek (windows-1253)</translation>
+    </message>
+    <message>
+        <source>Turkish (windows-1254)</source>
+        <translation>Turkish (windows-1254)</translation>
+    </message>
+    <message>
+        <source>Hebrew (windows-1255)</source>
+        <translation>Hebrew (windows-1255)</translation>
+    </message>
+    <message>
+        <source>Arabic (windows-1256)</source>
+        <translation>Arabic (windows-1256)</translation>
+    </message>
+    <message>
+        <source>Baltic (windows-1257)</source>
+        <translation>Baltic (windows-1257)</translation>
+    </message>
+    <message>
+        <source>Vietnamese (windows-1258)</source>
+        <translation>Vietnamese (windows-1258)</translation>
+    </message>
+    <message>
+        <source>Thai (windows-874)</source>
+        <translation>Thai (windows-874)</translation>
+    </message>
+    <message>
+        <source>Chinese, simplified (gb18030)</source>
+        <translation>Chinese, simplified (gb18030)</translation>
+    </message>
+    <message>
+        <source>Chinese, traditional (big5)</source>
+        <translation>Chinese, traditional (big5)</translation>
+    </message>
+    <message>
+        <source>Japanese (shift_jis)</source>
+        <translation>Japanese (shift_jis)</translation>
+    </message>
+    <message>
+        <source>Japanese (euc-jp)</source>
+        <translation>Japanese (euc-jp)</translation>
+    </message>
+    <message>
+        <source>Korean (euc-kr)</source>
+        <translation>Korean (euc-kr)</translation>
+    </message>
+    <message>
+        <source> (the file is not UTF-8 and its encoding could not be told; choose it under Settings › Encoding of the inputs)</source>
+        <translation> (the file is not UTF-8 and its encoding could not be told; choose it under Settings › Encoding of the inputs)</translation>
+    </message>
+    <message>
+        <source>%1 Line %2.</source>
+        <translation>%1 Line %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Leave out cues whose time cannot be read</source>
+        <translation>&amp;Leave out cues whose time cannot be read</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding of the inputs</source>
+        <translation>&amp;Encoding of the inputs</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Detect</translation>
+    </message>
+    <message>
+        <source>&amp;UTF-8 (and files with a Unicode mark)</source>
+        <translation>&amp;UTF-8 (and files with a Unicode mark)</translation>
+    </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>Read as %1.</translation>
+    </message>
+    <message>
+        <source>; %1 of %2 workers ran</source>
+        <translation>; %1 of %2 workers ran</translation>
+    </message>
 </context>
 </TS>

@@ -342,5 +342,109 @@
         <source>About Lumaro</source>
         <translation>Over Lumaro</translation>
     </message>
+    <message>
+        <source>Western (windows-1252)</source>
+        <translation>West-Europees (windows-1252)</translation>
+    </message>
+    <message>
+        <source>Western (iso-8859-15)</source>
+        <translation>West-Europees (iso-8859-15)</translation>
+    </message>
+    <message>
+        <source>Central European (windows-1250)</source>
+        <translation>Centraal-Europees (windows-1250)</translation>
+    </message>
+    <message>
+        <source>Central European (iso-8859-2)</source>
+        <translation>Centraal-Europees (iso-8859-2)</translation>
+    </message>
+    <message>
+        <source>Cyrillic (windows-1251)</source>
+        <translation>Cyrillisch (windows-1251)</translation>
+    </message>
+    <message>
+        <source>Cyrillic (koi8-r)</source>
+        <translation>Cyrillisch (koi8-r)</translation>
+    </message>
+    <message>
+        <source>Greek (windows-1253)</source>
+        <translation>Grieks (windows-1253)</translation>
+    </message>
+    <message>
+        <source>Turkish (windows-1254)</source>
+        <translation>Turks (windows-1254)</translation>
+    </message>
+    <message>
+        <source>Hebrew (windows-1255)</source>
+        <translation>Hebreeuws (windows-1255)</translation>
+    </message>
+    <message>
+        <source>Arabic (windows-1256)</source>
+        <translation>Arabisch (windows-1256)</translation>
+    </message>
+    <message>
+        <source>Baltic (windows-1257)</source>
+        <translation>Baltisch (windows-1257)</translation>
+    </message>
+    <message>
+        <source>Vietnamese (windows-1258)</source>
+        <translation>Vietnamees (windows-1258)</translation>
+    </message>
+    <message>
+        <source>Thai (windows-874)</source>
+        <translation>Thai (windows-874)</translation>
+    </message>
+    <message>
+        <source>Chinese, simplified (gb18030)</source>
+        <translation>Chinees, vereenvoudigd (gb18030)</translation>
+    </message>
+    <message>
+        <source>Chinese, traditional (big5)</source>
+        <translation>Chinees, traditioneel (big5)</translation>
+    </message>
+    <message>
+        <source>Japanese (shift_jis)</source>
+        <translation>Japans (shift_jis)</translation>
+    </message>
+    <message>
+        <source>Japanese (euc-jp)</source>
+        <translation>Japans (euc-jp)</translation>
+    </message>
+    <message>
+        <source>Korean (euc-kr)</source>
+        <translation>Koreaans (euc-kr)</translation>
+    </message>
+    <message>
+        <source> (the file is not UTF-8 and its encoding could not be told; choose it under Settings › Encoding of the inputs)</source>
+        <translation> (het bestand is geen UTF-8 en de codering ervan kon niet worden bepaald; kies die onder Instellingen › Codering van de invoer)</translation>
+    </message>
+    <message>
+        <source>%1 Line %2.</source>
+        <translation>%1 Line %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Leave out cues whose time cannot be read</source>
+        <translation>Cues met een onleesbare tijd &amp;weglaten</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding of the inputs</source>
+        <translation>&amp;Codering van de invoer</translation>
+    </message>
+    <message>
+        <source>&amp;Detect</source>
+        <translation>&amp;Herkennen</translation>
+    </message>
+    <message>
+        <source>&amp;UTF-8 (and files with a Unicode mark)</source>
+        <translation>&amp;UTF-8 (en bestanden met een Unicode-markering)</translation>
+    </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>Gelezen als %1.</translation>
+    </message>
+    <message>
+        <source>; %1 of %2 workers ran</source>
+        <translation>; %1 van %2 werkers liepen</translation>
+    </message>
 </context>
 </TS>

@@ -779,7 +779,9 @@ void TestMainLumaro::questionHoldsBackNewFiles()
     QStringList namen;
     for (int i = 0; i < 40; ++i) {
         const QString naam = QStringLiteral("f%1.srt").arg(i, 2, 10, QLatin1Char('0'));
-        schrijf(naam, i == 30 ? fouteSRT : goedeSRT);
+        // The files after the failing one take a few milliseconds each, so that the other
+        // worker cannot run through several of them while the failure is being reported.
+        schrijf(naam, i == 30 ? fouteSRT : i > 30 ? groteSRT(3000) : goedeSRT);
         namen << naam;
     }
     kiesSRTs(namen);
