@@ -112,7 +112,10 @@ inline constexpr const char *geenCuesMelding = "no cues found; the output is emp
 /// changed while it was read, a read, time or write error, and running out of memory
 /// ("out of memory"). An output that is to be kept and appears
 /// after the plan was made skips the input as the plan would have. A file that gives no cue
-/// is written and comes back as `geenCues`. Only a fault of the program itself throws.
+/// is written and comes back as `geenCues`. Any other std::exception of the conversion, a
+/// fault of the program itself included, also comes back as a failure of the file, with its
+/// what() as the message. Only std::bad_alloc while the step is set up, before its files are
+/// touched, is thrown, for the caller to count as "out of memory".
 TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKeuzes &keuzes);
 
 } // namespace lumaro

@@ -423,8 +423,10 @@ void TleesSRTs::maakCues()
     // A file is read by the rules of WebVTT when it says it is one, as players decide;
     // whatever it is called and whichever way it is converted.
     const bool vtt = n > 0 && isVttKop(deRegels.utf8(0));
-    // Every cue takes at least a timing line and the line after it; room for that many
-    // elements costs address space only until they are written.
+    // Nearly every cue takes its timing line and a line after it (its text, or the mark of
+    // an empty cue), so room for half the lines serves nearly every file; timing lines that
+    // follow each other directly are cues too, and such a file grows past it. The room costs
+    // address space only until it is written.
     Cues.reserve(n / 2 + 1);
     std::u16string tijdBuffer;
     // The text of the cue being gathered: its lines joined by single spaces, or by line breaks.
