@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <limits>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 
@@ -324,8 +326,32 @@ void TCues::ordenOpStart(size_t n)
     if (n > echt.size())
         echt.resize(n);
     const auto eind = echt.begin() + std::ptrdiff_t(n);
-    if (!std::is_sorted(echt.begin(), eind, eerder))
+    if (std::is_sorted(echt.begin(), eind, eerder))
+        return;
+    if (n > std::numeric_limits<uint32_t>::max()) {
         std::stable_sort(echt.begin(), eind, eerder);
+        return;
+    }
+    // The order is sorted as 32-bit places and the cues then moved once along its cycles:
+    // stable_sort's buffer of whole cues would cost half the memory that the cues take.
+    std::vector<uint32_t> volgorde(n);
+    std::iota(volgorde.begin(), volgorde.end(), uint32_t(0));
+    std::stable_sort(volgorde.begin(), volgorde.end(),
+        [this](uint32_t a, uint32_t b) { return echt[a].st < echt[b].st; });
+    for (size_t i = 0; i < n; ++i) {
+        if (volgorde[i] == i)
+            continue;
+        TCue opzij = std::move(echt[i]);
+        size_t j = i;
+        while (volgorde[j] != i) {
+            const size_t k = volgorde[j];
+            echt[j] = std::move(echt[k]);
+            volgorde[j] = uint32_t(j);
+            j = k;
+        }
+        echt[j] = std::move(opzij);
+        volgorde[j] = uint32_t(j);
+    }
 }
 
 TCues &reserveCues()
