@@ -41,33 +41,6 @@ int8_t leesInstellingen(std::string_view eindTekst);
 /// A position of leesInstellingen for the cue text `tekst`: "start" is the right column and
 /// "end" the left where the first strong character is written right to left.
 int8_t positieInRichting(int8_t pos, std::u16string_view tekst);
-/// Whether an end text holds a byte that no time holds (a time is digits, ":", "." and ","): a
-/// blank, or settings right after the end time. Eight bytes at a time: nearly every end text
-/// is a bare time.
-inline bool heeftNietTijdByte(std::string_view s)
-{
-    // A byte below "," (0x2C) or from ";" (0x3B) up gets its high bit, and so does one that
-    // is not ASCII; a carry or borrow out of a marked byte spoils only what is marked anyway.
-    auto buiten = [](uint64_t w) {
-        return (((w + 0x4545454545454545ull) | w) | ((w - 0x2C2C2C2C2C2C2C2Cull) & ~w))
-            & 0x8080808080808080ull;
-    };
-    if (s.size() >= 8) {
-        uint64_t w;
-        uint64_t gevonden = 0;
-        for (size_t i = 0; i + 8 <= s.size(); i += 8) {
-            std::memcpy(&w, s.data() + i, 8);
-            gevonden |= buiten(w);
-        }
-        std::memcpy(&w, s.data() + s.size() - 8, 8);
-        return (gevonden | buiten(w)) != 0;
-    }
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) < 0x2C || static_cast<unsigned char>(c) >= 0x3B)
-            return true;
-    return false;
-}
-
 /// The same as leesInstellingen, with a quick answer for the usual end text, a bare time
 /// without settings. It is asked once a cue, so the quick answer is taken in where it is
 /// asked.

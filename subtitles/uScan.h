@@ -52,23 +52,31 @@ constexpr bool heeftByteOnder(uint64_t w, unsigned char grens)
     return ((w - 0x0101010101010101ull * grens) & ~w & 0x8080808080808080ull) != 0;
 }
 
-/// Whether a text holds a space or a tab. Nearly every end text of a timing line is a bare
-/// time without settings, and holds no byte up to U+0020 at all: eight bytes at a time tell
-/// that.
-inline bool heeftBlanco(std::string_view s)
+/// Whether an end text holds a byte that no time holds (a time is digits, ":", "." and ","): a
+/// blank, or settings right after the end time. Eight bytes at a time: nearly every end text
+/// is a bare time.
+inline bool heeftNietTijdByte(std::string_view s)
 {
-    bool misschien = true;
+    // A byte below "," (0x2C) or from ";" (0x3B) up gets its high bit, and so does one that
+    // is not ASCII; a carry or borrow out of a marked byte spoils only what is marked anyway.
+    auto buiten = [](uint64_t w) {
+        return (((w + 0x4545454545454545ull) | w) | ((w - 0x2C2C2C2C2C2C2C2Cull) & ~w))
+            & 0x8080808080808080ull;
+    };
     if (s.size() >= 8) {
         uint64_t w;
-        misschien = false;
+        uint64_t gevonden = 0;
         for (size_t i = 0; i + 8 <= s.size(); i += 8) {
             std::memcpy(&w, s.data() + i, 8);
-            misschien |= heeftByteOnder(w, 0x21);
+            gevonden |= buiten(w);
         }
         std::memcpy(&w, s.data() + s.size() - 8, 8);
-        misschien |= heeftByteOnder(w, 0x21);
+        return (gevonden | buiten(w)) != 0;
     }
-    return misschien && s.find_first_of(" \t") != std::string_view::npos;
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 0x2C || static_cast<unsigned char>(c) >= 0x3B)
+            return true;
+    return false;
 }
 
 // Nearly every cue text is scanned for markup characters that it does not hold, three times

@@ -120,6 +120,10 @@ TEST(Scan, TextScansAgreeWithTheUnitByUnitForm)
     const std::string_view bytes = "00:01.5\t \x01line:0%\xC3\xA9!";
     for (int ronde = 0; ronde < 20000; ++ronde) {
         const std::string s = willekeurig(toestand, bytes);
-        ASSERT_EQ(heeftBlanco(s), s.find_first_of(" \t") != std::string::npos) << ronde;
+        bool nietTijd = false;
+        for (const char c : s)
+            nietTijd
+                |= static_cast<unsigned char>(c) < 0x2C || static_cast<unsigned char>(c) >= 0x3B;
+        ASSERT_EQ(heeftNietTijdByte(s), nietTijd) << ronde;
     }
 }
