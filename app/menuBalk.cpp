@@ -1,4 +1,5 @@
 // The menu bar: its commands, its style, and the pictures of the bar and the header.
+
 #include "mainLumaroIntern.h"
 
 #include "uCodering.h"
