@@ -1,7 +1,6 @@
 #include "batchWerk.h"
 
 #include <algorithm>
-#include <map>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -135,19 +134,8 @@ void TBatchWerk::leid()
     bool gepland = false;
     try {
         std::vector<lumaro::TBatchStap> stappen = lumaro::maakPlan(invoer, keuzes, basis);
-        // Inputs that share an output path stay in one chain, converted in list order by one
-        // worker, so that the last of them wins as it would one by one.
-        std::vector<std::vector<size_t>> groepen;
-        std::map<std::u16string, size_t> groepVan;
-        for (size_t r = 0; r < stappen.size(); ++r) {
-            const auto [plaats, nieuw] = groepVan.emplace(stappen[r].uitvoer, groepen.size());
-            if (nieuw)
-                groepen.emplace_back();
-            groepen[plaats->second].push_back(r);
-        }
         const std::lock_guard<std::mutex> vergrendeld(slot);
         plan = std::move(stappen);
-        ketens = std::move(groepen);
         gepland = true;
     } catch (const std::exception &fout) {
         // Without a plan no input can be converted safely; each reports why.
@@ -157,7 +145,7 @@ void TBatchWerk::leid()
     if (gepland) {
         // This thread is one of the workers, and does all the work where the system lets no
         // other start (a limit of processes, a container's pids.max).
-        const size_t tegelijk = std::min(ketens.size(), size_t(taken));
+        const size_t tegelijk = std::min(plan.size(), size_t(taken));
         std::vector<std::thread> werkers;
         try {
             werkers.reserve(tegelijk);
@@ -189,38 +177,33 @@ void TBatchWerk::werk()
     for (;;) {
         if (!magVerder())
             return;
-        size_t keten;
+        size_t r;
         {
             const std::lock_guard<std::mutex> vergrendeld(slot);
-            if (volgendeKeten >= ketens.size())
+            if (volgende >= plan.size())
                 return;
-            keten = volgendeKeten++;
+            r = volgende++;
         }
-        for (size_t i = 0; i < ketens[keten].size(); ++i) {
-            if (i > 0 && !magVerder())
-                return;
-            const size_t r = ketens[keten][i];
-            TBatchUitslag uitslag;
-            try {
-                uitslag.stap = plan[r];
-                if (!deSRTs)
-                    deSRTs.emplace();
-                uitslag.resultaat = lumaro::voerStapUit(*deSRTs, plan[r], keuzes);
-            } catch (const std::bad_alloc &) {
-                deSRTs.reset();
-                uitslag.resultaat = { lumaro::TUitkomst::mislukt, "out of memory", 0 };
-            } catch (const std::exception &fout) {
-                uitslag.resultaat = { lumaro::TUitkomst::mislukt, fout.what(), 0 };
-            }
-            {
-                const std::lock_guard<std::mutex> vergrendeld(slot);
-                if (isFout(uitslag.resultaat.uitkomst) && vragen && !gestopt) {
-                    ++onbeantwoord;
-                    uitslag.houdtOp = true;
-                }
-                uitslagen[r] = std::move(uitslag);
-            }
-            gemeld();
+        TBatchUitslag uitslag;
+        try {
+            uitslag.stap = plan[r];
+            if (!deSRTs)
+                deSRTs.emplace();
+            uitslag.resultaat = lumaro::voerStapUit(*deSRTs, plan[r], keuzes);
+        } catch (const std::bad_alloc &) {
+            deSRTs.reset();
+            uitslag.resultaat = { lumaro::TUitkomst::mislukt, "out of memory", 0 };
+        } catch (const std::exception &fout) {
+            uitslag.resultaat = { lumaro::TUitkomst::mislukt, fout.what(), 0 };
         }
+        {
+            const std::lock_guard<std::mutex> vergrendeld(slot);
+            if (isFout(uitslag.resultaat.uitkomst) && vragen && !gestopt) {
+                ++onbeantwoord;
+                uitslag.houdtOp = true;
+            }
+            uitslagen[r] = std::move(uitslag);
+        }
+        gemeld();
     }
 }

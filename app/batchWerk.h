@@ -74,9 +74,9 @@ private:
     mutable std::mutex slot;
     std::condition_variable wacht;
     std::vector<lumaro::TBatchStap> plan;
-    /// Inputs that share an output, in list order; each chain is converted by one worker.
-    std::vector<std::vector<size_t>> ketens;
-    size_t volgendeKeten = 0;
+    /// The next input that a worker takes. The plan lets no two of its steps write one output
+    /// (the later ones are skipped), so any worker may take any input in any order.
+    size_t volgende = 0;
     std::vector<std::optional<TBatchUitslag>> uitslagen;
     int onbeantwoord = 0;
     bool vragen = true;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "dialogs.h"
-#include "uBatch.h"
 #include "uInputList.h"
-#include "uLeesSRTVTTs.h"
+// For TMooiKeuzes, which the window holds by value; the rest of the core is declared below.
+#include "uLeesSubtitles.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -21,6 +21,13 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace lumaro {
+class TleesSRTs;
+struct TBatchKeuzes;
+struct TResultaat;
+enum class TUitkomst;
+} // namespace lumaro
 
 class TBatchWerk;
 struct TBatchUitslag;
@@ -300,6 +307,8 @@ private:
 
     static const TRichting srtNaarVtt;
     static const TRichting vttNaarSrt;
+    /// The direction that teDoen names; none while no direction has been chosen.
+    const TRichting *gekozenRichting() const;
 
     TDialogs &dialogs;
     /// The file-open dialog's file name: the first file of the last confirmed selection.

@@ -2216,8 +2216,9 @@ void TestMainLumaro::outputFolder()
 }
 
 // Settings go through the batch plan as the converter's options do: a kept output skips its
-// row, an output in the folder that is an input of the list is never written, and without
-// the byte-order mark the outputs begin with their text.
+// row, an output in the folder that is an input of the list is never written, without
+// the byte-order mark the outputs begin with their text, and of two inputs with one output
+// only the first is converted.
 void TestMainLumaro::outputChoicesInTheBatch()
 {
     schrijf("a.srt", goedeSRT);
@@ -2249,6 +2250,19 @@ void TestMainLumaro::outputChoicesInTheBatch()
             { pad("c/a.srt"), "Skipped",
                 "The output would replace the listed input " + pad("a.vtt") + "." } }));
     QVERIFY(lees(pad("b.vtt")).startsWith("WEBVTT\r\n"));
+
+    // Two inputs with one output, taken by two workers: the plan skips the later one, so the
+    // output is the earlier one's whichever worker ends last.
+    window->aantalTaken = 2;
+    maakMap("d");
+    schrijf("d/a.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nOther text\r\n");
+    kiesSRTs({ "d/a.srt", "c/a.srt" });
+    converteer();
+    QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Skipped" }));
+    QCOMPARE(dialogs->overzichten.last().regels,
+        QList<TOverzichtRegel>({ { pad("d/a.srt"), "Skipped",
+            "The output would replace the output of " + pad("c/a.srt") + "." } }));
+    QVERIFY(lees(pad("a.vtt")).contains("Hello there"));
 }
 
 // A file in another encoding converts and says so in its status cell's tooltip and the
