@@ -92,6 +92,24 @@ const PlanGeval planGevallen[] = {
         },
         { "a.srt", "b.srt" },
         { "the output would replace the listed input {b.srt}, through a link", "" } },
+    // An output that meets several inputs names the earliest of them, whichever way it is
+    // met first: by its own name (a.vtt) or through the file (b.srt, a hard link of a.vtt).
+    { "UitvoerTreftEerstEenLatereInvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "b.srt", goedSRT);
+            hardlink(m, "b.srt", "a.vtt");
+        },
+        { "a.srt", "b.srt", "a.vtt" },
+        { "the output would replace the listed input {b.srt}, through a link", "",
+            "the output would replace the input" } },
+    { "UitvoerTreftEerstDeEerdereInvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "b.srt", goedSRT);
+            hardlink(m, "b.srt", "a.vtt");
+        },
+        { "a.srt", "a.vtt", "b.srt" },
+        { "the output would replace the listed input {a.vtt}", "the output would replace the input",
+            "" } },
     // Writing x.srt would change what link.vtt reads.
     { "InvoerIsLinkNaarDeUitvoer", TDoel::srt,
         [](const fs::path &m) {
