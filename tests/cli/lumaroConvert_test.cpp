@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -154,12 +155,14 @@ TEST_F(LumaroConvert, MissingInputIsReportedAndTheRestConverted)
 {
     maak("a.srt", goedSRT);
 
-    // An empty name is missing too; it never stands for the current folder.
-    const Uitkomst u = draai({ "--to", "vtt", "weg.srt", "a.srt", "", "ook/weg" });
+    // An empty name is missing too; it never stands for the current folder. So is a name
+    // below a plain file, which the system refuses as no directory.
+    const Uitkomst u = draai({ "--to", "vtt", "weg.srt", "a.srt", "", "ook/weg", "a.srt/x.srt" });
 
     EXPECT_EQ(u.status, 1);
-    EXPECT_EQ(u.fout, "weg.srt: not found\n: not found\nook/weg: not found\n");
-    EXPECT_EQ(u.uit, "1 converted, 3 failed, 0 skipped, 0 without cues\n");
+    EXPECT_EQ(
+        u.fout, "weg.srt: not found\n: not found\nook/weg: not found\na.srt/x.srt: not found\n");
+    EXPECT_EQ(u.uit, "1 converted, 4 failed, 0 skipped, 0 without cues\n");
     EXPECT_TRUE(bestaat("a.vtt"));
 }
 
@@ -521,6 +524,28 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
     };
     EXPECT_EQ(inDeMap, verwacht);
     EXPECT_EQ(lees("films/a.srt"), goedSRT);
+
+    // A file that two PATHs find keeps its path below the first of them, in either order.
+    const struct {
+        std::vector<std::string> paden;
+        std::vector<std::string> uitvoer;
+    } gevallen[] = {
+        { { "films", "films/s1" }, { "a.vtt", "s1/b.vtt", "s1/diep/c.vtt" } },
+        { { "films/s1", "films" }, { "a.vtt", "b.vtt", "diep/c.vtt" } },
+    };
+    for (const auto &geval : gevallen) {
+        fs::remove_all(map / "uit");
+        std::vector<std::string> args { "--to", "vtt", "--output-dir", "uit" };
+        args.insert(args.end(), geval.paden.begin(), geval.paden.end());
+        u = draai(args);
+        EXPECT_EQ(u.uit, "3 converted, 0 failed, 0 skipped, 0 without cues\n") << u.fout;
+        std::vector<std::string> gevonden;
+        for (const auto &e : fs::recursive_directory_iterator(map / "uit"))
+            if (e.is_regular_file())
+                gevonden.push_back(fs::relative(e.path(), map / "uit").string());
+        std::sort(gevonden.begin(), gevonden.end());
+        EXPECT_EQ(gevonden, geval.uitvoer) << geval.paden[0] << " first";
+    }
 }
 
 // The guards of the batch hold in DIR: two inputs of one name give one output, and an output

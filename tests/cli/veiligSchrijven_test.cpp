@@ -331,6 +331,33 @@ TEST_F(VeiligSchrijven, AnInputThatChangesWhileItIsReadFails)
     }
 }
 
+// An input deleted after the search, before its turn, was asked for and not converted: it
+// fails as "not found", and the batch says so in its count and exit status. One job, so that
+// the second input's turn comes once the first has been read.
+TEST_F(VeiligSchrijven, AnInputGoneBeforeItsTurnFails)
+{
+    maak("a.srt", goedSRT);
+    maak("b.srt", goedSRT);
+    draaiHulp::Draaiwijze w = wijze();
+    w.gevolgd = true;
+    const pid_t kind = draaiHulp::startProgramma({ "--jobs", "1", "--to", "vtt", "." }, w);
+    bool weg = false;
+    const auto u = volgAanroepen(kind, w, [&](pid_t t, long nummer, long fd) {
+        if (nummer == SYS_close && !weg && fd > 2 && leidtNaar(t, fd).ends_with("/a.srt")) {
+            fs::remove(map / "b.srt");
+            weg = true;
+        }
+    });
+    if (!u || u->status == 77)
+        GTEST_SKIP() << "the system calls of a process cannot be followed here";
+    ASSERT_TRUE(weg);
+    EXPECT_EQ(u->status, 1);
+    EXPECT_EQ(u->fout, pad("b.srt") + ": not found\n");
+    EXPECT_EQ(u->uit, "1 converted, 1 failed, 0 skipped, 0 without cues\n");
+    EXPECT_EQ(lees("a.vtt"), goedVTT);
+    EXPECT_FALSE(bestaat("b.vtt"));
+}
+
 // With --sync every output's bytes reach the disk before it takes the output's name; without
 // it the program does not wait for the disk.
 TEST_F(VeiligSchrijven, SyncWritesTheBytesToTheDiskBeforeTheRename)

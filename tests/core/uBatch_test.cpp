@@ -92,6 +92,24 @@ const PlanGeval planGevallen[] = {
         },
         { "a.srt", "b.srt" },
         { "the output would replace the listed input {b.srt}, through a link", "" } },
+    // An output that meets several inputs names the earliest of them, whichever way it is
+    // met first: by its own name (a.vtt) or through the file (b.srt, a hard link of a.vtt).
+    { "UitvoerTreftEerstEenLatereInvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "b.srt", goedSRT);
+            hardlink(m, "b.srt", "a.vtt");
+        },
+        { "a.srt", "b.srt", "a.vtt" },
+        { "the output would replace the listed input {b.srt}, through a link", "",
+            "the output would replace the input" } },
+    { "UitvoerTreftEerstDeEerdereInvoer", TDoel::vtt,
+        [](const fs::path &m) {
+            schrijfIn(m / "b.srt", goedSRT);
+            hardlink(m, "b.srt", "a.vtt");
+        },
+        { "a.srt", "a.vtt", "b.srt" },
+        { "the output would replace the listed input {a.vtt}", "the output would replace the input",
+            "" } },
     // Writing x.srt would change what link.vtt reads.
     { "InvoerIsLinkNaarDeUitvoer", TDoel::srt,
         [](const fs::path &m) {
@@ -377,23 +395,28 @@ TEST_F(Stap, WritesIntoTheOutputFolderWithItsSubfolders)
 // Below a searched folder, and below the output folder, every folder is entered without
 // following a link: one put there after the plan (as another user can, in a folder of theirs)
 // fails its file and moves no read or write elsewhere. A path part that is a plain file stays
-// "not found"; a file named itself is reached through the links of its path, as named.
+// "not found", in the input's own path as in where a link at its name leads; a file named
+// itself is reached through the links of its path, as named.
 TEST_F(Stap, FoldersBelowTheNamedOneAreEnteredWithoutFollowingLinks)
 {
     schrijf("films/a.srt", goedSRT);
     schrijf("films/s1/b.srt", goedSRT);
     schrijf("films/f", "");
+    fs::create_symlink("f/x.srt", map / "films/naar.srt");
     schrijf("elders/c.srt", goedSRT);
     fs::create_directory_symlink(map / "elders", map / "films/s2");
     const std::u16string films = alsNaam(map / "films");
     const TBatchKeuzes naast(TDoel::vtt);
 
-    const auto gezocht = voerUitMet({ "films/s2/c.srt", "films/f/x.srt" }, naast, { films, films });
+    const auto gezocht = voerUitMet(
+        { "films/s2/c.srt", "films/f/x.srt", "films/naar.srt" }, naast, { films, films, films });
     EXPECT_EQ(gezocht[0].uitkomst, TUitkomst::mislukt);
     EXPECT_EQ(gezocht[0].melding,
         "the folder \"" + (map / "films/s2").string() + "\" is a symbolic link");
-    EXPECT_EQ(gezocht[1].uitkomst, TUitkomst::nietGevonden);
-    EXPECT_EQ(gezocht[1].melding, "not found");
+    for (size_t i : { 1, 2 }) {
+        EXPECT_EQ(gezocht[i].uitkomst, TUitkomst::nietGevonden) << i;
+        EXPECT_EQ(gezocht[i].melding, "not found") << i;
+    }
     EXPECT_FALSE(fs::exists(map / "elders/c.vtt"));
 
     EXPECT_EQ(voerUitMet({ "films/s2/c.srt" }, naast)[0].uitkomst, TUitkomst::geconverteerd);

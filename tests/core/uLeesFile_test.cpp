@@ -9,17 +9,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utf8.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +46,46 @@ protected:
     LeesFile()
         : TijdelijkeMap("lumaro-leesfile-")
     { }
+
+    // Runs `toets` in a child process as an ordinary user, whom permission bits bind: run as
+    // root, the child becomes nobody (uid and gid 65534), to whom the folder and its files
+    // are given, and makes sure that it cannot become root again. The checks of `toets`
+    // report from the child; the test fails when any of them failed there.
+    void alsGewoneGebruiker(const std::function<void()> &toets) const
+    {
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0) {
+            for (fs::path p = map.parent_path(); p != p.root_path(); p = p.parent_path())
+                if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
+                    GTEST_SKIP() << p << " cannot be entered by uid " << nobody;
+            ASSERT_EQ(::lchown(map.c_str(), nobody, nobody), 0);
+            for (const auto &e : fs::recursive_directory_iterator(map))
+                ASSERT_EQ(::lchown(e.path().c_str(), nobody, nobody), 0) << e.path();
+        }
+        std::fflush(stdout);
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            if (::geteuid() == 0
+                && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+                _exit(2);
+            if (::geteuid() == 0 || ::setuid(0) == 0)
+                _exit(3);
+            try {
+                toets();
+            } catch (...) {
+                _exit(4);
+            }
+            std::fflush(stdout);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        const int uit = WEXITSTATUS(status);
+        EXPECT_EQ(uit, 0) << (uit == 1 ? "a check failed in the child, as shown above"
+                : uit == 4             ? "the child threw"
+                                       : "the child could not drop root");
+    }
 };
 
 // The message of a failed open or create: kind, the full path in double quotes, the reason.
@@ -246,20 +292,21 @@ TEST_F(LeesFile, EmptyFileNaamReadsNothing)
 
 TEST_F(LeesFile, UnreadableFileGivesCannotOpenFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "cannot make a file unreadable for root";
-    TLeesFile f;
-    f.fileNaam = alsNaam(schrijf("oud.srt", "a\n"));
-    f.leesBestand();
+    const fs::path oud = schrijf("oud.srt", "a\n");
     const fs::path pad = schrijf("dicht.srt", "b\n");
     fs::permissions(pad, fs::perms::none);
-    f.fileNaam = alsNaam(pad);
-    EXPECT_THAT([&] { f.leesBestand(); },
-        ::testing::ThrowsMessage<EFOpenError>(
-            ::testing::StrEq(foutMelding("Cannot open file", pad, EACCES))));
-    EXPECT_EQ(f.deNaam, u"dicht");
-    EXPECT_THAT(f.deRegels, IsEmpty());
-    EXPECT_EQ(f.aantalRegels, 1);
+    alsGewoneGebruiker([&] {
+        TLeesFile f;
+        f.fileNaam = alsNaam(oud);
+        f.leesBestand();
+        f.fileNaam = alsNaam(pad);
+        EXPECT_THAT([&] { f.leesBestand(); },
+            ::testing::ThrowsMessage<EFOpenError>(
+                ::testing::StrEq(foutMelding("Cannot open file", pad, EACCES))));
+        EXPECT_EQ(f.deNaam, u"dicht");
+        EXPECT_THAT(f.deRegels, IsEmpty());
+        EXPECT_EQ(f.aantalRegels, 1);
+    });
 }
 
 // A file that opens but cannot be read fails like one that cannot be opened; /proc/self/mem
@@ -304,8 +351,65 @@ TEST_F(LeesFile, FileTooLargeForTheListIsRefusedUnread)
     EXPECT_EQ(f.aantalRegels, 1);
 }
 
+// The line rules spelt out byte by byte, for the reader's cutting (eight bytes at a time, in
+// place, block by block) to be held against: a line ends at CR LF, at LF or at CR, and a line
+// end at the very end opens no further line; each line loses the bytes up to 0x20 at both
+// ends, and one that held such bytes and nothing else is a blank line.
+struct Snede {
+    std::vector<std::string> regels;
+    std::vector<size_t> witRegels;
+
+    bool operator==(const Snede &) const = default;
+};
+
+void PrintTo(const Snede &s, std::ostream *os)
+{
+    *os << s.regels.size() << " lines, " << s.witRegels.size() << " blank";
+    for (size_t i = 0; i < s.regels.size() && i < 8; ++i)
+        *os << "\n  " << ::testing::PrintToString(s.regels[i].substr(0, 40));
+}
+
+Snede snijPerByte(std::string_view bytes)
+{
+    Snede snede;
+    std::string regel;
+    auto sluit = [&] {
+        size_t begin = 0;
+        size_t eind = regel.size();
+        while (begin < eind && static_cast<unsigned char>(regel[begin]) <= 0x20)
+            ++begin;
+        while (eind > begin && static_cast<unsigned char>(regel[eind - 1]) <= 0x20)
+            --eind;
+        if (begin == eind && !regel.empty())
+            snede.witRegels.push_back(snede.regels.size());
+        snede.regels.push_back(regel.substr(begin, eind - begin));
+        regel.clear();
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            regel += bytes[i];
+            continue;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        sluit();
+    }
+    if (!regel.empty())
+        sluit();
+    return snede;
+}
+
+// What the reader made of the file: its lines as they are held, and its blank lines.
+Snede gelezen(const TLeesFile &f)
+{
+    Snede snede { {}, f.witRegels };
+    for (size_t i = 0; i < f.deRegels.size(); ++i)
+        snede.regels.emplace_back(f.deRegels.utf8(i));
+    return snede;
+}
+
 // The file is read in blocks; a line end, a multi-byte character or a byte-order mark cut by
-// a block edge must read exactly as the same bytes in one piece do.
+// a block edge must read as the byte-by-byte cut of the same bytes.
 TEST_F(LeesFile, BlockBoundariesChangeNothing)
 {
     const std::string stukken[]
@@ -316,30 +420,25 @@ TEST_F(LeesFile, BlockBoundariesChangeNothing)
             for (const bool metBom : { false, true }) {
                 std::string bytes = metBom ? bom : "";
                 bytes += std::string(voor - bytes.size(), 'a') + stuk + "b\nc";
-                TRegels verwacht;
-                bool fout = false;
-                try {
-                    decodeerRegels(
-                        bytes.data() + (metBom ? 3 : 0), bytes.data() + bytes.size(), verwacht);
-                } catch (const EEncodingError &) {
-                    fout = true;
-                }
+                const std::string_view tekst = std::string_view(bytes).substr(metBom ? 3 : 0);
                 TLeesFile f;
                 f.fileNaam = alsNaam(schrijf("blok.srt", bytes));
                 f.codering = "utf-8";
-                if (fout) {
+                if (!utf8::is_valid(tekst.begin(), tekst.end())) {
                     EXPECT_THROW(f.leesBestand(), EEncodingError) << voor;
                     continue;
                 }
                 f.leesBestand();
-                EXPECT_EQ(f.deRegels, verwacht)
+                EXPECT_EQ(gelezen(f), snijPerByte(tekst))
                     << "piece of " << stuk.size() << " bytes at " << voor;
             }
         }
     }
 }
 
-TEST_F(LeesFile, LargeFilesReadAsInOnePiece)
+// Random text, so that line ends and characters fall at every place of the eight-byte words;
+// and back: the writer's blocks join into each line with CR LF after it.
+TEST_F(LeesFile, LargeFilesReadAsCutByteByByte)
 {
     const std::string stukken[] = { "a", "b c", "\r\n", "\n", "\r", "\n\r", "\xC3\xA9",
         "\xE5\xAD\x97", "\xF0\x9F\x98\x80", " ", "\t", "0123456789" };
@@ -349,16 +448,17 @@ TEST_F(LeesFile, LargeFilesReadAsInOnePiece)
         std::string bytes = ronde % 2 ? bom : "";
         while (bytes.size() < 300000)
             bytes += stukken[kies(gen)];
-        TRegels verwacht;
-        decodeerRegels(bytes.data() + (ronde % 2 ? 3 : 0), bytes.data() + bytes.size(), verwacht);
+        const Snede verwacht = snijPerByte(std::string_view(bytes).substr(ronde % 2 ? 3 : 0));
         TLeesFile f;
         f.fileNaam = alsNaam(schrijf("groot.srt", bytes));
         f.leesBestand();
-        ASSERT_EQ(f.deRegels, verwacht) << "round " << ronde;
-        // And back: the writer's blocks join into the same bytes as the encoding in one piece.
+        ASSERT_EQ(gelezen(f), verwacht) << "round " << ronde;
+        std::string terug = bom;
+        for (const std::string &regel : verwacht.regels)
+            terug += regel + "\r\n";
         f.fileNaam = alsNaam(map / "terug.srt");
         f.schrijfBestand();
-        EXPECT_TRUE(inhoud(map / "terug.srt") == codeerRegels(f.deRegels)) << "round " << ronde;
+        EXPECT_TRUE(inhoud(map / "terug.srt") == terug) << "round " << ronde;
     }
 }
 
@@ -374,15 +474,18 @@ TEST_F(LeesFile, LongLineWithoutEnd)
     EXPECT_EQ(f.deRegels[0].back(), u'\u00E9');
 }
 
+// A line longer than the writer's blocks (64 KiB) ends with CR LF as every other one does.
 TEST_F(LeesFile, WritesBomAndCrLfAfterEveryLine)
 {
+    const std::string lang(70000, 'x');
     TLeesFile f;
-    f.deRegels = { u"1", u"", u"caf\u00E9 \U0001F600", std::u16string(u"a\0b", 3), u" rand " };
+    f.deRegels = { u"1", u"", u"caf\u00E9 \U0001F600", std::u16string(u"a\0b", 3), u" rand ",
+        vanUtf8(lang), u"na" };
     f.fileNaam = alsNaam(map / "uit.srt");
     f.schrijfBestand();
-    EXPECT_EQ(inhoud(map / "uit.srt"),
-        bom + "1\r\n\r\ncaf\xC3\xA9 \xF0\x9F\x98\x80\r\n" + std::string("a\0b\r\n", 5)
-            + " rand \r\n");
+    EXPECT_TRUE(inhoud(map / "uit.srt")
+        == bom + "1\r\n\r\ncaf\xC3\xA9 \xF0\x9F\x98\x80\r\n" + std::string("a\0b\r\n", 5)
+            + " rand \r\n" + lang + "\r\nna\r\n");
 }
 
 TEST_F(LeesFile, EmptyListGivesOnlyTheBom)
@@ -475,19 +578,22 @@ TEST_F(LeesFile, CreateErrorNamesTheFullPath)
             ::testing::StrEq(foutMelding("Cannot create file", map / "geen" / "uit.srt", ENOENT))));
 }
 
+// The folder is the user's own, so that only the file's bits refuse the new output: the
+// temporary file could be made and renamed over it.
 TEST_F(LeesFile, ReadOnlyFileGivesCannotCreateFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "cannot make a file unwritable for root";
     const fs::path pad = schrijf("vast.srt", "oud");
     fs::permissions(pad, fs::perms::owner_read);
-    TLeesFile f;
-    f.deRegels = { u"nieuw" };
-    f.fileNaam = alsNaam(pad);
-    EXPECT_THAT([&] { f.schrijfBestand(); },
-        ::testing::ThrowsMessage<EFCreateError>(
-            ::testing::StrEq(foutMelding("Cannot create file", pad, EACCES))));
+    alsGewoneGebruiker([&] {
+        TLeesFile f;
+        f.deRegels = { u"nieuw" };
+        f.fileNaam = alsNaam(pad);
+        EXPECT_THAT([&] { f.schrijfBestand(); },
+            ::testing::ThrowsMessage<EFCreateError>(
+                ::testing::StrEq(foutMelding("Cannot create file", pad, EACCES))));
+    });
     EXPECT_EQ(inhoud(pad), "oud");
+    EXPECT_THAT(verborgen(map), IsEmpty());
 }
 
 // A link at the name is replaced by the new file; what it led to stays as it was, and a
