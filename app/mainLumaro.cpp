@@ -131,10 +131,7 @@ struct TformLumaro::TBatchStand {
     /// The next row to show, in list order, and the number of rows shown.
     int volgende = 0;
     int getoond = 0;
-    int geconverteerd = 0;
-    int mislukt = 0;
-    int overgeslagen = 0;
-    int zonderCues = 0;
+    lumaro::TTelling telling;
     /// False after "Skip all": failures are collected without a question.
     bool vragen = true;
     bool gestopt = false;
@@ -1871,7 +1868,7 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     // Workers report from their own threads; one queued call at a time takes whatever is
     // done by then.
     batch = std::make_unique<TBatchWerk>(std::move(paden), std::move(basis), batchKeuzes(richting),
-        aantalTaken > 0 ? aantalTaken : TBatchWerk::standaardTaken(), [this] {
+        aantalTaken > 0 ? aantalTaken : lumaro::standaardTaken(), [this] {
             if (!uitslagGemeld.exchange(true))
                 QMetaObject::invokeMethod(
                     this, [this] { voerUit([this] { toonUitslagen(); }); }, Qt::QueuedConnection);
@@ -1957,23 +1954,7 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
     ++stand->getoond;
     zetVoortgang(false);
 
-    switch (status) {
-    case TRijStatus::ok:
-        ++stand->geconverteerd;
-        break;
-    case TRijStatus::geenCues:
-        ++stand->zonderCues;
-        break;
-    case TRijStatus::overgeslagen:
-        ++stand->overgeslagen;
-        break;
-    case TRijStatus::leeg:
-    case TRijStatus::nietGeconverteerd:
-    case TRijStatus::fout:
-    case TRijStatus::nietGevonden:
-        ++stand->mislukt;
-        break;
-    }
+    stand->telling.tel(resultaat.uitkomst);
     if (status != TRijStatus::ok)
         stand->overzicht.append({ toonbaar(invoer), statusTekst(status),
             leesUitleg.isEmpty() ? meldingTekst(resultaat)
@@ -2033,16 +2014,16 @@ void TformLumaro::eindeBatch()
     const int over = stand->aantal - stand->getoond;
     QString telling = stand->gestopt || over > 0
         ? tr("Stopped: %1 converted, %2 failed, %3 skipped, %4 without cues, %5 not converted")
-              .arg(stand->geconverteerd)
-              .arg(stand->mislukt)
-              .arg(stand->overgeslagen)
-              .arg(stand->zonderCues)
+              .arg(stand->telling.geconverteerd())
+              .arg(stand->telling.mislukt())
+              .arg(stand->telling.overgeslagen())
+              .arg(stand->telling.zonderCues())
               .arg(over)
         : tr("%1 converted, %2 failed, %3 skipped, %4 without cues")
-              .arg(stand->geconverteerd)
-              .arg(stand->mislukt)
-              .arg(stand->overgeslagen)
-              .arg(stand->zonderCues);
+              .arg(stand->telling.geconverteerd())
+              .arg(stand->telling.mislukt())
+              .arg(stand->telling.overgeslagen())
+              .arg(stand->telling.zonderCues());
     // Where the system let fewer threads start than the batch asked for, the user learns why
     // it took longer, or why every file failed.
     if (gelopen < gevraagd)

@@ -83,23 +83,7 @@ bool isAlSchoon(std::u16string_view s)
         return true;
     if (s.front() == u':' || isWit(s.front()) || isWit(s.back()))
         return false;
-    size_t i = 0;
-    // Four code units at a time, each against the one after it, without a branch per unit.
-    for (; i + 5 <= s.size(); i += 4) {
-        uint64_t w, volgende;
-        std::memcpy(&w, s.data() + i, 8);
-        std::memcpy(&volgende, s.data() + i + 1, 8);
-        if ((gelijkeEenheden(w, u'[') | gelijkeEenheden(w, u'\n')
-                | (gelijkeEenheden(w, u' ') & gelijkeEenheden(volgende, u' ')))
-            != 0)
-            return false;
-    }
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c == u'[' || c == u'\n' || (c == u' ' && i + 1 < s.size() && s[i + 1] == u' '))
-            return false;
-    }
-    return true;
+    return !bevatEenOfTweeSpaties<u'[', u'\n'>(s);
 }
 
 std::u16string schoonTekst(const std::u16string &origineel, bool annotaties)
@@ -392,27 +376,6 @@ int64_t tijdVan(std::string_view bytes, std::u16string &buffer)
     return leesTijd(buffer);
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The start and end texts of a timing line whose arrow begins at `pijl`: before the first
-// blank of what precedes the arrow, and what follows the arrow.
-std::string_view startTekstVan(std::string_view regel, size_t pijl)
-{
-    const std::string_view voor = trimView(regel.substr(0, pijl));
-    size_t p = 0;
-    while (p < voor.size() && !isBlank(voor[p]))
-        ++p;
-    return voor.substr(0, p);
-}
-
-std::string_view eindTekstVan(std::string_view regel, size_t pijl)
-{
-    return trimView(regel.substr(pijl + 3));
-}
-
 // A SubRip time stamp ends at the first blank after it: some writers put the coordinates of
 // a box there ("00:02:07,12 X1:40 X2:600").
 std::string_view totBlank(std::string_view tekst)
@@ -421,6 +384,18 @@ std::string_view totBlank(std::string_view tekst)
     while (p < tekst.size() && !isBlank(tekst[p]))
         ++p;
     return tekst.substr(0, p);
+}
+
+// The start and end texts of a timing line whose arrow begins at `pijl`: before the first
+// blank of what precedes the arrow, and what follows the arrow.
+std::string_view startTekstVan(std::string_view regel, size_t pijl)
+{
+    return totBlank(trimView(regel.substr(0, pijl)));
+}
+
+std::string_view eindTekstVan(std::string_view regel, size_t pijl)
+{
+    return trimView(regel.substr(pijl + 3));
 }
 
 // The first line of a WebVTT file: "WEBVTT", alone or followed by a blank and more.

@@ -173,6 +173,8 @@ public:
 
 private:
     void maakCues();
+    // The original design's names for naasteSpatie and breekTekst, kept for it; maakMooi
+    // calls those directly, on views of its texts, without a copy.
     int32_t zoekSpatie(const std::u16string &text, int32_t p) const;
     std::u16string breekRegel(const std::u16string &text) const;
     void herstelOverlap();

@@ -32,11 +32,6 @@ char16_t kleineLetter(char16_t c)
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
 }
 
-bool isBlanco(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 bool isCijfer(char16_t c)
 {
     return c >= u'0' && c <= u'9';
@@ -186,13 +181,13 @@ TTagSoort soortTag(std::u16string_view binnen, char16_t &soort)
     }
     const char16_t eerste = kleineLetter(binnen[0]);
     // Classes and annotations on a kept tag are dropped with it: <i.loud> is <i>.
-    if (isHouder(eerste) && (binnen.size() == 1 || binnen[1] == u'.' || isBlanco(binnen[1]))) {
+    if (isHouder(eerste) && (binnen.size() == 1 || binnen[1] == u'.' || isBlank(binnen[1]))) {
         soort = eerste;
         return TTagSoort::begin;
     }
     if (staatOp(binnen, 0, u"br")) {
         size_t k = 2;
-        while (k < binnen.size() && isBlanco(binnen[k]))
+        while (k < binnen.size() && isBlank(binnen[k]))
             ++k;
         if (k == binnen.size() || (k + 1 == binnen.size() && binnen[k] == u'/'))
             return TTagSoort::regelbreuk;
@@ -735,7 +730,6 @@ bool leesLine(std::string_view waarde, TRij &rij)
 
 int8_t leesInstellingen(std::string_view eindTekst)
 {
-    auto isBlancoByte = [](char c) { return c == ' ' || c == '\t'; };
     // The settings begin right after the end time, blank or not.
     size_t i = 0;
     while (i < eindTekst.size()
@@ -745,10 +739,10 @@ int8_t leesInstellingen(std::string_view eindTekst)
     TRij rij = TRij::onder;
     enum { links, midden, rechts, begin, eind } kolom = midden;
     while (i < eindTekst.size()) {
-        while (i < eindTekst.size() && isBlancoByte(eindTekst[i]))
+        while (i < eindTekst.size() && isBlank(eindTekst[i]))
             ++i;
         const size_t woordBegin = i;
-        while (i < eindTekst.size() && !isBlancoByte(eindTekst[i]))
+        while (i < eindTekst.size() && !isBlank(eindTekst[i]))
             ++i;
         const std::string_view woord = eindTekst.substr(woordBegin, i - woordBegin);
         const size_t dubbelePunt = woord.find(':');
