@@ -22,6 +22,16 @@ template <char16_t... tekens> size_t volgendeVan(std::u16string_view s, size_t i
     return i;
 }
 
+// Appends the text from i up to the next of `tekens` to uit; returns where that one stands,
+// or the end.
+template <char16_t... tekens>
+size_t kopieerTot(std::u16string_view s, size_t i, std::u16string &uit)
+{
+    const size_t tot = volgendeVan<tekens...>(s, i);
+    uit.append(s.substr(i, tot - i));
+    return tot;
+}
+
 bool isAsciiLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -300,10 +310,8 @@ public:
         TVolgende rpEind(s, zoekRpEind);
         size_t i = 0;
         while (i < s.size()) {
-            const size_t tekst = vanSrt ? volgendeVan<u'<', u'{', u'\\', u'>'>(s, i)
-                                        : volgendeVan<u'<', u'{', u'&'>(s, i);
-            uit.append(s.substr(i, tekst - i));
-            i = tekst;
+            i = vanSrt ? kopieerTot<u'<', u'{', u'\\', u'>'>(s, i, uit)
+                       : kopieerTot<u'<', u'{', u'&'>(s, i, uit);
             if (i == s.size())
                 break;
             const char16_t c = s[i];
@@ -838,6 +846,27 @@ std::string_view codeVoor(int8_t pos)
     return pos >= 0 && pos <= 9 ? codes[size_t(pos)] : std::string_view();
 }
 
+namespace {
+
+// Appends the text from i up to the next of `tekens` that does not begin a tag both formats
+// keep, the kept tags on the way included; returns where that one stands, or the end.
+template <char16_t... tekens>
+size_t kopieerTotBuitenTag(std::u16string_view tekst, size_t i, std::u16string &uit)
+{
+    for (;;) {
+        i = kopieerTot<tekens...>(tekst, i, uit);
+        char16_t soort;
+        bool eind;
+        const size_t n = i < tekst.size() ? houdTagOp(tekst, i, soort, eind) : 0;
+        if (n == 0)
+            return i;
+        uit.append(tekst.substr(i, n));
+        i += n;
+    }
+}
+
+} // namespace
+
 bool heeftVttTekens(std::u16string_view tekst)
 {
     return bevatEen<u'&', u'<', u'>'>(tekst);
@@ -847,20 +876,8 @@ std::u16string ontsnapVoorVtt(std::u16string_view tekst)
 {
     std::u16string uit;
     uit.reserve(tekst.size() + 16);
-    for (size_t i = 0; i < tekst.size();) {
-        const size_t gewoon = volgendeVan<u'&', u'<', u'>'>(tekst, i);
-        uit.append(tekst.substr(i, gewoon - i));
-        i = gewoon;
-        if (i == tekst.size())
-            break;
+    for (size_t i = 0; (i = kopieerTotBuitenTag<u'&', u'<', u'>'>(tekst, i, uit)) < tekst.size();) {
         const char16_t c = tekst[i];
-        char16_t soort;
-        bool eind;
-        if (const size_t n = houdTagOp(tekst, i, soort, eind)) {
-            uit.append(tekst.substr(i, n));
-            i += n;
-            continue;
-        }
         if (c == u'&') {
             uit += u"&amp;";
         } else if (c == u'<') {
@@ -886,21 +903,10 @@ std::u16string beschermVoorSrt(std::u16string_view tekst)
     auto isEscape = [](char16_t c) { return c == u'N' || c == u'n' || c == u'h' || c == u'H'; };
     std::u16string uit;
     uit.reserve(tekst.size() + 8);
-    for (size_t i = 0; i < tekst.size();) {
-        const size_t gewoon = volgendeVan<u'<', u'{', u'\\', u'>'>(tekst, i);
-        uit.append(tekst.substr(i, gewoon - i));
-        i = gewoon;
-        if (i == tekst.size())
-            break;
+    for (size_t i = 0;
+         (i = kopieerTotBuitenTag<u'<', u'{', u'\\', u'>'>(tekst, i, uit)) < tekst.size();) {
         const char16_t c = tekst[i];
         const char16_t na = i + 1 < tekst.size() ? tekst[i + 1] : u'\0';
-        char16_t soort;
-        bool eind;
-        if (const size_t n = houdTagOp(tekst, i, soort, eind)) {
-            uit.append(tekst.substr(i, n));
-            i += n;
-            continue;
-        }
         uit.push_back(c);
         ++i;
         if (c == u'<') {
@@ -936,9 +942,7 @@ void laatLegeTagsWeg(std::u16string &tekst)
     char16_t soort;
     bool eind;
     for (size_t i = 0; i < tekst.size();) {
-        const size_t gewoon = volgendeVan<u'<'>(tekst, i);
-        uit.append(tekst.substr(i, gewoon - i));
-        i = gewoon;
+        i = kopieerTot<u'<'>(tekst, i, uit);
         if (i == tekst.size())
             break;
         const size_t n = houdTagOp(tekst, i, soort, eind);
@@ -1011,9 +1015,7 @@ TOpgemaakteTekst::TOpgemaakteTekst(std::u16string_view tekst)
 {
     V.reserve(tekst.size());
     for (size_t i = 0; i < tekst.size();) {
-        const size_t gewoon = volgendeVan<u'<'>(tekst, i);
-        V.append(tekst.substr(i, gewoon - i));
-        i = gewoon;
+        i = kopieerTot<u'<'>(tekst, i, V);
         if (i == tekst.size())
             break;
         char16_t soort;
