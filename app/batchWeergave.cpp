@@ -216,7 +216,7 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     // Workers report from their own threads; one queued call at a time takes whatever is
     // done by then.
     batch = std::make_unique<TBatchWerk>(std::move(paden), std::move(basis), batchKeuzes(richting),
-        aantalTaken > 0 ? aantalTaken : TBatchWerk::standaardTaken(), [this] {
+        aantalTaken > 0 ? aantalTaken : lumaro::standaardTaken(), [this] {
             if (!uitslagGemeld.exchange(true))
                 QMetaObject::invokeMethod(
                     this, [this] { voerUit([this] { toonUitslagen(); }); }, Qt::QueuedConnection);
@@ -302,23 +302,7 @@ void TformLumaro::toonRij(int rij, const TBatchUitslag &uitslag)
     ++stand->getoond;
     zetVoortgang(false);
 
-    switch (status) {
-    case TRijStatus::ok:
-        ++stand->geconverteerd;
-        break;
-    case TRijStatus::geenCues:
-        ++stand->zonderCues;
-        break;
-    case TRijStatus::overgeslagen:
-        ++stand->overgeslagen;
-        break;
-    case TRijStatus::leeg:
-    case TRijStatus::nietGeconverteerd:
-    case TRijStatus::fout:
-    case TRijStatus::nietGevonden:
-        ++stand->mislukt;
-        break;
-    }
+    stand->telling.tel(resultaat.uitkomst);
     if (status != TRijStatus::ok)
         stand->overzicht.append({ toonbaar(invoer), statusTekst(status),
             leesUitleg.isEmpty() ? meldingTekst(resultaat)
@@ -378,16 +362,16 @@ void TformLumaro::eindeBatch()
     const int over = stand->aantal - stand->getoond;
     QString telling = stand->gestopt || over > 0
         ? tr("Stopped: %1 converted, %2 failed, %3 skipped, %4 without cues, %5 not converted")
-              .arg(stand->geconverteerd)
-              .arg(stand->mislukt)
-              .arg(stand->overgeslagen)
-              .arg(stand->zonderCues)
+              .arg(stand->telling.geconverteerd())
+              .arg(stand->telling.mislukt())
+              .arg(stand->telling.overgeslagen())
+              .arg(stand->telling.zonderCues())
               .arg(over)
         : tr("%1 converted, %2 failed, %3 skipped, %4 without cues")
-              .arg(stand->geconverteerd)
-              .arg(stand->mislukt)
-              .arg(stand->overgeslagen)
-              .arg(stand->zonderCues);
+              .arg(stand->telling.geconverteerd())
+              .arg(stand->telling.mislukt())
+              .arg(stand->telling.overgeslagen())
+              .arg(stand->telling.zonderCues());
     // Where the system let fewer threads start than the batch asked for, the user learns why
     // it took longer, or why every file failed.
     if (gelopen < gevraagd)

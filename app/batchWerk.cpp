@@ -75,12 +75,6 @@ void TBatchWerk::faalAlles(const std::string &melding)
             { lumaro::TUitkomst::mislukt, melding, 0 }, false };
 }
 
-int TBatchWerk::standaardTaken()
-{
-    const unsigned kernen = std::thread::hardware_concurrency();
-    return kernen > 0 ? static_cast<int>(kernen) : 1;
-}
-
 std::optional<TBatchUitslag> TBatchWerk::neem(size_t r)
 {
     const std::lock_guard<std::mutex> vergrendeld(slot);

@@ -55,9 +55,6 @@ public:
     /// The user has answered a failure that held back the batch.
     void laatLos();
 
-    /// One worker for each processor core.
-    static int standaardTaken();
-
     /// How many workers ran, and how many were to run: fewer where the system let no more
     /// threads start (none when not even the batch's own thread started). Known once the
     /// batch is klaar.

@@ -280,6 +280,7 @@ public:
 
     /// Converts one file at once, outside a batch, and returns the text of its status cell:
     /// "Ok", "No cues", "Not found", "Skipped"; a failure throws its message.
+    /// The batch does not call them: they keep the original design's one-file entry points.
     QString converteerSRT(const QString &pad);
     QString converteerVTT(const QString &pad);
 

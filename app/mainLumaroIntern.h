@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mainLumaro.h"
+#include "uBatch.h"
 
 #include <QElapsedTimer>
 #include <QLatin1String>
@@ -60,10 +61,7 @@ struct TformLumaro::TBatchStand {
     /// The next row to show, in list order, and the number of rows shown.
     int volgende = 0;
     int getoond = 0;
-    int geconverteerd = 0;
-    int mislukt = 0;
-    int overgeslagen = 0;
-    int zonderCues = 0;
+    lumaro::TTelling telling;
     /// False after "Skip all": failures are collected without a question.
     bool vragen = true;
     bool gestopt = false;

@@ -139,10 +139,7 @@ const char *const gebruikTekst
       "130 SIGINT, 131 SIGQUIT, 143 SIGTERM); SIGQUIT leaves no core dump.\n";
 
 // What the batch has done so far, also for the signal handler.
-std::atomic<int> aantalGeconverteerd { 0 };
-std::atomic<int> aantalMislukt { 0 };
-std::atomic<int> aantalOvergeslagen { 0 };
-std::atomic<int> aantalZonderCues { 0 };
+lumaro::TTelling telling;
 std::atomic<bool> stilGezet { false };
 std::atomic<bool> voortgangZichtbaar { false };
 
@@ -161,40 +158,11 @@ std::string padBytes(const QString &pad)
 
 // ---- Signals ----
 
-// Appends the decimal digits of n: printf is not async-signal-safe.
-char *schrijfGetal(char *p, int n)
-{
-    char cijfers[16];
-    int k = 0;
-    unsigned waarde = n < 0 ? 0u : static_cast<unsigned>(n);
-    do
-        cijfers[k++] = static_cast<char>('0' + waarde % 10);
-    while ((waarde /= 10) != 0);
-    while (k > 0)
-        *p++ = cijfers[--k];
-    return p;
-}
-
 char *schrijfTekst(char *p, const char *tekst)
 {
     while (*tekst)
         *p++ = *tekst++;
     return p;
-}
-
-// The summary line; `buffer` holds at least 128 bytes. Async-signal-safe.
-size_t maakSamenvatting(char *buffer)
-{
-    char *p = buffer;
-    p = schrijfGetal(p, aantalGeconverteerd.load());
-    p = schrijfTekst(p, " converted, ");
-    p = schrijfGetal(p, aantalMislukt.load());
-    p = schrijfTekst(p, " failed, ");
-    p = schrijfGetal(p, aantalOvergeslagen.load());
-    p = schrijfTekst(p, " skipped, ");
-    p = schrijfGetal(p, aantalZonderCues.load());
-    p = schrijfTekst(p, " without cues\n");
-    return static_cast<size_t>(p - buffer);
 }
 
 void schrijfRauw(int fd, const char *tekst, size_t lengte)
@@ -268,7 +236,7 @@ void bijStopSignaal(int signaal)
     p = schrijfTekst(p, "; files being written were removed, their old outputs kept\n");
     schrijfRauw(STDERR_FILENO, buffer, static_cast<size_t>(p - buffer));
     if (!stilGezet.load())
-        schrijfRauw(STDOUT_FILENO, buffer, maakSamenvatting(buffer));
+        schrijfRauw(STDOUT_FILENO, buffer, telling.samenvatting(buffer));
     eindigDoor(signaal);
 }
 
@@ -495,12 +463,6 @@ lumaro::TDoel doelVan(TRichting richting)
     return richting == TRichting::naarVTT ? lumaro::TDoel::vtt : lumaro::TDoel::srt;
 }
 
-int standaardTaken()
-{
-    const unsigned kernen = std::thread::hardware_concurrency();
-    return kernen > 0 ? static_cast<int>(kernen) : 1;
-}
-
 // ---- Progress ----
 
 // The one line on a terminal that shows how far the batch has come.
@@ -553,25 +515,6 @@ private:
 
 // ---- The batch ----
 
-void tel(lumaro::TUitkomst uitkomst)
-{
-    switch (uitkomst) {
-    case lumaro::TUitkomst::geconverteerd:
-        ++aantalGeconverteerd;
-        break;
-    case lumaro::TUitkomst::geenCues:
-        ++aantalZonderCues;
-        break;
-    case lumaro::TUitkomst::overgeslagen:
-        ++aantalOvergeslagen;
-        break;
-    case lumaro::TUitkomst::nietGevonden:
-    case lumaro::TUitkomst::mislukt:
-        ++aantalMislukt;
-        break;
-    }
-}
-
 // The choices of the command line for the plan; nothing when the folder for the outputs
 // cannot be used. Nothing can then be written: better one message than one for every file.
 std::optional<lumaro::TBatchKeuzes> batchKeuzes(const TOpdracht &opdracht, TWerkMap &werkMap)
@@ -622,31 +565,31 @@ void neemPad(
     // An empty name names nothing, not the current folder.
     if (gegeven.empty()) {
         meld(": not found");
-        ++aantalMislukt;
+        telling.tel(lumaro::TUitkomst::mislukt);
         return;
     }
     int fout = 0;
     const std::optional<std::string> pad = werkMap.absoluut(gegeven, fout);
     if (!pad) {
         meld(gegeven + ": cannot resolve the current directory: " + std::strerror(fout));
-        ++aantalMislukt;
+        telling.tel(lumaro::TUitkomst::mislukt);
         return;
     }
     int reden = 0;
     const lumaro::TSoort soort = lumaro::soortGenoemd(*pad, reden);
     if (soort == lumaro::TSoort::vreemdeLink) {
         meld(gegeven + ": " + lumaro::vreemdeLinkMelding);
-        ++aantalMislukt;
+        telling.tel(lumaro::TUitkomst::mislukt);
     } else if (soort == lumaro::TSoort::niets) {
         meld(gegeven + ": "
             + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
-        ++aantalMislukt;
+        telling.tel(lumaro::TUitkomst::mislukt);
     } else if (soort == lumaro::TSoort::map) {
         const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
         TInputList gevonden;
         for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, gevonden)) {
             meld(padBytes(zoekFout.pad) + ": " + zoekFout.melding.toStdString());
-            ++aantalMislukt;
+            telling.tel(lumaro::TUitkomst::mislukt);
         }
         for (const QString &p : gevonden.paden())
             if (!invoer.basis.contains(p))
@@ -660,7 +603,7 @@ void neemPad(
     } else {
         // Reading a pipe or a device would wait or never end.
         meld(gegeven + ": not a regular file");
-        ++aantalMislukt;
+        telling.tel(lumaro::TUitkomst::mislukt);
     }
 }
 
@@ -780,7 +723,7 @@ void voerPlanUit(
                     std::fputs(": out of memory\n", stderr);
                 }
             }
-            tel(u.uitkomst);
+            telling.tel(u.uitkomst);
             u.melding = std::string();
         }
     };
@@ -825,10 +768,10 @@ void voerPlanUit(
 // Prints the summary unless quiet, and gives the exit status of the batch.
 int sluitAf(bool stil)
 {
-    int status = aantalMislukt > 0 ? 1 : 0;
+    int status = telling.mislukt() > 0 ? 1 : 0;
     if (!stil) {
         char buffer[160];
-        const size_t lengte = maakSamenvatting(buffer);
+        const size_t lengte = telling.samenvatting(buffer);
         errno = 0;
         const bool goed
             = std::fwrite(buffer, 1, lengte, stdout) == lengte && std::fflush(stdout) == 0;
@@ -851,7 +794,7 @@ int voerUit(const TOpdracht &opdracht)
 
     TVoortgang voortgang(!opdracht.stil);
     const int taken
-        = std::min(plan.aantal(), opdracht.taken > 0 ? opdracht.taken : standaardTaken());
+        = std::min(plan.aantal(), opdracht.taken > 0 ? opdracht.taken : lumaro::standaardTaken());
     voerPlanUit(plan, *keuzes, taken, voortgang);
 
     // Everything is done: a stop signal from here on would only print the summary twice.

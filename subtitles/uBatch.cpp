@@ -9,6 +9,8 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <string_view>
+#include <thread>
 #include <utility>
 
 namespace lumaro {
@@ -269,6 +271,70 @@ TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKe
     } catch (const std::exception &e) {
         return { TUitkomst::mislukt, e.what() };
     }
+}
+
+namespace {
+
+// Appends the decimal digits of n: printf is not async-signal-safe.
+char *schrijfGetal(char *p, int n)
+{
+    char cijfers[16];
+    int k = 0;
+    unsigned waarde = n < 0 ? 0u : static_cast<unsigned>(n);
+    do
+        cijfers[k++] = static_cast<char>('0' + waarde % 10);
+    while ((waarde /= 10) != 0);
+    while (k > 0)
+        *p++ = cijfers[--k];
+    return p;
+}
+
+static_assert(std::atomic<int>::is_always_lock_free, "the counts are read by a signal handler");
+
+} // namespace
+
+void TTelling::tel(TUitkomst uitkomst)
+{
+    switch (uitkomst) {
+    case TUitkomst::geconverteerd:
+        ++aantalGeconverteerd;
+        break;
+    case TUitkomst::geenCues:
+        ++aantalZonderCues;
+        break;
+    case TUitkomst::overgeslagen:
+        ++aantalOvergeslagen;
+        break;
+    case TUitkomst::nietGevonden:
+    case TUitkomst::mislukt:
+        ++aantalMislukt;
+        break;
+    }
+}
+
+size_t TTelling::samenvatting(char *buffer) const
+{
+    // Four numbers of at most ten digits and the words: well within samenvattingRuimte.
+    char *p = buffer;
+    auto tekst = [&p](std::string_view t) {
+        std::memcpy(p, t.data(), t.size());
+        p += t.size();
+    };
+    p = schrijfGetal(p, geconverteerd());
+    tekst(" converted, ");
+    p = schrijfGetal(p, mislukt());
+    tekst(" failed, ");
+    p = schrijfGetal(p, overgeslagen());
+    tekst(" skipped, ");
+    p = schrijfGetal(p, zonderCues());
+    tekst(" without cues\n");
+    return static_cast<size_t>(p - buffer);
+}
+
+int standaardTaken()
+{
+    const unsigned kernen = std::thread::hardware_concurrency();
+    return kernen > 0 ? static_cast<int>(kernen) : 1;
 }
 
 } // namespace lumaro

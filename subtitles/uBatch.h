@@ -6,6 +6,8 @@
 #include "uConversie.h"
 #include "uLeesSRTVTTs.h"
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,5 +119,34 @@ inline constexpr const char *geenCuesMelding = "no cues found; the output is emp
 /// what() as the message. Only std::bad_alloc while the step is set up, before its files are
 /// touched, is thrown, for the caller to count as "out of memory".
 TResultaat voerStapUit(TleesSRTs &deSRTs, const TBatchStap &stap, const TBatchKeuzes &keuzes);
+
+/// How many inputs of a batch came out each way. An input that is missing, or that cannot
+/// be looked at or searched before the plan is made, counts as failed. Workers count while
+/// a stop signal's handler may read the counts, so they are lock-free atomics.
+class TTelling {
+public:
+    void tel(TUitkomst uitkomst);
+
+    int geconverteerd() const { return aantalGeconverteerd.load(); }
+    int mislukt() const { return aantalMislukt.load(); }
+    int overgeslagen() const { return aantalOvergeslagen.load(); }
+    int zonderCues() const { return aantalZonderCues.load(); }
+
+    /// Room that the summary line always fits in.
+    static constexpr size_t samenvattingRuimte = 128;
+    /// Writes "N converted, N failed, N skipped, N without cues" and a line feed to
+    /// `buffer`, which holds samenvattingRuimte bytes; returns its length.
+    /// Async-signal-safe.
+    size_t samenvatting(char *buffer) const;
+
+private:
+    std::atomic<int> aantalGeconverteerd { 0 };
+    std::atomic<int> aantalMislukt { 0 };
+    std::atomic<int> aantalOvergeslagen { 0 };
+    std::atomic<int> aantalZonderCues { 0 };
+};
+
+/// The number of workers of a batch when the user names none: one for each processor.
+int standaardTaken();
 
 } // namespace lumaro

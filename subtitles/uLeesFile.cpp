@@ -64,24 +64,8 @@ std::string_view TVolgendeRegel::operator()(const char *&p, const char *eind) co
     const char *regel = p;
     uint64_t hoog = 0;
     // CR and LF never occur inside a multi-byte UTF-8 sequence, so the lines can be cut
-    // before they are checked. Eight bytes at a time while none of them ends the line.
-    while (eind - p >= 8) {
-        uint64_t acht;
-        std::memcpy(&acht, p, 8);
-        const uint64_t einde = gelijkeBytes(acht, '\n') | gelijkeBytes(acht, '\r');
-        if (einde == 0) {
-            hoog |= acht;
-            p += 8;
-            continue;
-        }
-        const int voor = bytesVoor(einde);
-        if (voor > 0)
-            hoog |= acht & (~uint64_t(0) >> (64 - 8 * voor));
-        p += voor;
-        break;
-    }
-    while (p < eind && *p != '\n' && *p != '\r')
-        hoog |= static_cast<unsigned char>(*p++);
+    // before they are checked.
+    p = regelEinde(p, eind, hoog);
     const char *regelEind = p;
     if (p < eind) {
         if (*p == '\r' && p + 1 < eind && p[1] == '\n')

@@ -83,23 +83,7 @@ bool isAlSchoon(std::u16string_view s)
         return true;
     if (s.front() == u':' || isWit(s.front()) || isWit(s.back()))
         return false;
-    size_t i = 0;
-    // Four code units at a time, each against the one after it, without a branch per unit.
-    for (; i + 5 <= s.size(); i += 4) {
-        uint64_t w, volgende;
-        std::memcpy(&w, s.data() + i, 8);
-        std::memcpy(&volgende, s.data() + i + 1, 8);
-        if ((gelijkeEenheden(w, u'[') | gelijkeEenheden(w, u'\n')
-                | (gelijkeEenheden(w, u' ') & gelijkeEenheden(volgende, u' ')))
-            != 0)
-            return false;
-    }
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c == u'[' || c == u'\n' || (c == u' ' && i + 1 < s.size() && s[i + 1] == u' '))
-            return false;
-    }
-    return true;
+    return !bevatEenOfTweeSpaties<u'[', u'\n'>(s);
 }
 
 std::u16string schoonTekst(const std::u16string &origineel, bool annotaties)
@@ -392,27 +376,6 @@ int64_t tijdVan(std::string_view bytes, std::u16string &buffer)
     return leesTijd(buffer);
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The start and end texts of a timing line whose arrow begins at `pijl`: before the first
-// blank of what precedes the arrow, and what follows the arrow.
-std::string_view startTekstVan(std::string_view regel, size_t pijl)
-{
-    const std::string_view voor = trimView(regel.substr(0, pijl));
-    size_t p = 0;
-    while (p < voor.size() && !isBlank(voor[p]))
-        ++p;
-    return voor.substr(0, p);
-}
-
-std::string_view eindTekstVan(std::string_view regel, size_t pijl)
-{
-    return trimView(regel.substr(pijl + 3));
-}
-
 // A SubRip time stamp ends at the first blank after it: some writers put the coordinates of
 // a box there ("00:02:07,12 X1:40 X2:600").
 std::string_view totBlank(std::string_view tekst)
@@ -421,6 +384,18 @@ std::string_view totBlank(std::string_view tekst)
     while (p < tekst.size() && !isBlank(tekst[p]))
         ++p;
     return tekst.substr(0, p);
+}
+
+// The start and end texts of a timing line whose arrow begins at `pijl`: before the first
+// blank of what precedes the arrow, and what follows the arrow.
+std::string_view startTekstVan(std::string_view regel, size_t pijl)
+{
+    return totBlank(trimView(regel.substr(0, pijl)));
+}
+
+std::string_view eindTekstVan(std::string_view regel, size_t pijl)
+{
+    return trimView(regel.substr(pijl + 3));
 }
 
 // The first line of a WebVTT file: "WEBVTT", alone or followed by a blank and more.
@@ -505,7 +480,7 @@ void TleesSRTs::maakCues()
         getalRegel = 0;
     };
     auto sluitTekst = [&] {
-        naarUtf16(tekst, Cues.schrijf(size_t(i) - 1).T);
+        naarUtf16(tekst, Cues.schrijf(size_t(i) - 1).T.wijzig());
         verzamelt = false;
     };
     // One walk over the lines: every line is looked at once. A SubRip cue's text runs to the
@@ -541,7 +516,6 @@ void TleesSRTs::maakCues()
                 continue;
             }
             cue.pos = positieUitInstellingen(eindTekst);
-            cue.zonderTekens = false;
             ++i;
             tekst.clear();
             alleenMarkering = false;
@@ -637,7 +611,8 @@ void snijPlaatsen(std::u16string_view s, int64_t count, std::vector<TSnede> &sne
 // `stukjes` in order; the cue itself becomes the last piece.
 void splitsCue(TCue &&cue, double maxST, double maxRG, bool metTags, std::vector<TCue> &stukjes)
 {
-    const std::u16string s = std::move(cue.T);
+    const bool zonderTekens = cue.T.zonderTekens();
+    const std::u16string s = std::move(cue.T.wijzig());
     std::optional<TOpgemaakteTekst> opgemaakt;
     if (metTags)
         opgemaakt.emplace(s);
@@ -662,17 +637,16 @@ void splitsCue(TCue &&cue, double maxST, double maxRG, bool metTags, std::vector
     for (int64_t k = 1; k <= count; ++k) {
         tempCue.id = -1;
         tempCue.pos = cue.pos;
-        tempCue.zonderTekens = cue.zonderTekens;
         tempCue.st = plus(st0, maal(k - 1, e));
         tempCue.et = plus(st0, maal(k, e));
         const std::u16string_view tekst = stuk(size_t(k - 1));
-        tempCue.T = breekTekst(tekst, maxRG, metTags && heeftTags(tekst));
+        tempCue.T.zetStuk(breekTekst(tekst, maxRG, metTags && heeftTags(tekst)), zonderTekens);
         tempCue.sp = cue.sp;
         stukjes.push_back(tempCue);
     }
     cue.st = minus(et0, e);
     const std::u16string_view laatste = stuk(size_t(count));
-    cue.T = breekTekst(laatste, maxRG, metTags && heeftTags(laatste));
+    cue.T.zetStuk(breekTekst(laatste, maxRG, metTags && heeftTags(laatste)), zonderTekens);
     stukjes.push_back(std::move(cue));
 }
 
@@ -682,7 +656,8 @@ void TleesSRTs::maakMooi()
 {
     const size_t n = static_cast<size_t>(std::max<int32_t>(aantalCues, 0));
     for (size_t i = 0; i < n; ++i) {
-        std::u16string &T = Cues.schrijf(i).T;
+        // Cleaning only removes and joins.
+        std::u16string &T = Cues.schrijf(i).T.bewerkZonderNieuweTekens();
         if (!isAlSchoon(T))
             T = schoonTekst(T, mooi.annotaties);
         if (!mooi.regels)
@@ -723,11 +698,11 @@ void TleesSRTs::maakMooi()
     const double kortsteGrens = std::min(maxST, maxRG);
     for (size_t a = n; a-- > 0;) {
         TCue cue = std::move(Cues.schrijf(a));
-        const bool metTags = !cue.zonderTekens && static_cast<double>(cue.T.size()) > kortsteGrens
-            && heeftTags(cue.T);
+        const bool metTags = !cue.T.zonderTekens()
+            && static_cast<double>(cue.T.size()) > kortsteGrens && heeftTags(cue.T);
         const double lengte = static_cast<double>(metTags ? zichtbareLengte(cue.T) : cue.T.size());
         if (!(lengte > maxST)) {
-            breekIn(cue.T, maxRG, metTags);
+            breekIn(cue.T.bewerkZonderNieuweTekens(), maxRG, metTags);
             Cues.schrijf(--doel) = std::move(cue);
             continue;
         }
@@ -788,7 +763,7 @@ void TleesSRTs::schrijfSRTResultaat()
         const size_t eersteTekstRegel = regels.aantal();
         // What SubRip players would take for markup is kept text by a U+200B.
         std::u16string_view T = cue.T;
-        if (!cue.zonderTekens && heeftSrtTekens(T)) {
+        if (!cue.T.zonderTekens() && heeftSrtTekens(T)) {
             beschermd = beschermVoorSrt(T);
             T = beschermd;
         }
@@ -817,7 +792,7 @@ void TleesSRTs::schrijfVTTResultaat()
             regels.verlengLaatste(instellingenVoor(cue.pos));
         // A bare "&", "<" or ">" would start markup for a WebVTT reader.
         std::u16string_view T = cue.T;
-        if (!cue.zonderTekens && heeftVttTekens(T)) {
+        if (!cue.T.zonderTekens() && heeftVttTekens(T)) {
             ontsnapt = ontsnapVoorVtt(T);
             T = ontsnapt;
         }
@@ -833,7 +808,7 @@ void TleesSRTs::reduceerOpmaak(TDoel doel)
 {
     for (int32_t i = 0; i < aantalCues; ++i) {
         TCue &cue = Cues.schrijf(size_t(i));
-        const int8_t pos = reduceerTekst(cue.T, doel, cue.zonderTekens, !mooi.regels);
+        const int8_t pos = cue.T.reduceer(doel, !mooi.regels);
         // The cue settings go before a code in the text.
         if (cue.pos == 0)
             cue.pos = pos;
@@ -860,7 +835,6 @@ void TleesSRTs::herschrijfSprekers()
         }
         TCue &cue = Cues.schrijf(size_t(i));
         cue.T = trim(t);
-        cue.zonderTekens = false;
     }
 }
 

@@ -58,22 +58,80 @@ private:
     std::unique_ptr<std::u16string> t; // never an empty string
 };
 
+/// The text of a cue, with its mark `zonderTekens`: the text is not empty and holds none of
+/// the five characters "&", "<", ">", "{" and "\", no blank at either end and no two spaces
+/// in a row, so that the tidying and both writers need not look for tags or characters to
+/// escape. Only the markup reduction sets the mark (reduceer); every other change of the
+/// text clears it, unless it is one that cannot bring such a character in and says so
+/// (bewerkZonderNieuweTekens, zetStuk).
+class TCueTekst {
+public:
+    TCueTekst() = default;
+    TCueTekst(std::u16string tekst)
+        : s(std::move(tekst))
+    { }
+    TCueTekst(const char16_t *tekst)
+        : s(tekst)
+    { }
+    TCueTekst &operator=(std::u16string tekst)
+    {
+        s = std::move(tekst);
+        zonder = false;
+        return *this;
+    }
+    TCueTekst &operator=(const char16_t *tekst) { return *this = std::u16string(tekst); }
+
+    const std::u16string &tekst() const { return s; }
+    operator const std::u16string &() const { return s; }
+    operator std::u16string_view() const { return s; }
+    size_t size() const { return s.size(); }
+    bool empty() const { return s.empty(); }
+    char16_t operator[](size_t i) const { return s[i]; }
+    friend bool operator==(const TCueTekst &a, std::u16string_view b) { return a.s == b; }
+
+    bool zonderTekens() const { return zonder; }
+
+    /// The text to change in place, as it may: the mark is gone.
+    std::u16string &wijzig()
+    {
+        zonder = false;
+        return s;
+    }
+    /// The text to change in place by cutting, joining, removing or breaking it into lines:
+    /// the mark holds.
+    std::u16string &bewerkZonderNieuweTekens() { return s; }
+    /// Makes this a piece of a text whose mark was `zonderTekensVanBron`, which it keeps.
+    void zetStuk(std::u16string stuk, bool zonderTekensVanBron)
+    {
+        s = std::move(stuk);
+        zonder = zonderTekensVanBron;
+    }
+    /// The markup reduction (reduceerTekst) of the text, which sets the mark; returns the
+    /// position of a {\anN} code as reduceerTekst does.
+    int8_t reduceer(TDoel doel, bool brAlsRegel)
+    {
+        return reduceerTekst(s, doel, zonder, brAlsRegel);
+    }
+
+private:
+    std::u16string s;
+    bool zonder = false;
+};
+
 /// One cue. Inside T the character "|" is a line break.
 struct TCue {
-    int32_t id = 0;
+    // The text first, so that the small fields below fill the room after its mark: a cue
+    // stays 64 bytes.
+    [[no_unique_address]] TCueTekst T;
     /// Where the cue stands on the screen, as on a numeric keypad (7 8 9 top, 1 2 3
-    /// bottom); 0 for the bottom centre. It sits in the room after id: a cue stays 64 bytes.
+    /// bottom); 0 for the bottom centre.
     int8_t pos = 0;
-    /// Set by the markup reduction when the text holds none of "&", "<", ">" and "{", so that
-    /// the tidying and the WebVTT writer need not look for tags or characters to escape.
-    /// The steps after it only cut, join and remove, which keeps that true; reading a cue
-    /// clears it.
-    bool zonderTekens = false;
+    int32_t id = 0;
     int64_t st = 0;
     int64_t et = 0;
-    std::u16string T;
     TZeldenTekst sp;
 };
+static_assert(sizeof(TCue) == 64, "a file of a million cues holds a million of them");
 
 /// The cue array. It may be much longer than the cues it holds (after a read it has one
 /// element per line), so only the elements up to the last one ever written take memory; the
@@ -173,6 +231,8 @@ public:
 
 private:
     void maakCues();
+    // The original design's names for naasteSpatie and breekTekst, kept for it; maakMooi
+    // calls those directly, on views of its texts, without a copy.
     int32_t zoekSpatie(const std::u16string &text, int32_t p) const;
     std::u16string breekRegel(const std::u16string &text) const;
     void herstelOverlap();

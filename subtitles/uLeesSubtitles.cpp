@@ -92,52 +92,6 @@ namespace {
 // Every pattern of the spacing fixes starts with "<" or with a space followed by one of
 // ",.?! ", and each fix only creates such pairs from existing ones: a line without any
 // of them comes out of all seven replacements unchanged.
-template <class C> bool heeftSpatieringWerk(std::basic_string_view<C> regel)
-{
-    auto werkOp = [&](size_t i) {
-        const C c = regel[i];
-        if (c == C('<'))
-            return true;
-        if (c == C(' ') && i + 1 < regel.size()) {
-            const C n = regel[i + 1];
-            return n == C(',') || n == C('.') || n == C('?') || n == C('!') || n == C(' ');
-        }
-        return false;
-    };
-    size_t i = 0;
-    if constexpr (sizeof(C) == 1) {
-        // Eight bytes at a time, each against the byte after it, without a branch per byte.
-        // A rough filter (a space before any of U+0020 to U+003F) passes text lines through
-        // cheaply; only the spaces it lets through are looked at one by one, which for a
-        // timing line are the two before "-->" and the end time.
-        auto werkIn = [&](size_t k) {
-            uint64_t w, volgende;
-            std::memcpy(&w, regel.data() + k, 8);
-            std::memcpy(&volgende, regel.data() + k + 1, 8);
-            if (gelijkeBytes(w, '<') != 0)
-                return true;
-            uint64_t kandidaten
-                = gelijkeBytes(w, ' ') & gelijkeBytes(volgende & 0xE0E0E0E0E0E0E0E0, 0x20);
-            for (; kandidaten != 0; kandidaten &= kandidaten - 1)
-                if (werkOp(k + static_cast<size_t>(bytesVoor(kandidaten))))
-                    return true;
-            return false;
-        };
-        if (regel.size() >= 9) {
-            for (; i + 9 <= regel.size(); i += 8)
-                if (werkIn(i))
-                    return true;
-            // The last bytes as one more window, overlapping the ones before; only the
-            // very last byte is outside every window.
-            return werkIn(regel.size() - 9) || regel.back() == C('<');
-        }
-    }
-    for (; i < regel.size(); ++i)
-        if (werkOp(i))
-            return true;
-    return false;
-}
-
 template <class C> bool isLeesteken(C c)
 {
     return c == C(',') || c == C('.') || c == C('?') || c == C('!');
@@ -181,14 +135,6 @@ template <class C> void vervangSpatiering(std::basic_string<C> &regel, bool brAl
 }
 
 } // namespace
-
-void verbeterSpatiering(std::u16string &regel)
-{
-    if (heeftSpatieringWerk(std::u16string_view(regel)))
-        vervangSpatiering(regel);
-    if (!regel.empty() && (isWit(regel.front()) || isWit(regel.back())))
-        regel = trim(regel);
-}
 
 void normaliseerRegels(TRegels &regels, TRegelHerkomst *herkomst, bool brAlsSpatie)
 {

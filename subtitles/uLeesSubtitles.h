@@ -86,7 +86,4 @@ inline bool isTijdRegel(std::string_view regel)
     return pijl != std::string_view::npos && isTijdRegelNaPijl(regel, pijl);
 }
 
-/// The spacing and tag fixes of one line, trimmed.
-void verbeterSpatiering(std::u16string &regel);
-
 } // namespace lumaro

@@ -22,6 +22,16 @@ template <char16_t... tekens> size_t volgendeVan(std::u16string_view s, size_t i
     return i;
 }
 
+// Appends the text from i up to the next of `tekens` to uit; returns where that one stands,
+// or the end.
+template <char16_t... tekens>
+size_t kopieerTot(std::u16string_view s, size_t i, std::u16string &uit)
+{
+    const size_t tot = volgendeVan<tekens...>(s, i);
+    uit.append(s.substr(i, tot - i));
+    return tot;
+}
+
 bool isAsciiLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -30,11 +40,6 @@ bool isAsciiLetter(char16_t c)
 char16_t kleineLetter(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-bool isBlanco(char16_t c)
-{
-    return c == u' ' || c == u'\t';
 }
 
 bool isCijfer(char16_t c)
@@ -186,13 +191,13 @@ TTagSoort soortTag(std::u16string_view binnen, char16_t &soort)
     }
     const char16_t eerste = kleineLetter(binnen[0]);
     // Classes and annotations on a kept tag are dropped with it: <i.loud> is <i>.
-    if (isHouder(eerste) && (binnen.size() == 1 || binnen[1] == u'.' || isBlanco(binnen[1]))) {
+    if (isHouder(eerste) && (binnen.size() == 1 || binnen[1] == u'.' || isBlank(binnen[1]))) {
         soort = eerste;
         return TTagSoort::begin;
     }
     if (staatOp(binnen, 0, u"br")) {
         size_t k = 2;
-        while (k < binnen.size() && isBlanco(binnen[k]))
+        while (k < binnen.size() && isBlank(binnen[k]))
             ++k;
         if (k == binnen.size() || (k + 1 == binnen.size() && binnen[k] == u'/'))
             return TTagSoort::regelbreuk;
@@ -305,10 +310,8 @@ public:
         TVolgende rpEind(s, zoekRpEind);
         size_t i = 0;
         while (i < s.size()) {
-            const size_t tekst = vanSrt ? volgendeVan<u'<', u'{', u'\\', u'>'>(s, i)
-                                        : volgendeVan<u'<', u'{', u'&'>(s, i);
-            uit.append(s.substr(i, tekst - i));
-            i = tekst;
+            i = vanSrt ? kopieerTot<u'<', u'{', u'\\', u'>'>(s, i, uit)
+                       : kopieerTot<u'<', u'{', u'&'>(s, i, uit);
             if (i == s.size())
                 break;
             const char16_t c = s[i];
@@ -735,7 +738,6 @@ bool leesLine(std::string_view waarde, TRij &rij)
 
 int8_t leesInstellingen(std::string_view eindTekst)
 {
-    auto isBlancoByte = [](char c) { return c == ' ' || c == '\t'; };
     // The settings begin right after the end time, blank or not.
     size_t i = 0;
     while (i < eindTekst.size()
@@ -745,10 +747,10 @@ int8_t leesInstellingen(std::string_view eindTekst)
     TRij rij = TRij::onder;
     enum { links, midden, rechts, begin, eind } kolom = midden;
     while (i < eindTekst.size()) {
-        while (i < eindTekst.size() && isBlancoByte(eindTekst[i]))
+        while (i < eindTekst.size() && isBlank(eindTekst[i]))
             ++i;
         const size_t woordBegin = i;
-        while (i < eindTekst.size() && !isBlancoByte(eindTekst[i]))
+        while (i < eindTekst.size() && !isBlank(eindTekst[i]))
             ++i;
         const std::string_view woord = eindTekst.substr(woordBegin, i - woordBegin);
         const size_t dubbelePunt = woord.find(':');
@@ -844,6 +846,27 @@ std::string_view codeVoor(int8_t pos)
     return pos >= 0 && pos <= 9 ? codes[size_t(pos)] : std::string_view();
 }
 
+namespace {
+
+// Appends the text from i up to the next of `tekens` that does not begin a tag both formats
+// keep, the kept tags on the way included; returns where that one stands, or the end.
+template <char16_t... tekens>
+size_t kopieerTotBuitenTag(std::u16string_view tekst, size_t i, std::u16string &uit)
+{
+    for (;;) {
+        i = kopieerTot<tekens...>(tekst, i, uit);
+        char16_t soort;
+        bool eind;
+        const size_t n = i < tekst.size() ? houdTagOp(tekst, i, soort, eind) : 0;
+        if (n == 0)
+            return i;
+        uit.append(tekst.substr(i, n));
+        i += n;
+    }
+}
+
+} // namespace
+
 bool heeftVttTekens(std::u16string_view tekst)
 {
     return bevatEen<u'&', u'<', u'>'>(tekst);
@@ -853,20 +876,8 @@ std::u16string ontsnapVoorVtt(std::u16string_view tekst)
 {
     std::u16string uit;
     uit.reserve(tekst.size() + 16);
-    for (size_t i = 0; i < tekst.size();) {
-        const size_t gewoon = volgendeVan<u'&', u'<', u'>'>(tekst, i);
-        uit.append(tekst.substr(i, gewoon - i));
-        i = gewoon;
-        if (i == tekst.size())
-            break;
+    for (size_t i = 0; (i = kopieerTotBuitenTag<u'&', u'<', u'>'>(tekst, i, uit)) < tekst.size();) {
         const char16_t c = tekst[i];
-        char16_t soort;
-        bool eind;
-        if (const size_t n = houdTagOp(tekst, i, soort, eind)) {
-            uit.append(tekst.substr(i, n));
-            i += n;
-            continue;
-        }
         if (c == u'&') {
             uit += u"&amp;";
         } else if (c == u'<') {
@@ -892,21 +903,10 @@ std::u16string beschermVoorSrt(std::u16string_view tekst)
     auto isEscape = [](char16_t c) { return c == u'N' || c == u'n' || c == u'h' || c == u'H'; };
     std::u16string uit;
     uit.reserve(tekst.size() + 8);
-    for (size_t i = 0; i < tekst.size();) {
-        const size_t gewoon = volgendeVan<u'<', u'{', u'\\', u'>'>(tekst, i);
-        uit.append(tekst.substr(i, gewoon - i));
-        i = gewoon;
-        if (i == tekst.size())
-            break;
+    for (size_t i = 0;
+         (i = kopieerTotBuitenTag<u'<', u'{', u'\\', u'>'>(tekst, i, uit)) < tekst.size();) {
         const char16_t c = tekst[i];
         const char16_t na = i + 1 < tekst.size() ? tekst[i + 1] : u'\0';
-        char16_t soort;
-        bool eind;
-        if (const size_t n = houdTagOp(tekst, i, soort, eind)) {
-            uit.append(tekst.substr(i, n));
-            i += n;
-            continue;
-        }
         uit.push_back(c);
         ++i;
         if (c == u'<') {
@@ -942,9 +942,7 @@ void laatLegeTagsWeg(std::u16string &tekst)
     char16_t soort;
     bool eind;
     for (size_t i = 0; i < tekst.size();) {
-        const size_t gewoon = volgendeVan<u'<'>(tekst, i);
-        uit.append(tekst.substr(i, gewoon - i));
-        i = gewoon;
+        i = kopieerTot<u'<'>(tekst, i, uit);
         if (i == tekst.size())
             break;
         const size_t n = houdTagOp(tekst, i, soort, eind);
@@ -1017,9 +1015,7 @@ TOpgemaakteTekst::TOpgemaakteTekst(std::u16string_view tekst)
 {
     V.reserve(tekst.size());
     for (size_t i = 0; i < tekst.size();) {
-        const size_t gewoon = volgendeVan<u'<'>(tekst, i);
-        V.append(tekst.substr(i, gewoon - i));
-        i = gewoon;
+        i = kopieerTot<u'<'>(tekst, i, V);
         if (i == tekst.size())
             break;
         char16_t soort;

@@ -222,13 +222,6 @@ TRegels::TRegels(std::initializer_list<std::u16string_view> regels)
         push_back(regel);
 }
 
-TRegels::TRegels(const std::vector<std::u16string> &regels)
-    : TRegels()
-{
-    for (const auto &regel : regels)
-        push_back(regel);
-}
-
 std::u16string TRegels::operator[](size_t i) const
 {
     std::u16string uit;
@@ -381,16 +374,6 @@ bool TRegels::operator==(const TRegels &ander) const
         if (begins[i] != ander.begins[i])
             return false;
     return std::equal(tekst.data(), tekst.data() + aantalBytes(), ander.tekst.data());
-}
-
-bool TRegels::operator==(const std::vector<std::u16string> &ander) const
-{
-    if (size() != ander.size())
-        return false;
-    for (size_t i = 0; i < size(); ++i)
-        if ((*this)[i] != ander[i])
-            return false;
-    return true;
 }
 
 } // namespace lumaro

@@ -133,7 +133,6 @@ public:
     TRegels();
     explicit TRegels(size_t aantalLegeRegels);
     TRegels(std::initializer_list<std::u16string_view> regels);
-    explicit TRegels(const std::vector<std::u16string> &regels);
 
     size_t size() const { return begins.size() - 1; }
     bool empty() const { return size() == 0; }
@@ -234,7 +233,6 @@ public:
     void resize(size_t n);
 
     bool operator==(const TRegels &ander) const;
-    bool operator==(const std::vector<std::u16string> &ander) const;
 
 private:
     using TBegin = uint32_t;

@@ -40,13 +40,6 @@ std::u16string trim(std::u16string_view s)
     return std::u16string(trimView(s));
 }
 
-std::u16string replaceAll(std::u16string_view s, std::u16string_view van, std::u16string_view naar)
-{
-    std::u16string uit(s);
-    replaceAllIn(uit, van, naar);
-    return uit;
-}
-
 bool replaceAllIn(std::u16string &s, std::u16string_view van, std::u16string_view naar)
 {
     return vervangAllesIn(s, van, naar);
@@ -73,11 +66,7 @@ size_t schrijfUtf8Tot(char *&doel, std::u16string_view s, size_t i, char16_t sto
     char *uit = doel;
     while (i < s.size()) {
         if (i + 8 <= s.size()) {
-            uint64_t laag, hoog;
-            std::memcpy(&laag, s.data() + i, 8);
-            std::memcpy(&hoog, s.data() + i + 4, 8);
-            if (((laag | hoog) & 0xFF80FF80FF80FF80) == 0
-                && (gelijkeEenheden(laag, stop) | gelijkeEenheden(hoog, stop)) == 0) {
+            if (achtAsciiZonder(s.data() + i, stop)) {
                 for (size_t k = 0; k < 8; ++k)
                     uit[k] = static_cast<char>(s[i + k]);
                 uit += 8;
@@ -134,9 +123,7 @@ void naarUtf16(std::string_view bytes, std::u16string &uit)
     const char *const eind = p + bytes.size();
     while (p < eind) {
         if (eind - p >= 8) {
-            uint64_t acht;
-            std::memcpy(&acht, p, 8);
-            if (hogeBytes(acht) == 0) {
+            if (achtAscii(p)) {
                 for (size_t k = 0; k < 8; ++k)
                     doel[k] = static_cast<unsigned char>(p[k]);
                 doel += 8;
@@ -151,23 +138,6 @@ void naarUtf16(std::string_view bytes, std::u16string &uit)
         doel = schrijfUtf16(doel, utf8::unchecked::next(p));
     }
     uit.resize(static_cast<size_t>(doel - uit.data()));
-}
-
-bool zoekRond(std::string_view s, std::string_view deel, size_t anker)
-{
-    const char teken = deel[anker];
-    const size_t rest = deel.size() - anker;
-    size_t vanaf = anker;
-    while (vanaf + rest <= s.size()) {
-        const void *gevonden = std::memchr(s.data() + vanaf, teken, s.size() - vanaf - rest + 1);
-        if (!gevonden)
-            return false;
-        const size_t p = static_cast<size_t>(static_cast<const char *>(gevonden) - s.data());
-        if (s.compare(p - anker, deel.size(), deel) == 0)
-            return true;
-        vanaf = p + 1;
-    }
-    return false;
 }
 
 std::string naarUtf8(std::u16string_view s)

@@ -22,6 +22,12 @@ inline bool isWit(char c)
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
+/// A blank between the words of a timing line or a cue setting: a space or a tab.
+template <class C> constexpr bool isBlank(C c)
+{
+    return c == C(' ') || c == C('\t');
+}
+
 /// UTF-16 surrogates: the two halves of the pair that stands for a character beyond U+FFFF.
 constexpr bool isHogeSurrogaat(char32_t c)
 {
@@ -79,10 +85,8 @@ inline std::string_view trimView(std::string_view s)
 }
 
 /// Replaces every non-overlapping occurrence of `van`, left to right, without rescanning
-/// what was inserted. An empty pattern leaves the text as it is.
-std::u16string replaceAll(std::u16string_view s, std::u16string_view van, std::u16string_view naar);
-
-/// Same as replaceAll, in place; returns whether anything was replaced.
+/// what was inserted, in place; returns whether anything was replaced. An empty pattern
+/// leaves the text as it is.
 bool replaceAllIn(std::u16string &s, std::u16string_view van, std::u16string_view naar);
 bool replaceAllIn(std::string &s, std::string_view van, std::string_view naar);
 
@@ -102,17 +106,6 @@ size_t schrijfUtf8Tot(char *&doel, std::u16string_view s, size_t i, char16_t sto
 
 /// Replaces `uit` by the UTF-16 form of bytes that are well-formed UTF-8.
 void naarUtf16(std::string_view bytes, std::u16string &uit);
-
-/// bevatRond's search itself, for an s at least as long as `deel`.
-bool zoekRond(std::string_view s, std::string_view deel, size_t anker);
-
-/// Whether `deel` occurs in s. The search runs by the character at `anker` in `deel`, which
-/// should be one that is rare in the texts searched. Inline for the test that most lines of
-/// a file fail, being too short: empty lines and numbers.
-inline bool bevatRond(std::string_view s, std::string_view deel, size_t anker)
-{
-    return s.size() >= deel.size() && zoekRond(s, deel, anker);
-}
 
 /// The length of the well-formed UTF-8 sequence at p (1 to 4), its code point in cp; 0 when
 /// the byte at p begins none: a stray continuation byte, an overlong form, a surrogate, a

@@ -56,7 +56,7 @@ std::string tekstRegels(const TCue &cue, TDoel doel)
         const std::u16string T = beschermVoorSrt(cue.T);
         s = cue.sp.empty() ? T : trim(cue.sp.tekst() + u"|" + T);
     } else {
-        s = cue.sp.empty() ? trim(cue.T) : trim(u"<" + cue.sp.tekst() + u"> " + cue.T);
+        s = cue.sp.empty() ? trim(cue.T) : trim(u"<" + cue.sp.tekst() + u"> " + cue.T.tekst());
     }
     std::string uit;
     size_t begin = 0;

@@ -1,5 +1,6 @@
 #include "defWaves.h"
 
+#include "testHulp.h"
 #include "uFouten.h"
 #include "uTekst.h"
 
@@ -15,6 +16,7 @@
 #include <string>
 
 using namespace lumaro;
+using testHulp::replaceAll;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 

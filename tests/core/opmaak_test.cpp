@@ -587,6 +587,24 @@ INSTANTIATE_TEST_SUITE_P(Table, OpmaakOntsnapping,
         Ontsnapping { "PlainText", u" Hello|world ", u"", { u"Hello", u"world" } }),
     [](const auto &rij) { return std::string(rij.param.naam); });
 
+// The mark that spares the writers their scans holds for the text that the reduction saw:
+// a text given to the cue after it, whole or changed in place, is escaped again.
+TEST(Opmaak, TextChangedAfterTheReductionIsEscapedAgain)
+{
+    for (const bool opZijnPlek : { false, true }) {
+        TleesSRTs lijst;
+        vul(lijst, { maakCue(0, 1000, u"Tom and Jerry") });
+        lijst.reduceerOpmaak(lumaro::TDoel::vtt);
+        ASSERT_TRUE(lijst.Cues[0].T.zonderTekens());
+        if (opZijnPlek)
+            lijst.Cues.schrijf(0).T.wijzig().replace(4, 3, u"&");
+        else
+            lijst.Cues.schrijf(0).T = u"Tom & Jerry";
+        lijst.schrijfVTTResultaat();
+        EXPECT_EQ(lijst.deRegels[3], u"Tom &amp; Jerry") << opZijnPlek;
+    }
+}
+
 // What SubRip players would take for markup gets a U+200B; kept tags and the writer's own
 // position code stay as they are.
 TEST(Opmaak, SubRipTextReachesTheViewerAsWritten)

@@ -16,6 +16,8 @@
 
 using namespace lumaro;
 using testHulp::alsNaam;
+using testHulp::alsRegels;
+using testHulp::replaceAll;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -148,7 +150,7 @@ class LeesSubtitlesNormalising : public ::testing::TestWithParam<NormaalRij> { }
 
 TEST_P(LeesSubtitlesNormalising, GivesTheLines)
 {
-    TRegels regels(GetParam().in);
+    TRegels regels = alsRegels(GetParam().in);
     normaliseerRegels(regels);
     EXPECT_EQ(regels, GetParam().uit);
     EXPECT_EQ(letterlijkGenormaliseerd(GetParam().in), GetParam().uit);
@@ -170,7 +172,7 @@ TEST(NormaliseerRegels, EqualsTheLiteralSteps)
         std::vector<std::u16string> in(lengte(gen));
         for (auto &regel : in)
             regel = stukken[kies(gen)];
-        TRegels uit(in);
+        TRegels uit = alsRegels(in);
         TRegelHerkomst herkomst;
         normaliseerRegels(uit, &herkomst);
         const auto verwacht = letterlijkMetHerkomst(in);
@@ -200,7 +202,7 @@ TEST(NormaliseerRegels, LongLinesEqualTheLiteralSteps)
             if (vanUtf8(naarUtf8(regel)) != regel)
                 regel = tijd; // a lone half of the emoji
         }
-        TRegels uit(in);
+        TRegels uit = alsRegels(in);
         normaliseerRegels(uit);
         ASSERT_EQ(uit, letterlijkGenormaliseerd(in)) << "round " << ronde;
     }
@@ -262,9 +264,6 @@ class LeesSubtitlesSpacing : public ::testing::TestWithParam<SpatieRij> { };
 
 TEST_P(LeesSubtitlesSpacing, RewritesTheLine)
 {
-    std::u16string regel = GetParam().in;
-    verbeterSpatiering(regel);
-    EXPECT_EQ(regel, GetParam().uit);
     TRegels regels { GetParam().in };
     normaliseerRegels(regels);
     EXPECT_THAT(regels, ElementsAre(GetParam().uit, u""));

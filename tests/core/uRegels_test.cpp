@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace lumaro;
+using testHulp::alsRegels;
 using ::testing::ElementsAre;
 
 TEST(Regels, HoldTheirLinesAsUtf8)
@@ -76,7 +77,7 @@ TEST(Regels, RawBytesAreCutIntoLinesInPlace)
         std::memcpy(ruimte + geval.ruw.size() / 2, geval.ruw.data() + geval.ruw.size() / 2,
             geval.ruw.size() - geval.ruw.size() / 2);
         regels.snijRuw(geval.ruw.size(), geval.overslaan, tot(';'));
-        EXPECT_EQ(regels, TRegels(geval.verwacht));
+        EXPECT_EQ(regels, alsRegels(geval.verwacht));
         regels.push_back(u"na");
         EXPECT_EQ(regels[regels.size() - 1], u"na");
     }
@@ -136,7 +137,7 @@ TEST(Regels, RewriteInPlaceGivesWhatAFreshListWould)
                 verwacht.push_back(regel);
             }
         }
-        TRegels regels(invoer);
+        TRegels regels = alsRegels(invoer);
         TRegels::THerschrijving herschrijving(regels, extraRegels, extraBytes);
         for (size_t i = 0; i < invoer.size(); ++i) {
             const std::string_view regel = herschrijving.lees();

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace lumaro;
 
@@ -98,32 +100,109 @@ TEST(Scan, ByteBelowALimitIsSeenInEveryLane)
             }
 }
 
-// The scans of whole texts against the unit-by-unit form: the SSE2 packs, the words of four
-// units and the tails must all see what a plain loop sees.
-TEST(Scan, TextScansAgreeWithTheUnitByUnitForm)
+// Each text at every alignment in memory (the word and pack loads are unaligned).
+template <class C, class F> void opElkePlek(std::basic_string_view<C> s, F f)
+{
+    std::basic_string<C> buffer(s.size() + 16, C('#'));
+    for (size_t plek = 0; plek < 16; ++plek) {
+        s.copy(buffer.data() + plek, s.size());
+        f(std::basic_string_view<C>(buffer.data() + plek, s.size()));
+    }
+}
+
+// The texts to scan: random ones of up to 40 units, and every start of a few of them, so that
+// each length around 8 and 16 (where words and packs take over, with their tails) comes up
+// with hits in every place.
+template <class C> std::vector<std::basic_string<C>> teksten(std::basic_string_view<C> abc)
 {
     uint64_t toestand = 4242;
-    // U+013C and U+7B00 share a byte with "<" and "{": a pack or word must not take them.
-    const std::u16string_view abc = u"ab  <{&\u013C\u7B00\u0100x";
-    for (int ronde = 0; ronde < 20000; ++ronde) {
-        const std::u16string s = willekeurig(toestand, abc);
-        bool markup = false;
-        bool markupOfPaar = false;
-        for (size_t i = 0; i < s.size(); ++i) {
-            markup |= s[i] == u'<' || s[i] == u'{';
-            markupOfPaar |= s[i] == u'<' || s[i] == u'{'
-                || (s[i] == u' ' && i + 1 < s.size() && s[i + 1] == u' ');
-        }
-        ASSERT_EQ((bevatEen<u'<', u'{'>(s)), markup) << ronde;
-        ASSERT_EQ((bevatEenOfTweeSpaties<u'<', u'{'>(s)), markupOfPaar) << ronde;
+    std::vector<std::basic_string<C>> uit;
+    for (int ronde = 0; ronde < 3000; ++ronde)
+        uit.push_back(willekeurig(toestand, abc));
+    for (int ronde = 0; ronde < 40; ++ronde) {
+        std::basic_string<C> lang = willekeurig(toestand, abc);
+        while (lang.size() < 40)
+            lang += abc[lang.size() % abc.size()];
+        for (size_t n = 0; n <= lang.size(); ++n)
+            uit.push_back(lang.substr(0, n));
     }
-    const std::string_view bytes = "00:01.5\t \x01line:0%\xC3\xA9!";
-    for (int ronde = 0; ronde < 20000; ++ronde) {
-        const std::string s = willekeurig(toestand, bytes);
-        bool nietTijd = false;
-        for (const char c : s)
-            nietTijd
-                |= static_cast<unsigned char>(c) < 0x2C || static_cast<unsigned char>(c) >= 0x3B;
-        ASSERT_EQ(heeftNietTijdByte(s), nietTijd) << ronde;
+    return uit;
+}
+
+// The scans of whole texts, every path of each, against a plain loop of the test's own.
+TEST(Scan, EveryPathOfTheUnitScansAgreesWithAPlainLoop)
+{
+    // U+013C and U+7B00 share a byte with "<" and "{": a pack or word must not take them;
+    // U+0080 is the first unit above ASCII.
+    const std::u16string_view abc = u"ab  <{&\u013C\u7B00\u0100\u0080\u007Fx";
+    for (const std::u16string &tekst : teksten(abc)) {
+        opElkePlek<char16_t>(tekst, [&](std::u16string_view s) {
+            bool markup = false;
+            bool markupOfPaar = false;
+            for (size_t i = 0; i < s.size(); ++i) {
+                markup |= s[i] == u'<' || s[i] == u'{';
+                markupOfPaar |= s[i] == u'<' || s[i] == u'{'
+                    || (s[i] == u' ' && i + 1 < s.size() && s[i + 1] == u' ');
+            }
+            const std::string naam(s.size(), '.');
+            ASSERT_EQ((bevatEenEenheid<u'<', u'{'>(s)), markup) << naam;
+            ASSERT_EQ((bevatEenWoord<u'<', u'{'>(s)), markup) << naam;
+            ASSERT_EQ((bevatEenOfTweeSpatiesEenheid<u'<', u'{'>(s)), markupOfPaar) << naam;
+            ASSERT_EQ((bevatEenOfTweeSpatiesWoord<u'<', u'{'>(s)), markupOfPaar) << naam;
+#if defined(__SSE2__)
+            ASSERT_EQ((bevatEenSse2<u'<', u'{'>(s)), markup) << naam;
+            ASSERT_EQ((bevatEenOfTweeSpatiesSse2<u'<', u'{'>(s)), markupOfPaar) << naam;
+#endif
+            if (s.size() >= 8) {
+                bool asciiZonder = true;
+                for (size_t k = 0; k < 8; ++k)
+                    asciiZonder &= s[k] < 0x80 && s[k] != u'&';
+                ASSERT_EQ(achtAsciiZonderEenheid(s.data(), u'&'), asciiZonder) << naam;
+                ASSERT_EQ(achtAsciiZonderWoord(s.data(), u'&'), asciiZonder) << naam;
+            }
+        });
+    }
+}
+
+TEST(Scan, EveryPathOfTheByteScansAgreesWithAPlainLoop)
+{
+    const std::string_view abc = "00:01.5\t \x01<,.?!\r\n;a\xC3\xA9";
+    for (const std::string &tekst : teksten(abc)) {
+        opElkePlek<char>(tekst, [&](std::string_view s) {
+            auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+            bool nietTijd = false;
+            bool spatiering = false;
+            size_t einde = s.size();
+            bool hoogVoorEinde = false;
+            for (size_t i = 0; i < s.size(); ++i) {
+                nietTijd |= byte(i) < 0x2C || byte(i) >= 0x3B;
+                if (s[i] == '<'
+                    || (s[i] == ' ' && i + 1 < s.size()
+                        && std::string_view(", .?!").find(s[i + 1]) != std::string_view::npos))
+                    spatiering = true;
+                if (einde == s.size() && (s[i] == '\r' || s[i] == '\n'))
+                    einde = i;
+                if (einde == s.size() && byte(i) >= 0x80)
+                    hoogVoorEinde = true;
+            }
+            const std::string naam = testing::PrintToString(std::string(s));
+            ASSERT_EQ(heeftNietTijdByteEenheid(s), nietTijd) << naam;
+            ASSERT_EQ(heeftNietTijdByteWoord(s), nietTijd) << naam;
+            ASSERT_EQ(heeftSpatieringWerkEenheid(s), spatiering) << naam;
+            ASSERT_EQ(heeftSpatieringWerkWoord(s), spatiering) << naam;
+            const char *const eind = s.data() + s.size();
+            for (auto *pad : { &regelEindeEenheid, &regelEindeWoord }) {
+                uint64_t hoog = 0;
+                ASSERT_EQ(pad(s.data(), eind, hoog) - s.data(), std::ptrdiff_t(einde)) << naam;
+                ASSERT_EQ(hogeBytes(hoog) != 0, hoogVoorEinde) << naam;
+            }
+            if (s.size() >= 8) {
+                bool ascii = true;
+                for (size_t k = 0; k < 8; ++k)
+                    ascii &= byte(k) < 0x80;
+                ASSERT_EQ(achtAsciiEenheid(s.data()), ascii) << naam;
+                ASSERT_EQ(achtAsciiWoord(s.data()), ascii) << naam;
+            }
+        });
     }
 }
