@@ -5,7 +5,7 @@
 #include "dialogs.h"
 #include "uInputList.h"
 // For TMooiKeuzes, which the window holds by value; the rest of the core is declared below.
-#include "uLeesSubtitles.h"
+#include "uMooiKeuzes.h"
 
 #include <QColor>
 #include <QElapsedTimer>

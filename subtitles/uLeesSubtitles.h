@@ -3,6 +3,7 @@
 #pragma once
 
 #include "uLeesFile.h"
+#include "uMooiKeuzes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,17 +31,6 @@ private:
         int64_t verschil; // index before minus index after
     };
     std::vector<TSprong> sprongen;
-};
-
-/// The user's choices of tidying; with all of them on (the default) a file is tidied fully.
-struct TMooiKeuzes {
-    /// Bracketed annotations ("[door slams]") are removed.
-    bool annotaties = true;
-    /// Long cues are split and long lines broken; off, each cue stays whole and keeps its own
-    /// lines, a "<br>" among them.
-    bool regels = true;
-    /// A cue that starts while the one before it runs is moved to meet it halfway.
-    bool tijden = true;
 };
 
 class TLeesSubtitles : public TLeesFile {
