@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer) and runs
+# Builds the fuzz targets with clang (the fuzz preset: AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs
 # each for the given number of seconds: scripts/fuzz.sh [SECONDS] [TARGET...]
 # Seeds come from tests/data and, when present, from the shared corpus of peer files beside
 # the project. Findings land in build-fuzz/findings/.
@@ -10,9 +11,8 @@ seconds="${1:-60}"; shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(conversie_srt_fuzz conversie_vtt_fuzz leesTijd_fuzz)
 
-scripts/install-deps.sh scripts/packages-fuzz.txt
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-fuzz
+scripts/install-deps.sh scripts/packages.txt scripts/packages-fuzz.txt
+scripts/build.sh build-fuzz --preset=fuzz -- "${targets[@]}"
 
 seeds=build-fuzz/seeds
 rm -rf "$seeds"; mkdir -p "$seeds/files" "$seeds/times" build-fuzz/findings
