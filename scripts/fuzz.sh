@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeddir="$seeds/files"; [ "$target" = leesTijd_fuzz ] && seeddir="$seeds/times"
   echo "== $target for ${seconds}s"
-  if ! TMPDIR="$root/build-fuzz" "build-fuzz/$target" "$corpus" "$seeddir" -max_total_time="$seconds" \
+  if ! TMPDIR="$root/build-fuzz" "build-fuzz/fuzz/$target" "$corpus" "$seeddir" -max_total_time="$seconds" \
       -max_len=65536 -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build-fuzz/findings/$target-" 2>"build-fuzz/$target.log"; then
     status=1
