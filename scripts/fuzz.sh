@@ -12,6 +12,11 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(conversie_srt_fuzz conversie_vtt_fuzz leesTijd_fuzz)
 
 scripts/install-deps.sh scripts/packages.txt scripts/packages-fuzz.txt
+# A tree that fuzz/ once configured as a project of its own is configured anew from the top.
+if [ -f build-fuzz/CMakeCache.txt ] &&
+    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" build-fuzz/CMakeCache.txt; then
+  rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
+fi
 scripts/build.sh build-fuzz --preset=fuzz -- "${targets[@]}"
 
 seeds=build-fuzz/seeds
