@@ -61,8 +61,7 @@ fi
 "$root/scripts/install-deps.sh" "${lijsten[@]}" >&2
 
 say "Building lumaro-convert and lumaro_gen (Release) in $builddir"
-"$root/scripts/build.sh" "$builddir" -DCMAKE_BUILD_TYPE=Release -DLUMARO_CORE_ONLY=OFF \
-  -DLUMARO_BENCH=ON -- lumaro-convert lumaro_gen >&2
+"$root/scripts/build.sh" "$builddir" --preset=release -- lumaro-convert lumaro_gen >&2
 lumaro="$builddir/cli/lumaro-convert"
 gen="$builddir/bench/lumaro_gen"
 

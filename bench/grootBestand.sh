@@ -24,7 +24,7 @@ if [[ -n "${LUMARO_CONVERT:-}" ]]; then
   convert="$LUMARO_CONVERT"
 else
   dir="${LUMARO_BENCH_DIR:-$root/build-bench-cli}"
-  "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DLUMARO_BENCH=OFF -- lumaro-convert >&2
+  "$root/scripts/build.sh" "$dir" --preset=release -DLUMARO_BENCH=OFF -- lumaro-convert >&2
   convert="$dir/cli/lumaro-convert"
 fi
 

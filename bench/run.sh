@@ -5,6 +5,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="${LUMARO_BENCH_DIR:-$root/build-bench-core}"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DLUMARO_CORE_ONLY=ON -DLUMARO_BENCH=ON \
-  -- lumaro_bench
+"$root/scripts/build.sh" "$dir" --preset=release -DLUMARO_CORE_ONLY=ON -- lumaro_bench
 "$dir/bench/lumaro_bench" "$@"

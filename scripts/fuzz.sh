@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer) and runs
+# Builds the fuzz targets with clang (the fuzz preset: AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs
 # each for the given number of seconds: scripts/fuzz.sh [SECONDS] [TARGET...]
 # Seeds come from tests/data and, when present, from the shared corpus of peer files beside
 # the project. Findings land in build-fuzz/findings/.
@@ -10,9 +11,13 @@ seconds="${1:-60}"; shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(conversie_srt_fuzz conversie_vtt_fuzz leesTijd_fuzz)
 
-scripts/install-deps.sh scripts/packages-fuzz.txt
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-fuzz
+scripts/install-deps.sh scripts/packages.txt scripts/packages-fuzz.txt
+# A tree that fuzz/ once configured as a project of its own is configured anew from the top.
+if [ -f build-fuzz/CMakeCache.txt ] &&
+    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" build-fuzz/CMakeCache.txt; then
+  rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
+fi
+scripts/build.sh build-fuzz --preset=fuzz -- "${targets[@]}"
 
 seeds=build-fuzz/seeds
 rm -rf "$seeds"; mkdir -p "$seeds/files" "$seeds/times" build-fuzz/findings
@@ -30,7 +35,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeddir="$seeds/files"; [ "$target" = leesTijd_fuzz ] && seeddir="$seeds/times"
   echo "== $target for ${seconds}s"
-  if ! TMPDIR="$root/build-fuzz" "build-fuzz/$target" "$corpus" "$seeddir" -max_total_time="$seconds" \
+  if ! TMPDIR="$root/build-fuzz" "build-fuzz/fuzz/$target" "$corpus" "$seeddir" -max_total_time="$seconds" \
       -max_len=65536 -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build-fuzz/findings/$target-" 2>"build-fuzz/$target.log"; then
     status=1

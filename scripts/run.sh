@@ -4,5 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_CORE_ONLY=OFF -DLUMARO_WINDOW=ON
+scripts/build.sh build --preset=normal
 exec build/app/lumaro "$@"

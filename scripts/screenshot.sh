@@ -14,7 +14,7 @@ shift $(( $# < 2 ? $# : 2 ))
 
 # The window manager draws the frames and places the dialogs.
 "$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-screenshot.txt"
-"$root/scripts/build.sh" "$dir" -- lumaro_screenshot
+"$root/scripts/build.sh" "$dir" --preset=normal -- lumaro_screenshot
 mkdir -p "$(dirname "$out")"
 
 # The window is drawn by a real X server, so the picture is what a user would see.

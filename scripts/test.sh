@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files, builds, and runs every test:
 # the normal build (with the checks of the installed files) and its Debian package, then the
-# core and the converter again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the fuzz targets.
+# core, the converter and the window again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the fuzz targets. Each build is a preset of
+# CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,15 +21,15 @@ fi
 # The C++ files as .clang-format lays them out; scripts/format.sh applies it.
 scripts/format.sh --check
 
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON -DLUMARO_CORE_ONLY=OFF \
-  -DLUMARO_WINDOW=ON
-ctest --test-dir build --output-on-failure -j2
+scripts/build.sh build --preset=normal
+ctest --preset normal
 # The Debian package of that build, checked; the installed files are checked by ctest above.
 scripts/package.sh build
 
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMARO_SANITIZE=ON -DLUMARO_WERROR=ON \
-  -DLUMARO_WINDOW=OFF -DLUMARO_BENCH=OFF
-ctest --test-dir build-asan --output-on-failure -j2
+# The test preset passes tests/lsan.supp to LeakSanitizer: the leaks it lists are those of
+# the libraries under the window (Qt, fontconfig, glib), never the project's own.
+scripts/build.sh build-asan --preset=asan
+ctest --preset asan
 
 # Every fuzz target for a minute on the seeds and what it finds from them; a finding fails
 # the run. Longer runs: scripts/fuzz.sh SECONDS. LUMARO_FUZZ_SECONDS=0 leaves this out.

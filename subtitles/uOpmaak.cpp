@@ -297,8 +297,7 @@ bool volgtHoudTag(std::u16string_view s, size_t p)
 class TReductie {
 public:
     explicit TReductie(TDoel d, bool brRegel)
-        : doel(d)
-        , vanSrt(d == TDoel::vtt)
+        : vanSrt(d == TDoel::vtt)
         , brAlsRegel(brRegel)
     { }
 
@@ -473,7 +472,6 @@ private:
             }
     }
 
-    TDoel doel;
     bool vanSrt;
     bool brAlsRegel;
     bool codeGezien = false;

@@ -16,8 +16,7 @@ batch="${2:-2000}"
 groot="${3:-560000}"
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DLUMARO_BENCH=ON \
-  -DLUMARO_CORE_ONLY=OFF -DLUMARO_WINDOW=ON -- window_bench lumaro_gen lumaro-convert
+"$root/scripts/build.sh" "$dir" --preset=release -- window_bench lumaro_gen lumaro-convert
 
 werk=$(mktemp -d)
 trap 'rm -rf "$werk"' EXIT

@@ -1111,6 +1111,9 @@ void TestMainLumaro::workersThatCannotStart()
             QSKIP("a limit of processes binds a user of its own, which only root can run the "
                   "test as");
         const uid_t gebruiker = 61000 + uid_t(getpid() % 1000);
+        // LeakSanitizer checks at the end from a thread of its own, which the limit does not
+        // allow.
+        const QByteArray asanOpties = qgetenv("ASAN_OPTIONS") + ":detect_leaks=0";
         for (const char *soort : { "geen", "enkele" }) {
             const QString verslag = pad(QStringLiteral("verslag-%1.txt").arg(soort));
             const pid_t kind = fork();
@@ -1121,6 +1124,7 @@ void TestMainLumaro::workersThatCannotStart()
                 if (setgroups(0, nullptr) != 0 || setgid(gebruiker) != 0 || setuid(gebruiker) != 0)
                     _exit(127);
                 setenv("LUMARO_TEST_DRADEN", soort, 1);
+                setenv("ASAN_OPTIONS", asanOpties.constData(), 1);
                 setenv("HOME", "/tmp", 1);
                 execl("/proc/self/exe", "mainLumaro_test", "workersThatCannotStart",
                     static_cast<char *>(nullptr));

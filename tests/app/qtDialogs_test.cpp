@@ -249,6 +249,12 @@ void TestQtDialogs::summary()
     QString alles;
     QString gekozen;
     const auto klok = beantwoord<TOverzichtDialoog>([&](TOverzichtDialoog *dialoog) {
+        // Ctrl+C acts only in the active window, which a slow run (the sanitizers, a loaded
+        // machine) may make a few ticks after the dialog shows.
+        if (!dialoog->isActiveWindow()) {
+            dialoog->activateWindow();
+            return;
+        }
         titel = dialoog->windowTitle();
         kop = dialoog->findChild<QLabel *>(QStringLiteral("laKop"))->text();
         auto *tabel = dialoog->findChild<QTableWidget *>(QStringLiteral("sgOverzicht"));
