@@ -71,7 +71,7 @@ void bijStopSignaal(int signaal)
             ::pause();
     verwijderTijdelijkeBestanden();
     if (stopActie)
-        stopActie(signaal == SIGINT ? "SIGINT"
+        stopActie(signaal == SIGINT  ? "SIGINT"
                 : signaal == SIGTERM ? "SIGTERM"
                 : signaal == SIGQUIT ? "SIGQUIT"
                                      : "SIGHUP");
