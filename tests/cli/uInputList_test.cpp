@@ -178,6 +178,7 @@ TEST_F(AndereLocale, TheCLibraryOrdersWithoutLetterCase)
     const fs::path locales = map.string() + ".locales";
     if (::access("/usr/share/i18n/locales/en_US", R_OK) != 0)
         GTEST_SKIP() << "no locale sources (Debian package locales)";
+    fs::create_directories(locales);
     const std::string localedef = "localedef -i en_US -f UTF-8 '"
         + (locales / "en_US.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(localedef.c_str()) != 0) {
