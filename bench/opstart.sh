@@ -7,9 +7,10 @@
 #
 #   bench/opstart.sh [--runs N] [LUMARO_CONVERT]
 #
-# Without a path it builds lumaro-convert in build-bench (Release) first. The times come from
-# the kernel's account of each child (wait4), to the microsecond; the peak memory from GNU
-# time in runs of their own, since a child of Python starts with Python's pages counted.
+# Without a path it builds lumaro-convert in build-opstart (Release, without the window)
+# first. The times come from the kernel's account of each child (wait4), to the
+# microsecond; the peak memory from GNU time in runs of their own, since a child of Python
+# starts with Python's pages counted.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=40
@@ -20,9 +21,9 @@ fi
 convert="${1:-}"
 if [ -z "$convert" ]; then
   "$root/scripts/install-deps.sh"
-  "$root/scripts/build.sh" "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DLUMARO_WINDOW=OFF \
+  "$root/scripts/build.sh" "$root/build-opstart" -DCMAKE_BUILD_TYPE=Release -DLUMARO_WINDOW=OFF \
     -DLUMARO_BENCH=OFF -- lumaro-convert
-  convert="$root/build-bench/cli/lumaro-convert"
+  convert="$root/build-opstart/cli/lumaro-convert"
 fi
 python3 - "$convert" "$runs" <<'PY'
 import os, statistics, subprocess, sys, tempfile

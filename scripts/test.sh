@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files, builds, and runs every test:
-# the normal build (with the checks of the installed files) and its Debian package, then the
+# the normal build (with the checks of the installed files) and its Debian packages, then the
 # core and the converter again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # the fuzz targets.
 set -euo pipefail
@@ -23,7 +23,8 @@ scripts/format.sh --check
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON -DLUMARO_CORE_ONLY=OFF \
   -DLUMARO_WINDOW=ON
 ctest --test-dir build --output-on-failure -j2
-# The Debian package of that build, checked; the installed files are checked by ctest above.
+# The Debian packages of that build (lumaro-convert without Qt, and lumaro), checked; the
+# installed files are checked by ctest above.
 scripts/package.sh build
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMARO_SANITIZE=ON -DLUMARO_WERROR=ON \
