@@ -201,9 +201,12 @@ TEST_F(AndereLocale, TheCLibraryOrdersWithoutLetterCase)
     unsetenv("LOCPATH");
     fs::remove_all(locales);
 
+    // Only the messages of the files: under LeakSanitizer the C library's newlocale is seen
+    // to keep its copy of LOCPATH, which no program could free.
     std::vector<std::string> gemeld;
     for (const std::string &regel : draaiHulp::regels(u.fout))
-        gemeld.push_back(regel.substr(0, regel.find(".srt:") + 4));
+        if (regel.find(".srt:") != std::string::npos)
+            gemeld.push_back(regel.substr(0, regel.find(".srt:") + 4));
     EXPECT_EQ(gemeld, verwacht);
 }
 
