@@ -202,9 +202,9 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     std::vector<std::u16string> basis;
     paden.reserve(size_t(aantal));
     basis.reserve(size_t(aantal));
-    for (const QString &pad : deLeesFiles.paden()) {
-        paden.push_back(u16(pad));
-        basis.push_back(u16(zoekMapVan.value(pad)));
+    for (const std::u16string &pad : deLeesFiles.paden()) {
+        paden.push_back(pad);
+        basis.push_back(u16(zoekMapVan.value(qs(pad))));
     }
 
     stand = std::make_unique<TBatchStand>();

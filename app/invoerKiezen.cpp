@@ -41,14 +41,14 @@ void TformLumaro::leesVTTDir()
     leesMap(vttNaarSrt);
 }
 
-QList<TZoekFout> TformLumaro::zoekSRTs(const QString &patroon)
+std::vector<TZoekFout> TformLumaro::zoekSRTs(const QString &patroon)
 {
-    return zoekBestanden(qs(lumaro::mapDeel(u16(patroon))), QStringLiteral(".srt"), deLeesFiles);
+    return zoekBestanden(lumaro::mapDeel(u16(patroon)), u".srt", deLeesFiles);
 }
 
-QList<TZoekFout> TformLumaro::zoekVTTs(const QString &patroon)
+std::vector<TZoekFout> TformLumaro::zoekVTTs(const QString &patroon)
 {
-    return zoekBestanden(qs(lumaro::mapDeel(u16(patroon))), QStringLiteral(".vtt"), deLeesFiles);
+    return zoekBestanden(lumaro::mapDeel(u16(patroon)), u".vtt", deLeesFiles);
 }
 
 void TformLumaro::kiesBestanden(const TRichting &richting)
@@ -64,7 +64,7 @@ void TformLumaro::kiesBestanden(const TRichting &richting)
     deLeesFiles.clear();
     zoekMapVan.clear();
     for (const QString &pad : *gekozen)
-        deLeesFiles.add(pad);
+        deLeesFiles.add(u16(pad));
     sgFiles->setRowCount(deLeesFiles.count());
     zetKolommen();
     for (int rij = 0; rij < deLeesFiles.count(); ++rij)
@@ -93,7 +93,7 @@ void TformLumaro::openMap(const TRichting &richting)
         vulRijen(richting);
         // The next WebVTT chooser opens where the first file was found.
         if (!richting.vanSRT && !deLeesFiles.isEmpty())
-            leesDir = qs(lumaro::mapDeel(u16(deLeesFiles[0])));
+            leesDir = qs(lumaro::mapDeel(deLeesFiles[0]));
     }
     laFooter1->setText(dialoogBestand);
     laFooter2->setText(tr(richting.gevonden, nullptr, deLeesFiles.count()));
@@ -104,7 +104,7 @@ void TformLumaro::openMap(const TRichting &richting)
 void TformLumaro::leesMap(const TRichting &richting)
 {
     deLeesFiles.clear();
-    QList<TZoekFout> fouten;
+    std::vector<TZoekFout> fouten;
     {
         // The title changes even when the search ends with an exception.
         TBijEinde titel(
@@ -113,22 +113,22 @@ void TformLumaro::leesMap(const TRichting &richting)
         fouten = richting.vanSRT ? zoekSRTs(patroon) : zoekVTTs(patroon);
     }
     zoekMapVan.clear();
-    for (const QString &pad : deLeesFiles.paden())
-        zoekMapVan.insert(pad, leesDir);
+    for (const std::u16string &pad : deLeesFiles.paden())
+        zoekMapVan.insert(qs(pad), leesDir);
     laFooter1->setText(tr(richting.gevondenTijdensVullen, nullptr, deLeesFiles.count()));
     toonZoekFouten(fouten);
 }
 
-void TformLumaro::toonZoekFouten(const QList<TZoekFout> &fouten)
+void TformLumaro::toonZoekFouten(const std::vector<TZoekFout> &fouten)
 {
     // Nothing the search met is left out without a word: one message lists what it could
     // not take, each name shown safely.
-    if (fouten.isEmpty())
+    if (fouten.empty())
         return;
     QString tekst = tr("The search could not take these entries:");
     for (const TZoekFout &fout : fouten)
-        tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
-            + fout.melding;
+        tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(fout.pad)) + QStringLiteral(": ")
+            + QString::fromStdString(fout.melding);
     dialogs.toonFout(tekst);
 }
 
@@ -145,7 +145,7 @@ void TformLumaro::vulRijen(const TRichting &richting)
 
 void TformLumaro::vulRij(int rij, const TRichting &richting)
 {
-    const QString &pad = deLeesFiles[rij];
+    const QString pad = qs(deLeesFiles[rij]);
     zetCel(rij, scCaption, QString::number(rij + 1));
     zetStatus(rij, TRijStatus::leeg);
     zetCel(rij, scInput, qs(lumaro::naamDeel(u16(pad))));
@@ -155,7 +155,7 @@ void TformLumaro::vulRij(int rij, const TRichting &richting)
 
 void TformLumaro::zetUitvoerCel(int rij, const TRichting &richting)
 {
-    const QString &pad = deLeesFiles[rij];
+    const QString pad = qs(deLeesFiles[rij]);
     zetCel(rij, scOutput, uitvoerNaam(rij, richting));
     // The whole path, where the cell may show only its end.
     sgFiles->item(rij, scOutput)
@@ -165,7 +165,7 @@ void TformLumaro::zetUitvoerCel(int rij, const TRichting &richting)
 
 QString TformLumaro::uitvoerNaam(int rij, const TRichting &richting) const
 {
-    const QString &pad = deLeesFiles[rij];
+    const QString pad = qs(deLeesFiles[rij]);
     if (uitvoerMap.isEmpty())
         return qs(lumaro::veranderExtensie(lumaro::naamDeel(u16(pad)), richting.uitvoerExtensie));
     // Where the batch will write it, below the output folder that the header shows.

@@ -587,16 +587,16 @@ void TformLumaro::miVerwijderClick()
     QStringList blijven;
     for (int rij = 0, k = 0; rij < deLeesFiles.count(); ++rij) {
         if (k < rijen.size() && rijen[k] == rij) {
-            zoekMapVan.remove(deLeesFiles[rij]);
+            zoekMapVan.remove(qs(deLeesFiles[rij]));
             ++k;
             continue;
         }
-        blijven << deLeesFiles[rij];
+        blijven << qs(deLeesFiles[rij]);
     }
     for (auto rij = rijen.crbegin(); rij != rijen.crend(); ++rij)
         sgFiles->removeRow(*rij);
     deLeesFiles.clear();
-    deLeesFiles.add(blijven);
+    deLeesFiles.add(u16Lijst(blijven));
     for (int rij = 0; rij < sgFiles->rowCount(); ++rij)
         zetCel(rij, scCaption, QString::number(rij + 1));
     zetKolommen();
@@ -608,7 +608,7 @@ void TformLumaro::miOpenMapClick()
 {
     QStringList mappen;
     for (const int rij : gekozenRijen()) {
-        const QString map = QFileInfo(deLeesFiles[rij]).absolutePath();
+        const QString map = QFileInfo(qs(deLeesFiles[rij])).absolutePath();
         if (!mappen.contains(map))
             mappen << map;
     }
@@ -620,7 +620,7 @@ void TformLumaro::miKopieerPadClick()
 {
     QString tekst;
     for (const int rij : gekozenRijen())
-        tekst += deLeesFiles[rij] + QLatin1Char('\n');
+        tekst += qs(deLeesFiles[rij]) + QLatin1Char('\n');
     if (!tekst.isEmpty())
         QGuiApplication::clipboard()->setText(tekst);
 }

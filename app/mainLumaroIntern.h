@@ -12,11 +12,13 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -92,6 +94,15 @@ inline std::u16string u16(const QString &s)
 inline QString qs(const std::u16string &s)
 {
     return QString::fromStdU16String(s);
+}
+
+inline std::vector<std::u16string> u16Lijst(const QStringList &lijst)
+{
+    std::vector<std::u16string> uit;
+    uit.reserve(static_cast<size_t>(lijst.size()));
+    for (const QString &s : lijst)
+        uit.push_back(u16(s));
+    return uit;
 }
 
 // Runs its action when the scope ends, also when an exception passes through.

@@ -110,20 +110,22 @@ void TformLumaro::openGesleept(const QStringList &paden)
     const QStringList &bestanden = richting->vanSRT ? srts : vtts;
     deLeesFiles.clear();
     zoekMapVan.clear();
-    deLeesFiles.add(bestanden);
+    deLeesFiles.add(u16Lijst(bestanden));
     leesDir = qs(lumaro::metScheiding(
         mappen.isEmpty() ? lumaro::mapDeel(u16(bestanden.first())) : u16(mappen.first())));
     edLeesDir->setText(leesDir);
-    QList<TZoekFout> fouten;
+    std::vector<TZoekFout> fouten;
     const QSet<QString> genoemd(bestanden.begin(), bestanden.end());
     if (!mappen.isEmpty()) {
         TBijEinde titel(
             [this, richting] { laTitel->setText(QLatin1String(richting->titelNaZoeken)); });
         for (const QString &map : mappen) {
             TInputList gevonden;
-            fouten += zoekBestanden(map, qs(richting->invoerExtensie), gevonden);
-            for (const QString &pad : gevonden.paden())
-                if (!genoemd.contains(pad) && !zoekMapVan.contains(pad))
+            for (TZoekFout &fout : zoekBestanden(u16(map), richting->invoerExtensie, gevonden))
+                fouten.push_back(std::move(fout));
+            for (const std::u16string &gevondenPad : gevonden.paden())
+                if (const QString pad = qs(gevondenPad);
+                    !genoemd.contains(pad) && !zoekMapVan.contains(pad))
                     zoekMapVan.insert(pad, map);
             deLeesFiles.add(gevonden.paden());
         }

@@ -198,7 +198,7 @@ QWidget *TformLumaro::maakVoorbeeldTab()
 
 void TformLumaro::sgFilesCellDblClick(int aCol, int aRow)
 {
-    // The original design wires this to a single click, and Enter here; never a double click.
+    // Wired to a single click, and to Enter here, whatever the name says; never a double click.
     Q_UNUSED(aCol);
     if (aRow < 0 || aRow >= sgFiles->rowCount())
         return;

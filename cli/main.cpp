@@ -7,18 +7,14 @@
 #include "uCodering.h"
 #include "uInputList.h"
 #include "uPaden.h"
+#include "uStop.h"
 #include "uTijdelijk.h"
 #include "uTonen.h"
-
-#include <QHash>
-#include <QString>
-#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -30,12 +26,12 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,11 +147,6 @@ void meld(const std::string &regel)
     std::fwrite(tekst.data(), 1, tekst.size(), stderr);
 }
 
-std::string padBytes(const QString &pad)
-{
-    return lumaro::padBytes(pad.toStdU16String());
-}
-
 // ---- Signals ----
 
 char *schrijfTekst(char *p, const char *tekst)
@@ -178,57 +169,22 @@ void schrijfRauw(int fd, const char *tekst, size_t lengte)
     }
 }
 
-// Ends the process by `signaal` with its default action, from its handler. A stop asked for
-// with SIGQUIT leaves no core dump: nothing went wrong in the program. Async-signal-safe.
-[[noreturn]] void eindigDoor(int signaal)
-{
-    if (signaal == SIGQUIT) {
-        const rlimit geenKern { 0, 0 };
-        ::setrlimit(RLIMIT_CORE, &geenKern);
-    }
-    struct sigaction standaard { };
-    standaard.sa_handler = SIG_DFL;
-    sigemptyset(&standaard.sa_mask);
-    ::sigaction(signaal, &standaard, nullptr);
-    // The handler runs with the signal blocked: let it through once it is raised again.
-    ::raise(signaal);
-    sigset_t alleen;
-    sigemptyset(&alleen);
-    sigaddset(&alleen, signaal);
-    ::pthread_sigmask(SIG_UNBLOCK, &alleen, nullptr);
-    // Only when the default action could not end the process.
-    ::_exit(128 + signaal);
-}
-
-// Set once a stop signal is being handled; from then on the handler speaks for the batch.
-std::atomic<bool> stopBezig { false };
-
 // Holds a worker that would report while a stop signal is handled: the handler's summary is
 // the batch's last word, and the file whose temporary file it removed under the worker has
 // not failed. The handler ends the process.
 void wachtBijStop()
 {
-    if (stopBezig.load())
+    if (lumaro::stopBezig())
         for (;;)
             ::pause();
 }
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT: nothing half-written stays, and the user learns what
-// was done. The process then ends by the signal itself, so that whoever started it (a shell
-// loop over many files, say) sees that it was stopped and stops too.
-void bijStopSignaal(int signaal)
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT, once the files being written are removed: the user
+// learns what was done. The process then ends by the signal itself.
+void bijStop(const char *naam)
 {
-    // A second signal, on this thread or another, waits for the first to end the process.
-    if (stopBezig.exchange(true))
-        for (;;)
-            ::pause();
-    lumaro::verwijderTijdelijkeBestanden();
     if (voortgangZichtbaar.load())
         schrijfRauw(STDERR_FILENO, "\r\x1b[K", 4);
-    const char *naam = signaal == SIGINT ? "SIGINT"
-        : signaal == SIGTERM             ? "SIGTERM"
-        : signaal == SIGQUIT             ? "SIGQUIT"
-                                         : "SIGHUP";
     char buffer[160];
     char *p = schrijfTekst(buffer, programmaNaam);
     p = schrijfTekst(p, ": stopped by ");
@@ -237,34 +193,6 @@ void bijStopSignaal(int signaal)
     schrijfRauw(STDERR_FILENO, buffer, static_cast<size_t>(p - buffer));
     if (!stilGezet.load())
         schrijfRauw(STDOUT_FILENO, buffer, telling.samenvatting(buffer));
-    eindigDoor(signaal);
-}
-
-// The signals that stop the batch: the handler and the workers mask the same ones.
-sigset_t stopSignalen()
-{
-    sigset_t stop;
-    sigemptyset(&stop);
-    for (const int s : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
-        sigaddset(&stop, s);
-    return stop;
-}
-
-void zetSignalen()
-{
-    // A closed pipe and the file-size limit become errors of the write that meets them.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct sigaction actie { };
-    actie.sa_handler = bijStopSignaal;
-    actie.sa_mask = stopSignalen();
-    for (const int s : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
-        // A signal ignored by whoever started the program (nohup, a background job) stays so.
-        struct sigaction oud { };
-        if (sigaction(s, nullptr, &oud) == 0 && oud.sa_handler == SIG_IGN)
-            continue;
-        sigaction(s, &actie, nullptr);
-    }
 }
 
 // Without this, a file opened while descriptor 2 is closed would become stderr, and the
@@ -554,13 +482,13 @@ struct TInvoer {
     TInputList lijst;
     // The directory PATH whose search found each input: with --output-dir the path below it
     // is kept. A file met twice keeps the first PATH that gave it.
-    QHash<QString, QString> basis;
+    std::unordered_map<std::u16string, std::u16string> basis;
 };
 
 // Adds what one PATH names: the file itself, or what the search of the directory finds.
 // What cannot be taken is reported and counts as failed.
 void neemPad(
-    const std::string &gegeven, const QString &extensie, TWerkMap &werkMap, TInvoer &invoer)
+    const std::string &gegeven, std::u16string_view extensie, TWerkMap &werkMap, TInvoer &invoer)
 {
     // An empty name names nothing, not the current folder.
     if (gegeven.empty()) {
@@ -585,20 +513,18 @@ void neemPad(
             + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
         telling.tel(lumaro::TUitkomst::mislukt);
     } else if (soort == lumaro::TSoort::map) {
-        const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
+        const std::u16string map = lumaro::vanPad(*pad);
         TInputList gevonden;
         for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, gevonden)) {
-            meld(padBytes(zoekFout.pad) + ": " + zoekFout.melding.toStdString());
+            meld(lumaro::padBytes(zoekFout.pad) + ": " + zoekFout.melding);
             telling.tel(lumaro::TUitkomst::mislukt);
         }
-        for (const QString &p : gevonden.paden())
-            if (!invoer.basis.contains(p))
-                invoer.basis.insert(p, map);
+        for (const std::u16string &p : gevonden.paden())
+            invoer.basis.emplace(p, map);
         invoer.lijst.add(gevonden.paden());
     } else if (soort == lumaro::TSoort::bestand) {
-        const QString p = QString::fromStdU16String(lumaro::vanPad(*pad));
-        if (!invoer.basis.contains(p))
-            invoer.basis.insert(p, QString());
+        const std::u16string p = lumaro::vanPad(*pad);
+        invoer.basis.emplace(p, std::u16string());
         invoer.lijst.add(p);
     } else {
         // Reading a pipe or a device would wait or never end.
@@ -609,8 +535,8 @@ void neemPad(
 
 TInvoer verzamelInvoer(const TOpdracht &opdracht, TWerkMap &werkMap)
 {
-    const QString extensie
-        = opdracht.richting == TRichting::naarVTT ? QStringLiteral(".srt") : QStringLiteral(".vtt");
+    const std::u16string_view extensie
+        = opdracht.richting == TRichting::naarVTT ? u".srt" : u".vtt";
     TInvoer invoer;
     for (const std::string &gegeven : opdracht.paden)
         neemPad(gegeven, extensie, werkMap, invoer);
@@ -635,8 +561,8 @@ TPlan maakBatchPlan(const TInvoer &invoer, const lumaro::TBatchKeuzes &keuzes)
     plan.paden.reserve(size_t(n));
     zoekMappen.reserve(size_t(n));
     for (int r = 0; r < n; ++r) {
-        plan.paden.push_back(invoer.lijst[r].toStdU16String());
-        zoekMappen.push_back(invoer.basis.value(invoer.lijst[r]).toStdU16String());
+        plan.paden.push_back(invoer.lijst[r]);
+        zoekMappen.push_back(invoer.basis.at(invoer.lijst[r]));
     }
     // The plan leaves no two inputs of the batch that touch one file, so the workers take
     // the inputs in any order.
@@ -655,8 +581,7 @@ TPlan maakBatchPlan(const TInvoer &invoer, const lumaro::TBatchKeuzes &keuzes)
 void draaiWerkers(int taken, const std::function<void()> &werk,
     const std::function<void(int, const std::string &)> &minder)
 {
-    const sigset_t stop = stopSignalen();
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    lumaro::stelStopVerzoekenUit();
     std::vector<std::thread> werkers;
     std::string reden;
     try {
@@ -668,7 +593,7 @@ void draaiWerkers(int taken, const std::function<void()> &werk,
     } catch (const std::bad_alloc &) {
         reden = "out of memory";
     }
-    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    lumaro::laatStopVerzoekenToe();
     if (int(werkers.size()) < taken)
         minder(std::max(int(werkers.size()), 1), reden);
     if (werkers.empty())
@@ -798,8 +723,7 @@ int voerUit(const TOpdracht &opdracht)
     voerPlanUit(plan, *keuzes, taken, voortgang);
 
     // Everything is done: a stop signal from here on would only print the summary twice.
-    const sigset_t stop = stopSignalen();
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    lumaro::stelStopVerzoekenUit();
     voortgang.wis();
 
     return sluitAf(opdracht.stil);
@@ -810,7 +734,7 @@ int voerUit(const TOpdracht &opdracht)
 int main(int argc, char **argv)
 {
     openStandaardKanalen();
-    zetSignalen();
+    lumaro::vangStopVerzoeken(bijStop);
 #ifdef LUMARO_MIMALLOC
     // Huge pages, where the system has them, for the memory mimalloc takes from here on.
     mi_option_set_enabled(mi_option_large_os_pages, true);

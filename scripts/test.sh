@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files, builds, and runs every test:
-# the normal build (with the checks of the installed files) and its Debian package, then the
+# the normal build (with the checks of the installed files) and its Debian packages, then the
 # core, the converter and the window again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz targets. Each build is a preset of
 # CMakePresets.json.
@@ -23,11 +23,12 @@ scripts/format.sh --check
 
 scripts/build.sh build --preset=normal
 ctest --preset normal
-# The Debian package of that build, checked; the installed files are checked by ctest above.
+# The Debian packages of that build (lumaro-convert without Qt, and lumaro), checked; the
+# installed files are checked by ctest above.
 scripts/package.sh build
 
 # The test preset passes tests/lsan.supp to LeakSanitizer: the leaks it lists are those of
-# the libraries under the window (Qt, fontconfig, glib), never the project's own.
+# libraries under the window that the project does not build, never the project's own.
 scripts/build.sh build-asan --preset=asan
 ctest --preset asan
 

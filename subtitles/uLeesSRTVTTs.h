@@ -231,8 +231,8 @@ public:
 
 private:
     void maakCues();
-    // The original design's names for naasteSpatie and breekTekst, kept for it; maakMooi
-    // calls those directly, on views of its texts, without a copy.
+    // The names naasteSpatie and breekTekst had before they took views, kept as the class's
+    // own; maakMooi calls those directly, on views of its texts, without a copy.
     int32_t zoekSpatie(const std::u16string &text, int32_t p) const;
     std::u16string breekRegel(const std::u16string &text) const;
     void herstelOverlap();
