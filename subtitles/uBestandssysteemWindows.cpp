@@ -273,10 +273,17 @@ TMap openGenoemd(const std::string &pad, bool maak, bool, TPadFout &fout)
                 const DWORD waarom = ::GetLastError();
                 int fout2 = 0;
                 const TSoort soort = bekijkLang(deel, true, fout2, nullptr);
-                if (waarom != ERROR_ALREADY_EXISTS || soort != TSoort::map) {
+                if (soort != TSoort::map) {
+                    // Below a file, the folder that cannot be made is the next one, as
+                    // mkdir would say.
+                    std::wstring waar = deel;
+                    if (waarom == ERROR_ALREADY_EXISTS && eind != std::wstring::npos) {
+                        const size_t volgende = lang.find(L'\\', eind + 1);
+                        waar = volgende == std::wstring::npos ? lang : lang.substr(0, volgende);
+                    }
                     fout = { TPadFout::TSoort::maken,
                         waarom == ERROR_ALREADY_EXISTS ? ENOTDIR : reden(waarom),
-                        smal(deel.substr(4)) };
+                        smal(waar.substr(4)) };
                     return {};
                 }
             }
@@ -474,6 +481,10 @@ uint32_t nieuweRechten()
 int magSchrijven(const TMap &map, const std::string &naam)
 {
     const std::wstring pad = inMap(map.fd(), naam);
+    // The read-only mark holds for every user, as the system's own tools keep it.
+    const DWORD kenmerken = ::GetFileAttributesW(pad.c_str());
+    if (kenmerken != INVALID_FILE_ATTRIBUTES && (kenmerken & FILE_ATTRIBUTE_READONLY))
+        return EACCES;
     const HANDLE h = ::CreateFileW(
         pad.c_str(), FILE_WRITE_DATA, alleDelen, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
