@@ -169,6 +169,15 @@ QString qs(const std::u16string &s)
     return QString::fromStdU16String(s);
 }
 
+std::vector<std::u16string> u16Lijst(const QStringList &lijst)
+{
+    std::vector<std::u16string> uit;
+    uit.reserve(static_cast<size_t>(lijst.size()));
+    for (const QString &s : lijst)
+        uit.push_back(u16(s));
+    return uit;
+}
+
 // Runs its action when the scope ends, also when an exception passes through.
 template <typename F> class TBijEinde {
 public:
@@ -1586,14 +1595,14 @@ void TformLumaro::leesVTTDir()
     leesMap(vttNaarSrt);
 }
 
-QList<TZoekFout> TformLumaro::zoekSRTs(const QString &patroon)
+std::vector<TZoekFout> TformLumaro::zoekSRTs(const QString &patroon)
 {
-    return zoekBestanden(qs(lumaro::mapDeel(u16(patroon))), QStringLiteral(".srt"), deLeesFiles);
+    return zoekBestanden(lumaro::mapDeel(u16(patroon)), u".srt", deLeesFiles);
 }
 
-QList<TZoekFout> TformLumaro::zoekVTTs(const QString &patroon)
+std::vector<TZoekFout> TformLumaro::zoekVTTs(const QString &patroon)
 {
-    return zoekBestanden(qs(lumaro::mapDeel(u16(patroon))), QStringLiteral(".vtt"), deLeesFiles);
+    return zoekBestanden(lumaro::mapDeel(u16(patroon)), u".vtt", deLeesFiles);
 }
 
 void TformLumaro::kiesBestanden(const TRichting &richting)
@@ -1609,7 +1618,7 @@ void TformLumaro::kiesBestanden(const TRichting &richting)
     deLeesFiles.clear();
     zoekMapVan.clear();
     for (const QString &pad : *gekozen)
-        deLeesFiles.add(pad);
+        deLeesFiles.add(u16(pad));
     sgFiles->setRowCount(deLeesFiles.count());
     zetKolommen();
     for (int rij = 0; rij < deLeesFiles.count(); ++rij)
@@ -1638,7 +1647,7 @@ void TformLumaro::openMap(const TRichting &richting)
         vulRijen(richting);
         // The next WebVTT chooser opens where the first file was found.
         if (!richting.vanSRT && !deLeesFiles.isEmpty())
-            leesDir = qs(lumaro::mapDeel(u16(deLeesFiles[0])));
+            leesDir = qs(lumaro::mapDeel(deLeesFiles[0]));
     }
     laFooter1->setText(dialoogBestand);
     laFooter2->setText(tr(richting.gevonden, nullptr, deLeesFiles.count()));
@@ -1649,7 +1658,7 @@ void TformLumaro::openMap(const TRichting &richting)
 void TformLumaro::leesMap(const TRichting &richting)
 {
     deLeesFiles.clear();
-    QList<TZoekFout> fouten;
+    std::vector<TZoekFout> fouten;
     {
         // The title changes even when the search ends with an exception.
         TBijEinde titel(
@@ -1658,22 +1667,22 @@ void TformLumaro::leesMap(const TRichting &richting)
         fouten = richting.vanSRT ? zoekSRTs(patroon) : zoekVTTs(patroon);
     }
     zoekMapVan.clear();
-    for (const QString &pad : deLeesFiles.paden())
-        zoekMapVan.insert(pad, leesDir);
+    for (const std::u16string &pad : deLeesFiles.paden())
+        zoekMapVan.insert(qs(pad), leesDir);
     laFooter1->setText(tr(richting.gevondenTijdensVullen, nullptr, deLeesFiles.count()));
     toonZoekFouten(fouten);
 }
 
-void TformLumaro::toonZoekFouten(const QList<TZoekFout> &fouten)
+void TformLumaro::toonZoekFouten(const std::vector<TZoekFout> &fouten)
 {
     // Nothing the search met is left out without a word: one message lists what it could
     // not take, each name shown safely.
-    if (fouten.isEmpty())
+    if (fouten.empty())
         return;
     QString tekst = tr("The search could not take these entries:");
     for (const TZoekFout &fout : fouten)
-        tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(u16(fout.pad))) + QStringLiteral(": ")
-            + fout.melding;
+        tekst += QLatin1Char('\n') + qs(lumaro::toonbaar(fout.pad)) + QStringLiteral(": ")
+            + QString::fromStdString(fout.melding);
     dialogs.toonFout(tekst);
 }
 
@@ -1741,20 +1750,22 @@ void TformLumaro::openGesleept(const QStringList &paden)
     const QStringList &bestanden = richting->vanSRT ? srts : vtts;
     deLeesFiles.clear();
     zoekMapVan.clear();
-    deLeesFiles.add(bestanden);
+    deLeesFiles.add(u16Lijst(bestanden));
     leesDir = qs(lumaro::metScheiding(
         mappen.isEmpty() ? lumaro::mapDeel(u16(bestanden.first())) : u16(mappen.first())));
     edLeesDir->setText(leesDir);
-    QList<TZoekFout> fouten;
+    std::vector<TZoekFout> fouten;
     const QSet<QString> genoemd(bestanden.begin(), bestanden.end());
     if (!mappen.isEmpty()) {
         TBijEinde titel(
             [this, richting] { laTitel->setText(QLatin1String(richting->titelNaZoeken)); });
         for (const QString &map : mappen) {
             TInputList gevonden;
-            fouten += zoekBestanden(map, qs(richting->invoerExtensie), gevonden);
-            for (const QString &pad : gevonden.paden())
-                if (!genoemd.contains(pad) && !zoekMapVan.contains(pad))
+            for (TZoekFout &fout : zoekBestanden(u16(map), richting->invoerExtensie, gevonden))
+                fouten.push_back(std::move(fout));
+            for (const std::u16string &gevondenPad : gevonden.paden())
+                if (const QString pad = qs(gevondenPad);
+                    !genoemd.contains(pad) && !zoekMapVan.contains(pad))
                     zoekMapVan.insert(pad, map);
             deLeesFiles.add(gevonden.paden());
         }
@@ -1773,7 +1784,7 @@ void TformLumaro::openGesleept(const QStringList &paden)
 
 void TformLumaro::vulRij(int rij, const TRichting &richting)
 {
-    const QString &pad = deLeesFiles[rij];
+    const QString pad = qs(deLeesFiles[rij]);
     zetCel(rij, scCaption, QString::number(rij + 1));
     zetStatus(rij, TRijStatus::leeg);
     zetCel(rij, scInput, qs(lumaro::naamDeel(u16(pad))));
@@ -1783,7 +1794,7 @@ void TformLumaro::vulRij(int rij, const TRichting &richting)
 
 void TformLumaro::zetUitvoerCel(int rij, const TRichting &richting)
 {
-    const QString &pad = deLeesFiles[rij];
+    const QString pad = qs(deLeesFiles[rij]);
     zetCel(rij, scOutput, uitvoerNaam(rij, richting));
     // The whole path, where the cell may show only its end.
     sgFiles->item(rij, scOutput)
@@ -1793,7 +1804,7 @@ void TformLumaro::zetUitvoerCel(int rij, const TRichting &richting)
 
 QString TformLumaro::uitvoerNaam(int rij, const TRichting &richting) const
 {
-    const QString &pad = deLeesFiles[rij];
+    const QString pad = qs(deLeesFiles[rij]);
     if (uitvoerMap.isEmpty())
         return qs(lumaro::veranderExtensie(lumaro::naamDeel(u16(pad)), richting.uitvoerExtensie));
     // Where the batch will write it, below the output folder that the header shows.
@@ -1857,9 +1868,9 @@ void TformLumaro::converteerAlles(const TRichting &richting)
     std::vector<std::u16string> basis;
     paden.reserve(size_t(aantal));
     basis.reserve(size_t(aantal));
-    for (const QString &pad : deLeesFiles.paden()) {
-        paden.push_back(u16(pad));
-        basis.push_back(u16(zoekMapVan.value(pad)));
+    for (const std::u16string &pad : deLeesFiles.paden()) {
+        paden.push_back(pad);
+        basis.push_back(u16(zoekMapVan.value(qs(pad))));
     }
 
     stand = std::make_unique<TBatchStand>();
@@ -2082,16 +2093,16 @@ void TformLumaro::miVerwijderClick()
     QStringList blijven;
     for (int rij = 0, k = 0; rij < deLeesFiles.count(); ++rij) {
         if (k < rijen.size() && rijen[k] == rij) {
-            zoekMapVan.remove(deLeesFiles[rij]);
+            zoekMapVan.remove(qs(deLeesFiles[rij]));
             ++k;
             continue;
         }
-        blijven << deLeesFiles[rij];
+        blijven << qs(deLeesFiles[rij]);
     }
     for (auto rij = rijen.crbegin(); rij != rijen.crend(); ++rij)
         sgFiles->removeRow(*rij);
     deLeesFiles.clear();
-    deLeesFiles.add(blijven);
+    deLeesFiles.add(u16Lijst(blijven));
     for (int rij = 0; rij < sgFiles->rowCount(); ++rij)
         zetCel(rij, scCaption, QString::number(rij + 1));
     zetKolommen();
@@ -2103,7 +2114,7 @@ void TformLumaro::miOpenMapClick()
 {
     QStringList mappen;
     for (const int rij : gekozenRijen()) {
-        const QString map = QFileInfo(deLeesFiles[rij]).absolutePath();
+        const QString map = QFileInfo(qs(deLeesFiles[rij])).absolutePath();
         if (!mappen.contains(map))
             mappen << map;
     }
@@ -2115,7 +2126,7 @@ void TformLumaro::miKopieerPadClick()
 {
     QString tekst;
     for (const int rij : gekozenRijen())
-        tekst += deLeesFiles[rij] + QLatin1Char('\n');
+        tekst += qs(deLeesFiles[rij]) + QLatin1Char('\n');
     if (!tekst.isEmpty())
         QGuiApplication::clipboard()->setText(tekst);
 }

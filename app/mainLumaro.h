@@ -237,8 +237,8 @@ public:
     void leesVTTDir();
     /// Adds the SubRip files of the directory part of `patroon` and of its sub-directories;
     /// returns what the search met and could not take (zoekBestanden).
-    QList<TZoekFout> zoekSRTs(const QString &patroon);
-    QList<TZoekFout> zoekVTTs(const QString &patroon);
+    std::vector<TZoekFout> zoekSRTs(const QString &patroon);
+    std::vector<TZoekFout> zoekVTTs(const QString &patroon);
 
     /// Starts the batch; it runs on worker threads and ends with batchKlaar.
     void miConvertClick();
@@ -402,7 +402,7 @@ private:
     /// The choices of Settings for a batch in this direction.
     lumaro::TBatchKeuzes batchKeuzes(const TRichting &richting) const;
     /// One message for what a directory search met and could not take.
-    void toonZoekFouten(const QList<TZoekFout> &fouten);
+    void toonZoekFouten(const std::vector<TZoekFout> &fouten);
     /// Fills the grid from deLeesFiles, processing the pending messages after each row.
     void vulRijen(const TRichting &richting);
     void converteerAlles(const TRichting &richting);

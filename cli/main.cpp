@@ -10,10 +10,6 @@
 #include "uTijdelijk.h"
 #include "uTonen.h"
 
-#include <QHash>
-#include <QString>
-#include <QStringList>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -30,6 +26,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -152,11 +149,6 @@ void meld(const std::string &regel)
 {
     const std::string tekst = lumaro::toonbaar(regel) + '\n';
     std::fwrite(tekst.data(), 1, tekst.size(), stderr);
-}
-
-std::string padBytes(const QString &pad)
-{
-    return lumaro::padBytes(pad.toStdU16String());
 }
 
 // ---- Signals ----
@@ -611,13 +603,13 @@ struct TInvoer {
     TInputList lijst;
     // The directory PATH whose search found each input: with --output-dir the path below it
     // is kept. A file met twice keeps the first PATH that gave it.
-    QHash<QString, QString> basis;
+    std::unordered_map<std::u16string, std::u16string> basis;
 };
 
 // Adds what one PATH names: the file itself, or what the search of the directory finds.
 // What cannot be taken is reported and counts as failed.
 void neemPad(
-    const std::string &gegeven, const QString &extensie, TWerkMap &werkMap, TInvoer &invoer)
+    const std::string &gegeven, std::u16string_view extensie, TWerkMap &werkMap, TInvoer &invoer)
 {
     // An empty name names nothing, not the current folder.
     if (gegeven.empty()) {
@@ -642,20 +634,18 @@ void neemPad(
             + (reden == ENOENT || reden == ENOTDIR ? "not found" : std::strerror(reden)));
         ++aantalMislukt;
     } else if (soort == lumaro::TSoort::map) {
-        const QString map = QString::fromStdU16String(lumaro::vanPad(*pad));
+        const std::u16string map = lumaro::vanPad(*pad);
         TInputList gevonden;
         for (const TZoekFout &zoekFout : zoekBestanden(map, extensie, gevonden)) {
-            meld(padBytes(zoekFout.pad) + ": " + zoekFout.melding.toStdString());
+            meld(lumaro::padBytes(zoekFout.pad) + ": " + zoekFout.melding);
             ++aantalMislukt;
         }
-        for (const QString &p : gevonden.paden())
-            if (!invoer.basis.contains(p))
-                invoer.basis.insert(p, map);
+        for (const std::u16string &p : gevonden.paden())
+            invoer.basis.emplace(p, map);
         invoer.lijst.add(gevonden.paden());
     } else if (soort == lumaro::TSoort::bestand) {
-        const QString p = QString::fromStdU16String(lumaro::vanPad(*pad));
-        if (!invoer.basis.contains(p))
-            invoer.basis.insert(p, QString());
+        const std::u16string p = lumaro::vanPad(*pad);
+        invoer.basis.emplace(p, std::u16string());
         invoer.lijst.add(p);
     } else {
         // Reading a pipe or a device would wait or never end.
@@ -666,8 +656,8 @@ void neemPad(
 
 TInvoer verzamelInvoer(const TOpdracht &opdracht, TWerkMap &werkMap)
 {
-    const QString extensie
-        = opdracht.richting == TRichting::naarVTT ? QStringLiteral(".srt") : QStringLiteral(".vtt");
+    const std::u16string_view extensie
+        = opdracht.richting == TRichting::naarVTT ? u".srt" : u".vtt";
     TInvoer invoer;
     for (const std::string &gegeven : opdracht.paden)
         neemPad(gegeven, extensie, werkMap, invoer);
@@ -692,8 +682,8 @@ TPlan maakBatchPlan(const TInvoer &invoer, const lumaro::TBatchKeuzes &keuzes)
     plan.paden.reserve(size_t(n));
     zoekMappen.reserve(size_t(n));
     for (int r = 0; r < n; ++r) {
-        plan.paden.push_back(invoer.lijst[r].toStdU16String());
-        zoekMappen.push_back(invoer.basis.value(invoer.lijst[r]).toStdU16String());
+        plan.paden.push_back(invoer.lijst[r]);
+        zoekMappen.push_back(invoer.basis.at(invoer.lijst[r]));
     }
     // The plan leaves no two inputs of the batch that touch one file, so the workers take
     // the inputs in any order.

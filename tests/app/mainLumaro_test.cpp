@@ -50,6 +50,15 @@
 
 namespace {
 
+// The window's input list as Qt's strings, to compare with the paths that a test expects.
+QStringList lijstVan(const TInputList &lijst)
+{
+    QStringList uit;
+    for (const std::u16string &pad : lijst.paden())
+        uit.append(QString::fromStdU16String(pad));
+    return uit;
+}
+
 const QByteArray goedeSRT = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r\n\r\n"
                             "2\r\n00:00:03,000 --> 00:00:04,000\r\nCaf\xC3\xA9 au lait\r\n";
 const QByteArray goedeVTT = "WEBVTT\n\n00:00:01.000 --> 00:00:02.500\nHello there\n\n"
@@ -404,7 +413,7 @@ void TestMainLumaro::fileSelection()
     QCOMPARE(w.teDoen, richting);
     const QStringList gesorteerd { pad("films/a.b" + ext), pad("films/A" + ext),
         pad("films/b" + ext), pad("films/notes") };
-    QCOMPARE(w.deLeesFiles.paden(), gesorteerd);
+    QCOMPARE(lijstVan(w.deLeesFiles), gesorteerd);
     QCOMPARE(kolom(TformLumaro::scCaption), QStringList({ "1", "2", "3", "4" }));
     QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "", "", "", "" }));
     QCOMPARE(
@@ -491,7 +500,7 @@ void TestMainLumaro::directorySearch()
     QCOMPARE(dialogs->mapVragen[0].startMap, QString());
     QCOMPARE(w.teDoen, richting);
     QCOMPARE(w.eenTitel, eenTitel);
-    const QStringList gevondenPaden = w.deLeesFiles.paden();
+    const QStringList gevondenPaden = lijstVan(w.deLeesFiles);
     QCOMPARE(QSet<QString>(gevondenPaden.begin(), gevondenPaden.end()),
         QSet<QString>({ pad("basis/x" + ext), pad("basis/.h" + ext), pad("basis/sub/s" + ext) }));
     QCOMPARE(w.sgFiles->rowCount(), 3);
@@ -516,7 +525,7 @@ void TestMainLumaro::directorySearch()
     kies(mapActie.constData());
     QCOMPARE(dialogs->mapVragen[1].startMap, vorigeMap);
     QCOMPARE(w.leesDir, QString());
-    QCOMPARE(w.deLeesFiles.paden(), gevondenPaden);
+    QCOMPARE(lijstVan(w.deLeesFiles), gevondenPaden);
     QCOMPARE(w.sgFiles->rowCount(), 3);
     QCOMPARE(w.teDoen, richting);
     QCOMPARE(w.edLeesDir->text(), pad("basis") + "/");
@@ -583,7 +592,7 @@ void TestMainLumaro::directorySearchListsWhatItCannotTake()
     dialogs->mappen.push_back(pad("basis"));
     kies("miSRTdir");
 
-    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("basis/x.srt") }));
+    QCOMPARE(lijstVan(w.deLeesFiles), QStringList({ pad("basis/x.srt") }));
     QCOMPARE(dialogs->fouten,
         QStringList({ "The search could not take these entries:\n" + pad("basis/dood.srt")
             + ": cannot follow the link: No such file or directory\n" + pad("basis/pijp\\e.srt")
@@ -1643,7 +1652,7 @@ void TestMainLumaro::busyGuardDuringBatch()
     QVERIFY(stopAan);
     QCOMPARE(dialogs->bestandVragen.size(), 1);
     QCOMPARE(dialogs->mapVragen.size(), 0);
-    QCOMPARE(w.deLeesFiles.paden(), lijst);
+    QCOMPARE(lijstVan(w.deLeesFiles), lijst);
     QCOMPARE(w.teDoen, QStringLiteral("srt"));
     QVERIFY(w.deSRTs);
     QCOMPARE(kolom(TformLumaro::scStatus), QStringList({ "Ok", "Ok", "Ok" }));
@@ -1998,7 +2007,7 @@ void TestMainLumaro::drop()
     QStringList paden;
     for (const QString &naam : lijst)
         paden << pad(naam);
-    QCOMPARE(w.deLeesFiles.paden(), paden);
+    QCOMPARE(lijstVan(w.deLeesFiles), paden);
     QCOMPARE(w.laFooter1->text(), regel1);
     if (lijst.isEmpty()) {
         // Nothing was opened: the window is as it was.
@@ -2038,18 +2047,18 @@ void TestMainLumaro::dropAnywhereButNotWhileBusy()
     for (QWidget *doel : { static_cast<QWidget *>(w.meVan), static_cast<QWidget *>(w.meNaar) }) {
         w.deLeesFiles.clear();
         QVERIFY(laatVallen(doel, a));
-        QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("a.srt") }));
+        QCOMPARE(lijstVan(w.deLeesFiles), QStringList({ pad("a.srt") }));
         QCOMPARE(qobject_cast<QPlainTextEdit *>(doel)->toPlainText(), QString());
     }
     w.tcData->setCurrentWidget(w.tiConvert);
     w.deLeesFiles.clear();
     QVERIFY(laatVallen(w.edLeesDir, a));
-    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("a.srt") }));
+    QCOMPARE(lijstVan(w.deLeesFiles), QStringList({ pad("a.srt") }));
     QCOMPARE(w.edLeesDir->text(), tmp->path() + "/");
 
     QVERIFY(
         !laatVallen(w.sgFiles->viewport(), { QUrl(QStringLiteral("https://example.org/a.srt")) }));
-    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("a.srt") }));
+    QCOMPARE(lijstVan(w.deLeesFiles), QStringList({ pad("a.srt") }));
 
     // During a fill a drop is refused, and so is one that arrived just before it began.
     maakMap("vol");
@@ -2066,7 +2075,7 @@ void TestMainLumaro::dropAnywhereButNotWhileBusy()
     kies("miSRTdir");
     QCOMPARE(genomen, QList<bool>({ false }));
     QCOMPARE(w.teDoen, QStringLiteral("srt"));
-    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("vol/x.srt"), pad("vol/y.srt") }));
+    QCOMPARE(lijstVan(w.deLeesFiles), QStringList({ pad("vol/x.srt"), pad("vol/y.srt") }));
     dialogs->bijBerichten = nullptr;
 
     // And during a batch.
@@ -2485,7 +2494,7 @@ void TestMainLumaro::selectedRowsRemoveOpenCopy()
     QCOMPARE(dialogs->geopendeMappen, QStringList({ pad("s1") }));
 
     QTest::keyClick(w.sgFiles, Qt::Key_Delete);
-    QCOMPARE(w.deLeesFiles.paden(), QStringList({ pad("s1/" + lang.arg(2)) }));
+    QCOMPARE(lijstVan(w.deLeesFiles), QStringList({ pad("s1/" + lang.arg(2)) }));
     QCOMPARE(kolom(TformLumaro::scCaption), QStringList({ "1" }));
     QCOMPARE(kolom(TformLumaro::scInput), QStringList({ lang.arg(2) }));
     converteer();
