@@ -7,6 +7,7 @@
 #include "uCodering.h"
 #include "uInputList.h"
 #include "uPaden.h"
+#include "uStop.h"
 #include "uTijdelijk.h"
 #include "uTonen.h"
 
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -32,7 +32,6 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,57 +201,22 @@ void schrijfRauw(int fd, const char *tekst, size_t lengte)
     }
 }
 
-// Ends the process by `signaal` with its default action, from its handler. A stop asked for
-// with SIGQUIT leaves no core dump: nothing went wrong in the program. Async-signal-safe.
-[[noreturn]] void eindigDoor(int signaal)
-{
-    if (signaal == SIGQUIT) {
-        const rlimit geenKern { 0, 0 };
-        ::setrlimit(RLIMIT_CORE, &geenKern);
-    }
-    struct sigaction standaard { };
-    standaard.sa_handler = SIG_DFL;
-    sigemptyset(&standaard.sa_mask);
-    ::sigaction(signaal, &standaard, nullptr);
-    // The handler runs with the signal blocked: let it through once it is raised again.
-    ::raise(signaal);
-    sigset_t alleen;
-    sigemptyset(&alleen);
-    sigaddset(&alleen, signaal);
-    ::pthread_sigmask(SIG_UNBLOCK, &alleen, nullptr);
-    // Only when the default action could not end the process.
-    ::_exit(128 + signaal);
-}
-
-// Set once a stop signal is being handled; from then on the handler speaks for the batch.
-std::atomic<bool> stopBezig { false };
-
 // Holds a worker that would report while a stop signal is handled: the handler's summary is
 // the batch's last word, and the file whose temporary file it removed under the worker has
 // not failed. The handler ends the process.
 void wachtBijStop()
 {
-    if (stopBezig.load())
+    if (lumaro::stopBezig())
         for (;;)
             ::pause();
 }
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT: nothing half-written stays, and the user learns what
-// was done. The process then ends by the signal itself, so that whoever started it (a shell
-// loop over many files, say) sees that it was stopped and stops too.
-void bijStopSignaal(int signaal)
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT, once the files being written are removed: the user
+// learns what was done. The process then ends by the signal itself.
+void bijStop(const char *naam)
 {
-    // A second signal, on this thread or another, waits for the first to end the process.
-    if (stopBezig.exchange(true))
-        for (;;)
-            ::pause();
-    lumaro::verwijderTijdelijkeBestanden();
     if (voortgangZichtbaar.load())
         schrijfRauw(STDERR_FILENO, "\r\x1b[K", 4);
-    const char *naam = signaal == SIGINT ? "SIGINT"
-        : signaal == SIGTERM             ? "SIGTERM"
-        : signaal == SIGQUIT             ? "SIGQUIT"
-                                         : "SIGHUP";
     char buffer[160];
     char *p = schrijfTekst(buffer, programmaNaam);
     p = schrijfTekst(p, ": stopped by ");
@@ -261,34 +225,6 @@ void bijStopSignaal(int signaal)
     schrijfRauw(STDERR_FILENO, buffer, static_cast<size_t>(p - buffer));
     if (!stilGezet.load())
         schrijfRauw(STDOUT_FILENO, buffer, maakSamenvatting(buffer));
-    eindigDoor(signaal);
-}
-
-// The signals that stop the batch: the handler and the workers mask the same ones.
-sigset_t stopSignalen()
-{
-    sigset_t stop;
-    sigemptyset(&stop);
-    for (const int s : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
-        sigaddset(&stop, s);
-    return stop;
-}
-
-void zetSignalen()
-{
-    // A closed pipe and the file-size limit become errors of the write that meets them.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct sigaction actie { };
-    actie.sa_handler = bijStopSignaal;
-    actie.sa_mask = stopSignalen();
-    for (const int s : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
-        // A signal ignored by whoever started the program (nohup, a background job) stays so.
-        struct sigaction oud { };
-        if (sigaction(s, nullptr, &oud) == 0 && oud.sa_handler == SIG_IGN)
-            continue;
-        sigaction(s, &actie, nullptr);
-    }
 }
 
 // Without this, a file opened while descriptor 2 is closed would become stderr, and the
@@ -702,8 +638,7 @@ TPlan maakBatchPlan(const TInvoer &invoer, const lumaro::TBatchKeuzes &keuzes)
 void draaiWerkers(int taken, const std::function<void()> &werk,
     const std::function<void(int, const std::string &)> &minder)
 {
-    const sigset_t stop = stopSignalen();
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    lumaro::stelStopVerzoekenUit();
     std::vector<std::thread> werkers;
     std::string reden;
     try {
@@ -715,7 +650,7 @@ void draaiWerkers(int taken, const std::function<void()> &werk,
     } catch (const std::bad_alloc &) {
         reden = "out of memory";
     }
-    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    lumaro::laatStopVerzoekenToe();
     if (int(werkers.size()) < taken)
         minder(std::max(int(werkers.size()), 1), reden);
     if (werkers.empty())
@@ -845,8 +780,7 @@ int voerUit(const TOpdracht &opdracht)
     voerPlanUit(plan, *keuzes, taken, voortgang);
 
     // Everything is done: a stop signal from here on would only print the summary twice.
-    const sigset_t stop = stopSignalen();
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    lumaro::stelStopVerzoekenUit();
     voortgang.wis();
 
     return sluitAf(opdracht.stil);
@@ -857,7 +791,7 @@ int voerUit(const TOpdracht &opdracht)
 int main(int argc, char **argv)
 {
     openStandaardKanalen();
-    zetSignalen();
+    lumaro::vangStopVerzoeken(bijStop);
 #ifdef LUMARO_MIMALLOC
     // Huge pages, where the system has them, for the memory mimalloc takes from here on.
     mi_option_set_enabled(mi_option_large_os_pages, true);

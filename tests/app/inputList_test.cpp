@@ -27,9 +27,9 @@ void TestInputList::foldsAsQtDoes()
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        const std::u16string tekst = c < 0x10000 ? std::u16string(1, char16_t(c))
-                                                 : std::u16string { QChar::highSurrogate(c),
-                                                       QChar::lowSurrogate(c) };
+        const std::u16string tekst = c < 0x10000
+            ? std::u16string(1, char16_t(c))
+            : std::u16string { QChar::highSurrogate(c), QChar::lowSurrogate(c) };
         const std::u32string sleutel = sorteerSleutel(tekst, true);
         if (sleutel.back() != QChar::toCaseFolded(c))
             QFAIL(qPrintable(QStringLiteral("U+%1 folds to U+%2, Qt folds it to U+%3")
@@ -53,7 +53,8 @@ void TestInputList::ordersAsQCollatorInTheCLocale()
         QString tekst;
         for (int n = 1 + int(kans() % 5); n > 0; --n) {
             const char32_t c = tekens[kans() % tekens.size()];
-            tekst += c >= 0xDC80 && c <= 0xDCFF ? QString(QChar(char16_t(c))) : QString::fromUcs4(&c, 1);
+            tekst += c >= 0xDC80 && c <= 0xDCFF ? QString(QChar(char16_t(c)))
+                                                : QString::fromUcs4(&c, 1);
         }
         alle.push_back(tekst);
     }

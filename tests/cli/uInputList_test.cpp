@@ -11,12 +11,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Paths in the order that the window and the converter have always given them in the C
 // locales: the UTF-16 code units after simple case folding, so "_" comes before the letters,
@@ -158,6 +161,44 @@ TEST_P(InvoerOrde, TheConverterKeepsTheOrderOfTheCLocale)
     setenv(GetParam().first, GetParam().second, 1);
 
     const draaiHulp::Uitkomst u = draai({ "--to", "vtt", "." });
+
+    std::vector<std::string> gemeld;
+    for (const std::string &regel : draaiHulp::regels(u.fout))
+        gemeld.push_back(regel.substr(0, regel.find(".srt:") + 4));
+    EXPECT_EQ(gemeld, verwacht);
+}
+
+// In another locale the C library's collation orders the paths in lower case: glibc weighs
+// blanks and punctuation only where the letters are alike, and of a.srt and A.srt, which it
+// puts lower case first, the code units put A.srt first. The locale is made for the test.
+class AndereLocale : public InvoerOrde { };
+
+TEST_F(AndereLocale, TheCLibraryOrdersWithoutLetterCase)
+{
+    const fs::path locales = map.string() + ".locales";
+    if (::access("/usr/share/i18n/locales/en_US", R_OK) != 0)
+        GTEST_SKIP() << "no locale sources (Debian package locales)";
+    const std::string localedef = "localedef -i en_US -f UTF-8 '"
+        + (locales / "en_US.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(localedef.c_str()) != 0) {
+        fs::remove_all(locales);
+        GTEST_SKIP() << "localedef could not make en_US.UTF-8";
+    }
+    const std::vector<std::string> namen
+        = { "10", "9", "a b", "ab", "a-c", "A", "a", "B", "e", "\xC3\x89", "f", "_x", "z" };
+    std::vector<std::string> verwacht;
+    for (const std::string &naam : namen) {
+        maak(naam + ".srt", "1\n0:01,000 --> 00:00:02,000\nbad\n");
+        verwacht.push_back(pad(naam + ".srt"));
+    }
+    for (const char *variabele : variabelen)
+        unsetenv(variabele);
+    setenv("LOCPATH", locales.c_str(), 1);
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+
+    const draaiHulp::Uitkomst u = draai({ "--to", "vtt", "." });
+    unsetenv("LOCPATH");
+    fs::remove_all(locales);
 
     std::vector<std::string> gemeld;
     for (const std::string &regel : draaiHulp::regels(u.fout))

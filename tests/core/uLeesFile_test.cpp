@@ -3,6 +3,7 @@
 #include "mapHulp.h"
 #include "testHulp.h"
 #include "uFouten.h"
+#include "uStop.h"
 #include "uTekst.h"
 #include "uTijdelijk.h"
 
@@ -607,6 +608,41 @@ TEST_F(LeesFile, FailingHalfwayLeavesTheOldFileWhole)
     EXPECT_EQ(inhoud(pad), "the old output");
     EXPECT_THAT(verborgen(map), IsEmpty());
 #endif
+}
+
+// A stop request as the window takes it, through the core's handler: the temporary file in
+// progress goes and the process ends by the signal itself, SIGQUIT without a core dump even
+// where dumps are allowed; a request ignored by whoever started the program stays ignored.
+TEST_F(LeesFile, StopRequestRemovesTemporaryFilesAndEndsByTheSignal)
+{
+    for (const int signaal : { SIGTERM, SIGQUIT, SIGHUP }) {
+        const fs::path half = schrijf(".uit.vtt.abcdefgh.lumaro-tmp", "half");
+        const pid_t kind = fork();
+        if (kind == 0) {
+            rlimit kern {};
+            getrlimit(RLIMIT_CORE, &kern);
+            kern.rlim_cur = kern.rlim_max;
+            setrlimit(RLIMIT_CORE, &kern);
+            if (signaal == SIGHUP)
+                std::signal(SIGHUP, SIG_IGN);
+            vangStopVerzoeken();
+            const int mapFd = open(map.c_str(), O_RDONLY | O_DIRECTORY);
+            TTijdelijkeNaam gemeld(mapFd, half.filename().string());
+            ::raise(signaal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        if (signaal == SIGHUP) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            EXPECT_TRUE(fs::exists(half));
+            fs::remove(half);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signaal) << "status " << status;
+            EXPECT_FALSE(WCOREDUMP(status)) << signaal;
+            EXPECT_FALSE(fs::exists(half)) << signaal;
+        }
+    }
 }
 
 // What a signal handler calls removes the temporary files in progress; in a child process,
