@@ -2,8 +2,8 @@
 # iconv: the window is left out, and so are the benchmarks, the conformance test (a shell
 # script) and the Debian package; inputs in other encodings than UTF-8 are read with the
 # system's code pages and are not detected.
-if(NOT LUMARO_CORE_ONLY OR LUMARO_WINDOW OR LUMARO_BENCH OR LUMARO_SANITIZE)
-  message(FATAL_ERROR "The Windows build is configured with -DLUMARO_CORE_ONLY=ON "
+if(LUMARO_WINDOW OR LUMARO_BENCH OR LUMARO_SANITIZE)
+  message(FATAL_ERROR "The Windows build is configured with "
                       "-DLUMARO_WINDOW=OFF -DLUMARO_BENCH=OFF -DLUMARO_SANITIZE=OFF "
                       "(scripts/windows.sh does)")
 endif()

@@ -28,7 +28,7 @@ if [ "$stap" = build ]; then
       "${missing[@]}"
   fi
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON -DLUMARO_CORE_ONLY=ON -DLUMARO_WINDOW=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_WERROR=ON -DLUMARO_CORE_ONLY=OFF -DLUMARO_WINDOW=OFF \
     -DLUMARO_BENCH=OFF
   cmake --build "$dir"
   exit 0

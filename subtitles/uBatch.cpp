@@ -11,6 +11,10 @@
 #include <optional>
 #include <utility>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lumaro {
 
 namespace {
@@ -67,7 +71,15 @@ private:
                 ? std::to_string(info.apparaat) + ":" + std::to_string(info.inode)
                 : "?" + map;
         }
+#ifdef _WIN32
+        // Names that differ only in letter case are one file on Windows.
+        std::u16string breed = vanPad(naam);
+        if (!breed.empty())
+            ::CharLowerBuffW(reinterpret_cast<wchar_t *>(breed.data()), DWORD(breed.size()));
+        return plaats->second + "/" + padBytes(breed);
+#else
         return plaats->second + "/" + naam;
+#endif
     }
 
     std::map<std::string, std::string> mappen;

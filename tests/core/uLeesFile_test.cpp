@@ -615,6 +615,9 @@ TEST_F(LeesFile, FailingHalfwayLeavesTheOldFileWhole)
 // where dumps are allowed; a request ignored by whoever started the program stays ignored.
 TEST_F(LeesFile, StopRequestRemovesTemporaryFilesAndEndsByTheSignal)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork and no signals";
+#else
     for (const int signaal : { SIGTERM, SIGQUIT, SIGHUP }) {
         const fs::path half = schrijf(".uit.vtt.abcdefgh.lumaro-tmp", "half");
         const pid_t kind = fork();
@@ -643,6 +646,7 @@ TEST_F(LeesFile, StopRequestRemovesTemporaryFilesAndEndsByTheSignal)
             EXPECT_FALSE(fs::exists(half)) << signaal;
         }
     }
+#endif
 }
 
 // What a signal handler calls removes the temporary files in progress; in a child process,
