@@ -32,8 +32,8 @@ protected:
         STARTUPINFOW start {};
         start.cb = sizeof start;
         PROCESS_INFORMATION proces {};
-        if (!::CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                nullptr, &start, &proces))
+        if (!::CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                &start, &proces))
             return DWORD(-1);
         ::WaitForSingleObject(proces.hProcess, INFINITE);
         DWORD status = DWORD(-1);
@@ -72,7 +72,8 @@ TEST_F(Windows, AnOutputThatExistsIsReplacedWhole)
     schrijf("a.srt", srt);
     schrijf("a.vtt", "the old output, longer than the new one will be, by some margin");
     EXPECT_EQ(draai({ L"--to", L"vtt", (map / L"a.srt").wstring() }), 0u);
-    EXPECT_EQ(lees(map / "a.vtt"), "\xEF\xBB\xBFWEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nHallo\r\n\r\n");
+    EXPECT_EQ(lees(map / "a.vtt"),
+        "\xEF\xBB\xBFWEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nHallo\r\n\r\n");
     EXPECT_TRUE(mapHulp::verborgen(map).empty());
 }
 
