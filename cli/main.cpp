@@ -17,7 +17,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -30,10 +32,15 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #ifdef LUMARO_MIMALLOC
 #include <mimalloc.h>
@@ -176,7 +183,11 @@ void wachtBijStop()
 {
     if (lumaro::stopBezig())
         for (;;)
+#ifdef _WIN32
+            ::Sleep(INFINITE);
+#else
             ::pause();
+#endif
 }
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT, once the files being written are removed: the user
@@ -199,6 +210,7 @@ void bijStop(const char *naam)
 // messages of other files would be written into it.
 void openStandaardKanalen()
 {
+#ifndef _WIN32
     for (int fd = 0; fd <= 2; ++fd)
         if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
             const int nieuw = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
@@ -207,6 +219,7 @@ void openStandaardKanalen()
                 ::close(nieuw);
             }
         }
+#endif
 }
 
 // Before the constructors of the program itself: none of them may get descriptor 0 to 2.
@@ -335,6 +348,20 @@ public:
     /// "x/.." would be wrong when x is a symbolic link.
     std::optional<std::string> absoluut(const std::string &pad, int &fout)
     {
+#ifdef _WIN32
+        // The system's own rules for drives, shares and both delimiters, at any length.
+        const std::u16string kort = lumaro::vanPad(pad.empty() ? std::string(".") : pad);
+        const std::wstring invoer(kort.begin(), kort.end());
+        std::wstring vol(::GetFullPathNameW(invoer.c_str(), 0, nullptr, nullptr), L'\0');
+        const DWORD n = ::GetFullPathNameW(
+            invoer.c_str(), static_cast<DWORD>(vol.size()), vol.data(), nullptr);
+        if (n == 0 || n >= vol.size()) {
+            fout = EINVAL;
+            return std::nullopt;
+        }
+        vol.resize(n);
+        return lumaro::padBytes(std::u16string(vol.begin(), vol.end()));
+#else
         std::string volledig;
         if (pad.empty() || pad.front() != '/') {
             if (!gevraagd) {
@@ -378,6 +405,7 @@ public:
             begin = eind + 1;
         }
         return uit.empty() ? std::string("/") : uit;
+#endif
     }
 
 private:
@@ -432,9 +460,16 @@ public:
 private:
     static int breedte()
     {
+#ifdef _WIN32
+        CONSOLE_SCREEN_BUFFER_INFO w {};
+        if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &w)
+            && w.srWindow.Right > w.srWindow.Left)
+            return w.srWindow.Right - w.srWindow.Left + 1;
+#else
         winsize w {};
         if (ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0)
             return w.ws_col;
+#endif
         return 80;
     }
 
@@ -731,8 +766,26 @@ int voerUit(const TOpdracht &opdracht)
 
 } // namespace
 
+#ifdef _WIN32
+int wmain(int argc, wchar_t **breed)
+#else
 int main(int argc, char **argv)
+#endif
 {
+#ifdef _WIN32
+    // The arguments come as UTF-16 and are taken as the core's UTF-8; messages go out as
+    // UTF-8 to a console set to it.
+    ::SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> woorden;
+    for (int i = 0; i < argc; ++i)
+        woorden.push_back(
+            lumaro::padBytes(std::u16string(breed[i], breed[i] + std::wcslen(breed[i]))));
+    std::vector<char *> wijzers;
+    for (std::string &woord : woorden)
+        wijzers.push_back(woord.data());
+    wijzers.push_back(nullptr);
+    char **argv = wijzers.data();
+#endif
     openStandaardKanalen();
     lumaro::vangStopVerzoeken(bijStop);
 #ifdef LUMARO_MIMALLOC

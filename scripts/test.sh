@@ -32,6 +32,11 @@ scripts/package.sh build
 scripts/build.sh build-asan --preset=asan
 ctest --preset asan
 
+# The Windows build, cross-built with MinGW-w64, and its core and converter tests under Wine
+# (about 4 minutes of building and half a minute of tests on two cores).
+scripts/windows.sh build build-windows
+scripts/windows.sh test build-windows
+
 # Every fuzz target for a minute on the seeds and what it finds from them; a finding fails
 # the run. Longer runs: scripts/fuzz.sh SECONDS. LUMARO_FUZZ_SECONDS=0 leaves this out.
 fuzz_seconds="${LUMARO_FUZZ_SECONDS:-60}"

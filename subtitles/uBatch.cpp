@@ -13,6 +13,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lumaro {
 
 namespace {
@@ -69,7 +73,15 @@ private:
                 ? std::to_string(info.apparaat) + ":" + std::to_string(info.inode)
                 : "?" + map;
         }
+#ifdef _WIN32
+        // Names that differ only in letter case are one file on Windows.
+        std::u16string breed = vanPad(naam);
+        if (!breed.empty())
+            ::CharLowerBuffW(reinterpret_cast<wchar_t *>(breed.data()), DWORD(breed.size()));
+        return plaats->second + "/" + padBytes(breed);
+#else
         return plaats->second + "/" + naam;
+#endif
     }
 
     std::map<std::string, std::string> mappen;
@@ -128,6 +140,19 @@ bool staatIetsOp(const std::u16string &pad)
     return bekijkPad(padBytes(pad), false, info);
 }
 
+// The part of `pad` below the folder `boven`, when it lies there. Any delimiter may follow
+// the folder: on Windows both "\\" and "/".
+std::optional<std::u16string> onderMap(std::u16string_view pad, std::u16string_view boven)
+{
+    if (boven.empty())
+        return std::nullopt;
+    const size_t eind = isPadScheiding(boven.back()) ? boven.size() : boven.size() + 1;
+    if (pad.size() <= eind || pad.substr(0, boven.size()) != boven
+        || !isPadScheiding(pad[eind - 1]))
+        return std::nullopt;
+    return std::u16string(pad.substr(eind));
+}
+
 } // namespace
 
 std::u16string uitvoerVan(
@@ -136,11 +161,8 @@ std::u16string uitvoerVan(
     if (keuzes.uitvoerMap.empty())
         return uitvoerPad(invoer, keuzes.doel);
     std::u16string onder = naamDeel(invoer);
-    if (!basis.empty()) {
-        const std::u16string boven = metScheiding(basis);
-        if (invoer.size() > boven.size() && invoer.substr(0, boven.size()) == boven)
-            onder = invoer.substr(boven.size());
-    }
+    if (const auto deel = onderMap(invoer, basis))
+        onder = *deel;
     return uitvoerPad(metScheiding(keuzes.uitvoerMap) + onder, keuzes.doel);
 }
 
@@ -187,24 +209,17 @@ std::vector<TBatchStap> maakPlan(const std::vector<std::u16string> &invoer,
 
 namespace {
 
-// The part of `pad` below the folder `boven`, when it lies there.
-std::optional<std::u16string> onderMap(std::u16string_view pad, std::u16string_view boven)
-{
-    if (boven.empty())
-        return std::nullopt;
-    const std::u16string metEind = metScheiding(boven);
-    if (pad.size() <= metEind.size() || pad.substr(0, metEind.size()) != metEind)
-        return std::nullopt;
-    return std::u16string(pad.substr(metEind.size()));
-}
-
 // The place of a file `onder` (a path relative to the named folder `boven`).
 TPlek plekOnder(std::u16string_view boven, std::u16string_view onder)
 {
     TPlek plek;
     plek.genoemd = padBytes(boven);
     const std::string rest = padBytes(onder);
+#ifdef _WIN32
+    const size_t scheiding = rest.find_last_of("/\\");
+#else
     const size_t scheiding = rest.rfind('/');
+#endif
     if (scheiding != std::string::npos)
         plek.onder = rest.substr(0, scheiding);
     plek.naam = scheiding == std::string::npos ? rest : rest.substr(scheiding + 1);

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <random>
 #include <set>
 #include <utility>
 
@@ -499,34 +498,6 @@ int magSchrijven(const TMap &map, const std::string &naam)
 
 namespace {
 
-// A random part for the names of temporary files, different in every thread and process.
-std::string willekeurigDeel()
-{
-    thread_local std::minstd_rand kans(std::random_device {}());
-    static constexpr char tekens[]
-        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string deel(8, ' ');
-    for (char &c : deel)
-        c = tekens[kans() % (sizeof tekens - 1)];
-    return deel;
-}
-
-// The temporary file's name: hidden, saying whose it is, and ending in neither .srt nor
-// .vtt. A long output name is cut so that the whole fits in NAME_MAX.
-std::string tijdelijkeNaam(std::string naam)
-{
-    const size_t extra = 1 + 1 + 8 + std::strlen(tijdelijkAchtervoegsel);
-    constexpr size_t maxNaam = 255;
-    if (naam.size() + extra > maxNaam) {
-        size_t lengte = maxNaam - extra;
-        // Not inside a UTF-8 sequence, so that a left-over shows a readable name.
-        while (lengte > 0 && (static_cast<unsigned char>(naam[lengte]) & 0xC0) == 0x80)
-            --lengte;
-        naam.resize(lengte);
-    }
-    return "." + naam + "." + willekeurigDeel() + tijdelijkAchtervoegsel;
-}
-
 // Gives the complete temporary file the output's name only when nothing stands there,
 // without a moment in which another program's new file there could be replaced. Returns 0,
 // EEXIST when something stands there, or the error.
@@ -554,13 +525,6 @@ int hernoemZonderVervangen(int map, const std::string &tijdelijk, const std::str
 // The folders whose left-overs this process has looked at already.
 std::mutex opgeruimdSlot;
 std::set<std::pair<dev_t, ino_t>> opgeruimd;
-
-bool isTijdelijkeNaam(std::string_view naam)
-{
-    const std::string_view achter = tijdelijkAchtervoegsel;
-    return naam.size() > achter.size() + 1 && naam.front() == '.'
-        && naam.substr(naam.size() - achter.size()) == achter;
-}
 
 } // namespace
 

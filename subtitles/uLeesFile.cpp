@@ -124,6 +124,11 @@ bool leesAchter(TRegels &regels, std::FILE *f, const std::string &codering, std:
         // The lines are cut in place, so the bytes are read again for the detector: a cost
         // only files that are not UTF-8 pay.
         std::string bytes(gelezen, '\0');
+#ifdef _WIN32
+        // No pread: the stream is read again from its start.
+        if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(bytes.data(), 1, gelezen, f) != gelezen)
+            return false;
+#else
         size_t n = 0;
         while (n < gelezen) {
             const ssize_t stuk = ::pread(fileno(f), bytes.data() + n, gelezen - n, off_t(n));
@@ -133,6 +138,7 @@ bool leesAchter(TRegels &regels, std::FILE *f, const std::string &codering, std:
                 return false;
             n += size_t(stuk);
         }
+#endif
         const std::string tekst = decodeerInvoer(bytes, codering, gelezenAls);
         bytes = std::string();
         witRegels.clear();
@@ -190,7 +196,22 @@ TPlek TPlek::van(std::u16string_view pad)
 {
     TPlek plek;
     const std::string bytes = padBytes(pad);
+#ifdef _WIN32
+    // "\\" and "/" both separate names; a drive's root keeps its separator ("C:\\").
+    size_t scheiding = bytes.find_last_of("/\\");
+    if (scheiding == std::string::npos && bytes.size() >= 2 && bytes[1] == ':') {
+        plek.genoemd = bytes.substr(0, 2);
+        plek.naam = bytes.substr(2);
+        return plek;
+    }
+    if (scheiding == 2 && bytes[1] == ':') {
+        plek.genoemd = bytes.substr(0, 3);
+        plek.naam = bytes.substr(3);
+        return plek;
+    }
+#else
     const size_t scheiding = bytes.rfind('/');
+#endif
     plek.genoemd = scheiding == std::string::npos ? "."
         : scheiding == 0                          ? "/"
                                                   : bytes.substr(0, scheiding);

@@ -9,7 +9,7 @@ namespace lumaro {
 bool isPadScheiding(char16_t c)
 {
 #ifdef _WIN32
-    return c == u'\\' || c == u':';
+    return c == u'\\' || c == u'/' || c == u':';
 #else
     return c == u'/';
 #endif
@@ -60,7 +60,7 @@ std::u16string veranderExtensie(std::u16string_view pad, std::u16string_view ext
 std::u16string metScheiding(std::u16string_view pad)
 {
     std::u16string uit(pad);
-    if (uit.empty() || uit.back() != padScheiding)
+    if (uit.empty() || !isPadScheiding(uit.back()))
         uit.push_back(padScheiding);
     return uit;
 }
@@ -100,7 +100,12 @@ std::string padBytes(std::u16string_view pad)
 
 std::filesystem::path naarPad(std::u16string_view pad)
 {
+#ifdef _WIN32
+    // The system's own names are UTF-16: a narrow string would go through the ANSI code page.
+    return std::filesystem::path(std::wstring(pad.begin(), pad.end()));
+#else
     return std::filesystem::path(padBytes(pad));
+#endif
 }
 
 std::u16string vanPad(std::string_view bytes)
@@ -130,7 +135,12 @@ std::string volledigPad(std::u16string_view pad)
     auto absoluut = std::filesystem::absolute(naarPad(pad), fout);
     if (fout)
         return padBytes(pad);
+#ifdef _WIN32
+    const std::wstring breed = absoluut.lexically_normal().wstring();
+    return padBytes(std::u16string(breed.begin(), breed.end()));
+#else
     return absoluut.lexically_normal().string();
+#endif
 }
 
 } // namespace lumaro

@@ -1,4 +1,4 @@
-// Path rules of the platform the program runs on. On Windows "\" and ":" end the directory
+// Path rules of the platform the program runs on. On Windows "\", "/" and ":" end the directory
 // part of a path; elsewhere "/" is the only delimiter and ":" is an ordinary character.
 #pragma once
 

@@ -14,6 +14,7 @@
 
 namespace lumaro {
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
 namespace {
 
 size_t bladzijden(size_t bytes)
@@ -23,6 +24,7 @@ size_t bladzijden(size_t bytes)
 }
 
 } // namespace
+#endif
 
 void *TGrootGeheugen::neem(size_t bytes)
 {

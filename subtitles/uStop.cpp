@@ -4,7 +4,9 @@
 
 #include <atomic>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 
 #include <pthread.h>
@@ -107,6 +109,46 @@ void laatStopVerzoekenToe() noexcept
     const sigset_t stop = stopSet();
     ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
 }
+
+#else
+
+namespace {
+
+// Ctrl+C and Ctrl+Break, the console's window closed, log-off and shut-down. The system runs
+// the handler on a thread of its own, so the stop never interrupts a write on another thread.
+BOOL WINAPI vangVerzoek(DWORD soort)
+{
+    const char *naam = soort == CTRL_C_EVENT ? "Ctrl+C"
+        : soort == CTRL_BREAK_EVENT          ? "Ctrl+Break"
+        : soort == CTRL_CLOSE_EVENT          ? "the console closed"
+        : soort == CTRL_LOGOFF_EVENT         ? "log-off"
+        : soort == CTRL_SHUTDOWN_EVENT       ? "shut-down"
+                                             : nullptr;
+    if (!naam)
+        return FALSE;
+    // A second request waits for the first to end the process.
+    if (bezig.exchange(true))
+        for (;;)
+            ::Sleep(INFINITE);
+    verwijderTijdelijkeBestanden();
+    if (stopActie)
+        stopActie(naam);
+    // The exit status of a program that Ctrl+C ended.
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+} // namespace
+
+void vangStopVerzoeken(TStopActie actie)
+{
+    stopActie = actie;
+    ::SetConsoleCtrlHandler(vangVerzoek, TRUE);
+}
+
+// The requests come on a thread of their own: nothing to hold back.
+void stelStopVerzoekenUit() noexcept { }
+
+void laatStopVerzoekenToe() noexcept { }
 
 #endif
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace lumaro {
 
@@ -36,7 +37,40 @@ int mapVan(const char *vak)
     return map;
 }
 
+// A random part for the names of temporary files, different in every thread and process.
+std::string willekeurigDeel()
+{
+    thread_local std::minstd_rand kans(std::random_device {}());
+    static constexpr char tekens[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string deel(8, ' ');
+    for (char &c : deel)
+        c = tekens[kans() % (sizeof tekens - 1)];
+    return deel;
+}
+
 } // namespace
+
+std::string tijdelijkeNaam(std::string naam)
+{
+    const size_t extra = 1 + 1 + 8 + std::strlen(tijdelijkAchtervoegsel);
+    constexpr size_t maxNaam = 255;
+    if (naam.size() + extra > maxNaam) {
+        size_t lengte = maxNaam - extra;
+        // Not inside a UTF-8 sequence, so that a left-over shows a readable name.
+        while (lengte > 0 && (static_cast<unsigned char>(naam[lengte]) & 0xC0) == 0x80)
+            --lengte;
+        naam.resize(lengte);
+    }
+    return "." + naam + "." + willekeurigDeel() + tijdelijkAchtervoegsel;
+}
+
+bool isTijdelijkeNaam(std::string_view naam)
+{
+    const std::string_view achter = tijdelijkAchtervoegsel;
+    return naam.size() > achter.size() + 1 && naam.front() == '.'
+        && naam.substr(naam.size() - achter.size()) == achter;
+}
 
 TTijdelijkeNaam::TTijdelijkeNaam(int map, const std::string &pad)
 {

@@ -4,12 +4,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lumaro {
 
 /// The part of a temporary file's name after the output's name and a random part; neither
 /// ".srt" nor ".vtt", so that no search ever takes a left-over for an input.
 inline constexpr const char *tijdelijkAchtervoegsel = ".lumaro-tmp";
+
+/// A fresh name for the temporary file of the output `naam`: `.NAME.XXXXXXXX.lumaro-tmp`,
+/// hidden, saying whose it is, with a random part different in every thread and process; a
+/// long output name is cut (never inside a UTF-8 sequence) so that the whole fits in 255 bytes.
+std::string tijdelijkeNaam(std::string naam);
+
+/// Whether a name in a folder is that of a temporary file.
+bool isTijdelijkeNaam(std::string_view naam);
 
 struct TTijdelijkVak;
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -49,7 +50,15 @@ protected:
     {
         std::string sjabloon
             = (std::filesystem::temp_directory_path() / (voorvoegsel + "XXXXXX")).string();
+#ifdef _WIN32
+        // No mkdtemp: a random name, taken only when the folder did not exist.
+        std::random_device kans;
+        do
+            sjabloon.replace(sjabloon.size() - 6, 6, std::to_string(100000 + kans() % 900000));
+        while (!std::filesystem::create_directory(sjabloon));
+#else
         ASSERT_NE(mkdtemp(sjabloon.data()), nullptr);
+#endif
         // Canonical, because the programs show absolute paths with links resolved, and a
         // temporary folder may lie behind a link.
         map = std::filesystem::canonical(sjabloon);
@@ -71,7 +80,10 @@ protected:
         return pad;
     }
 
-    static std::string inhoud(const std::filesystem::path &pad) { return leesAlles(pad); }
+    static std::string inhoud(const std::filesystem::path &pad)
+    {
+        return leesAlles(pad);
+    }
 
     std::filesystem::path map;
 

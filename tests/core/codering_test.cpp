@@ -76,8 +76,18 @@ TEST_P(Fixture, ConvertsAsItsUtf8Twin)
     const std::string verwacht = converteer(f.twin, "", als);
     EXPECT_EQ(als, "");
 
+#ifdef _WIN32
+    // Detection is left out of the Windows build: only a mark tells the encoding there.
+    if (std::string(f.gelezenAls).starts_with("utf-")) {
+        EXPECT_EQ(converteer(f.bestand, "", als), verwacht);
+        EXPECT_EQ(als, f.gelezenAls);
+    }
+    if (!bekendeCodering(f.gelezenAls))
+        GTEST_SKIP() << "this system has no code page for " << f.gelezenAls;
+#else
     EXPECT_EQ(converteer(f.bestand, "", als), verwacht);
     EXPECT_EQ(als, f.gelezenAls);
+#endif
 
     EXPECT_EQ(converteer(f.bestand, f.gelezenAls, als), verwacht);
     EXPECT_EQ(als, f.gelezenAls);
@@ -138,6 +148,10 @@ TEST(Codering, ANameIsReadAsItsSuperset)
         { "KOI8-R", "\xC1", "koi8-r", "\xD0\xB0" },
     };
     for (const TSuperset &g : gevallen) {
+#ifdef _WIN32
+        if (!bekendeCodering(g.keuze))
+            continue; // a code page that this system (Wine, say) lacks
+#endif
         std::string gebruikt;
         EXPECT_EQ(decodeerInvoer(g.bytes, g.keuze, gebruikt), g.tekst) << g.keuze;
         EXPECT_EQ(gebruikt, g.gebruikt) << g.keuze;
@@ -166,7 +180,11 @@ TEST(Codering, FailuresSayWhatWasTried)
         decodeerInvoer("a \xFF\xFE\xFD\xFC\x80\x81 \xFF", "", gebruikt);
         ADD_FAILURE() << "decoded";
     } catch (const EEncodingError &e) {
+#ifdef _WIN32
+        EXPECT_STREQ(e.what(), "the file is not UTF-8, and this build cannot tell its encoding");
+#else
         EXPECT_STREQ(e.what(), geenMappingMelding);
+#endif
         EXPECT_TRUE(e.nietHerkend);
     }
     const struct {
@@ -175,7 +193,11 @@ TEST(Codering, FailuresSayWhatWasTried)
         const char *melding;
     } genoemd[] = {
         { "abc \x81", "shift_jis", "the file could not be read as shift_jis" },
+#ifndef _WIN32
+        // Windows's code page 1252 gives the five bytes that the standard leaves out C1
+        // controls.
         { "abc \x81", "windows-1252", "the file could not be read as windows-1252" },
+#endif
         { std::string("\xFF\xFE"
                       "a\0\0\xD8",
               6),

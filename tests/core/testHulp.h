@@ -80,7 +80,12 @@ inline Tijden tijdenVan(const lumaro::TleesSRTs &lijst)
 // The code under test takes file names as UTF-16.
 inline std::u16string alsNaam(const std::filesystem::path &pad)
 {
+#ifdef _WIN32
+    // In the system's own form: UTF-16, with its own delimiter throughout.
+    return std::filesystem::path(pad).make_preferred().u16string();
+#else
     return lumaro::vanUtf8(pad.string());
+#endif
 }
 
 } // namespace testHulp

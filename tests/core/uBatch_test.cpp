@@ -19,10 +19,12 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace lumaro;
 using testHulp::alsNaam;
@@ -53,6 +55,12 @@ void PrintTo(const PlanGeval &g, std::ostream *os)
 void schrijfIn(const fs::path &pad, const std::string &bytes)
 {
     std::ofstream(pad, std::ios::binary) << bytes;
+}
+
+// A path with the system's own delimiter throughout, where the cases write "/".
+std::u16string zoalsHier(std::u16string pad)
+{
+    return fs::path(pad).make_preferred().u16string();
 }
 
 void symlink(const fs::path &map, const char *doel, const char *naam)
@@ -154,8 +162,8 @@ std::string vulIn(const fs::path &map, std::string tekst)
 {
     for (size_t begin; (begin = tekst.find('{')) != std::string::npos;) {
         const size_t eind = tekst.find('}', begin);
-        tekst.replace(
-            begin, eind - begin + 1, (map / tekst.substr(begin + 1, eind - begin - 1)).string());
+        tekst.replace(begin, eind - begin + 1,
+            (map / tekst.substr(begin + 1, eind - begin - 1)).make_preferred().string());
     }
     return tekst;
 }
@@ -173,7 +181,15 @@ TEST_P(Plan, SkipsWhatWouldReplaceAnInputOrAnEarlierOutput)
 {
     const PlanGeval &g = GetParam();
     if (g.maak)
+#ifdef _WIN32
+        try {
+            g.maak(map);
+        } catch (const fs::filesystem_error &e) {
+            GTEST_SKIP() << "symbolic links are made here only on POSIX systems: " << e.what();
+        }
+#else
         g.maak(map);
+#endif
     for (const std::string &naam : g.invoer)
         if (naam != "weg.srt" && !fs::exists(fs::symlink_status(map / naam)))
             schrijf(naam, g.doel == TDoel::vtt ? goedSRT : "WEBVTT\n");
@@ -220,11 +236,12 @@ TEST(UitvoerVan, BesideTheInputOrIntoTheOutputFolder)
         SCOPED_TRACE(g.invoer);
         TBatchKeuzes keuzes(TDoel::vtt);
         keuzes.uitvoerMap = vanPad(g.uitvoerMap);
-        EXPECT_EQ(uitvoerVan(vanPad(g.invoer), vanPad(g.basis), keuzes), vanPad(g.uitvoer));
+        EXPECT_EQ(zoalsHier(uitvoerVan(vanPad(g.invoer), vanPad(g.basis), keuzes)),
+            zoalsHier(vanPad(g.uitvoer)));
     }
     TBatchKeuzes naarSrt(TDoel::srt);
     naarSrt.uitvoerMap = u"/uit";
-    EXPECT_EQ(uitvoerVan(u"/f/s/a.vtt", u"/f", naarSrt), u"/uit/s/a.srt");
+    EXPECT_EQ(zoalsHier(uitvoerVan(u"/f/s/a.vtt", u"/f", naarSrt)), zoalsHier(u"/uit/s/a.srt"));
 }
 
 struct UitvoerMapGeval {
@@ -307,7 +324,15 @@ TEST_P(UitvoerMapPlan, EveryGuardHoldsInTheOutputFolderToo)
 {
     const UitvoerMapGeval &g = GetParam();
     if (g.maak)
+#ifdef _WIN32
+        try {
+            g.maak(map);
+        } catch (const fs::filesystem_error &e) {
+            GTEST_SKIP() << "symbolic links are made here only on POSIX systems: " << e.what();
+        }
+#else
         g.maak(map);
+#endif
     std::vector<std::u16string> invoer;
     std::vector<std::u16string> basis;
     for (const std::string &naam : g.invoer) {
@@ -389,7 +414,7 @@ TEST_F(Stap, WritesIntoTheOutputFolderWithItsSubfolders)
     const auto fout = voerUitMet({ "films/a.srt" }, keuzes);
     EXPECT_EQ(fout[0].uitkomst, TUitkomst::mislukt);
     EXPECT_EQ(fout[0].melding,
-        "Cannot create folder \"" + (map / "bestand/uit").string() + "\". Not a directory");
+        "Cannot create folder \"" + (map / "bestand" / "uit").string() + "\". Not a directory");
 }
 
 // Below a searched folder, and below the output folder, every folder is entered without
@@ -399,6 +424,9 @@ TEST_F(Stap, WritesIntoTheOutputFolderWithItsSubfolders)
 // itself is reached through the links of its path, as named.
 TEST_F(Stap, FoldersBelowTheNamedOneAreEnteredWithoutFollowingLinks)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are made here only on POSIX systems (Wine makes none)";
+#else
     schrijf("films/a.srt", goedSRT);
     schrijf("films/s1/b.srt", goedSRT);
     schrijf("films/f", "");
@@ -433,6 +461,7 @@ TEST_F(Stap, FoldersBelowTheNamedOneAreEnteredWithoutFollowingLinks)
     EXPECT_EQ(uit[1].uitkomst, TUitkomst::geconverteerd);
     EXPECT_FALSE(fs::exists(map / "elders/b.vtt"));
     EXPECT_TRUE(fs::exists(map / "uit/a.vtt"));
+#endif
 }
 
 // Without the byte-order mark an output is the same bytes less the mark, in both formats and
@@ -518,6 +547,9 @@ TEST_F(Stap, EachTidyingChoiceLeavesItsPartAsItWas)
 // input is then skipped as the plan would have done, and nothing is left behind.
 TEST_F(Stap, KeepsAnOutputThatAppearsAfterThePlan)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are made here only on POSIX systems (Wine makes none)";
+#else
     schrijf("a.srt", goedSRT);
     TBatchKeuzes keuzes(TDoel::vtt);
     keuzes.nietVervangen = true;
@@ -539,6 +571,7 @@ TEST_F(Stap, KeepsAnOutputThatAppearsAfterThePlan)
     fs::remove(map / "a.vtt");
     EXPECT_EQ(voerStapUit(deSRTs, plan[0], keuzes).uitkomst, TUitkomst::geconverteerd);
     EXPECT_THAT(inhoud(map / "a.vtt"), StartsWith("\xEF\xBB\xBFWEBVTT"));
+#endif
 }
 
 TEST_F(Stap, EveryOutcomeWithItsMessage)
@@ -584,6 +617,9 @@ TEST_F(Stap, FileWithoutCuesIsWrittenAndReported)
 // would wait for ever, so it is refused, and not as "not found".
 TEST_F(Stap, InputThatIsNoLongerARegularFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs";
+#else
     ASSERT_EQ(mkfifo((map / "pijp.srt").c_str(), 0600), 0);
     fs::create_directory(map / "map.srt");
     for (const char *naam : { "pijp.srt", "map.srt" }) {
@@ -592,6 +628,7 @@ TEST_F(Stap, InputThatIsNoLongerARegularFile)
         EXPECT_EQ(r.uitkomst, TUitkomst::mislukt);
         EXPECT_EQ(r.melding, "not a regular file");
     }
+#endif
 }
 
 // Memory that runs out for one file is that file's failure; the next file converts. A
@@ -599,6 +636,9 @@ TEST_F(Stap, InputThatIsNoLongerARegularFile)
 // space than any such limit allows.
 TEST_F(Stap, OutOfMemoryIsAFailureOfThatFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork and no address-space limit";
+#else
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #else
@@ -644,6 +684,7 @@ TEST_F(Stap, OutOfMemoryIsAFailureOfThatFile)
     EXPECT_EQ(bericht, "out of memory|" + std::to_string(int(TUitkomst::geconverteerd)));
     EXPECT_FALSE(fs::exists(map / "groot.vtt"));
     EXPECT_TRUE(fs::exists(map / "klein.vtt"));
+#endif
 #endif
 }
 

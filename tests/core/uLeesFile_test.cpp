@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <ostream>
@@ -25,12 +26,14 @@
 #include <string_view>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace lumaro;
 namespace fs = std::filesystem;
@@ -54,6 +57,10 @@ protected:
     // report from the child; the test fails when any of them failed there.
     void alsGewoneGebruiker(const std::function<void()> &toets) const
     {
+#ifdef _WIN32
+        // Windows has no root to drop: the read-only attribute binds every user.
+        toets();
+#else
         constexpr uid_t nobody = 65534;
         if (::geteuid() == 0) {
             for (fs::path p = map.parent_path(); p != p.root_path(); p = p.parent_path())
@@ -86,6 +93,7 @@ protected:
         EXPECT_EQ(uit, 0) << (uit == 1 ? "a check failed in the child, as shown above"
                 : uit == 4             ? "the child threw"
                                        : "the child could not drop root");
+#endif
     }
 };
 
@@ -246,13 +254,17 @@ TEST_F(LeesFile, DeNaamIsTheFileNameWithoutItsLastExtension)
         { map / "film", u"film" },
         { map / "sub.dir" / "zonder", u"zonder" },
         { map / ".srt", u"" },
+#ifndef _WIN32
+        // Windows takes both characters as ending a folder's name.
         { map / "a:b.srt", u"a:b" },
         { map / "a\\b.srt", u"a\\b" },
-        { map / "f\xC3\xAFlm \xE5\xAD\x97.vtt", u"f\u00EFlm \u5B57" },
+#endif
+        { map / fs::path(u8"f\u00EFlm \u5B57.vtt"), u"f\u00EFlm \u5B57" },
     };
     for (const auto &geval : gevallen) {
         TLeesFile f;
-        f.fileNaam = alsNaam(schrijf(fs::relative(geval.pad, map).string(), "x\n"));
+        mapHulp::schrijfAlles(geval.pad, "x\n");
+        f.fileNaam = alsNaam(geval.pad);
         f.leesBestand();
         EXPECT_EQ(f.deNaam, geval.naam) << geval.pad;
         EXPECT_THAT(f.deRegels, ElementsAre(u"x")) << geval.pad;
@@ -263,6 +275,9 @@ TEST_F(LeesFile, DeNaamIsTheFileNameWithoutItsLastExtension)
 // read, and /dev/zero would never end it.
 TEST_F(LeesFile, MissingFileLeavesEverything)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs and no /dev/zero";
+#else
     fs::create_directories(map / "film.srt");
     ASSERT_EQ(::mkfifo((map / "fifo.srt").c_str(), 0600), 0) << std::strerror(errno);
     fs::create_symlink(map / "film.srt", map / "link.srt");
@@ -280,6 +295,7 @@ TEST_F(LeesFile, MissingFileLeavesEverything)
         EXPECT_THAT(f.deRegels, ElementsAre(u"a", u"b", u"c"));
         EXPECT_EQ(f.aantalRegels, 3);
     }
+#endif
 }
 
 TEST_F(LeesFile, EmptyFileNaamReadsNothing)
@@ -293,6 +309,9 @@ TEST_F(LeesFile, EmptyFileNaamReadsNothing)
 
 TEST_F(LeesFile, UnreadableFileGivesCannotOpenFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits that make a file unreadable";
+#else
     const fs::path oud = schrijf("oud.srt", "a\n");
     const fs::path pad = schrijf("dicht.srt", "b\n");
     fs::permissions(pad, fs::perms::none);
@@ -308,12 +327,16 @@ TEST_F(LeesFile, UnreadableFileGivesCannotOpenFile)
         EXPECT_THAT(f.deRegels, IsEmpty());
         EXPECT_EQ(f.aantalRegels, 1);
     });
+#endif
 }
 
 // A file that opens but cannot be read fails like one that cannot be opened; /proc/self/mem
 // does that for root as well, as its first page is never mapped.
 TEST_F(LeesFile, ReadErrorGivesCannotOpenFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /proc (Wine shows the host's)";
+#else
     if (!fs::is_regular_file("/proc/self/mem"))
         GTEST_SKIP() << "no /proc/self/mem on this system";
     TLeesFile f;
@@ -325,6 +348,7 @@ TEST_F(LeesFile, ReadErrorGivesCannotOpenFile)
     EXPECT_EQ(f.deNaam, u"mem");
     EXPECT_THAT(f.deRegels, IsEmpty());
     EXPECT_EQ(f.aantalRegels, 1);
+#endif
 }
 
 // A file too large for the line list (maxTekstBytes, 4 GiB less a byte, or more) is refused
@@ -336,12 +360,11 @@ TEST_F(LeesFile, FileTooLargeForTheListIsRefusedUnread)
     f.fileNaam = alsNaam(schrijf("oud.srt", "a\n"));
     f.leesBestand();
     const fs::path pad = map / "groot.srt";
-    const int fd = ::open(pad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    const bool lang = ::ftruncate(fd, static_cast<off_t>(maxTekstBytes)) == 0;
-    ::close(fd);
-    if (!lang)
-        GTEST_SKIP() << "this file system holds no file of 4 GiB: " << std::strerror(errno);
+    std::ofstream(pad, std::ios::binary).flush();
+    std::error_code fout;
+    fs::resize_file(pad, maxTekstBytes, fout);
+    if (fout)
+        GTEST_SKIP() << "this file system holds no file of 4 GiB: " << fout.message();
     f.fileNaam = alsNaam(pad);
     EXPECT_THAT([&] { f.leesBestand(); },
         ::testing::ThrowsMessage<EFOpenError>(
@@ -602,6 +625,9 @@ TEST_F(LeesFile, ReadOnlyFileGivesCannotCreateFile)
 // own, so the other name keeps its bytes.
 TEST_F(LeesFile, WritingReplacesTheNameNeverItsTarget)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic and hard links are POSIX cases here";
+#else
     const fs::path doel = schrijf("doel.txt", "someone else's");
     fs::create_symlink(doel, map / "link.srt");
     fs::create_symlink(map / "nergens.srt", map / "los.srt");
@@ -619,6 +645,7 @@ TEST_F(LeesFile, WritingReplacesTheNameNeverItsTarget)
     EXPECT_EQ(inhoud(doel), "someone else's");
     EXPECT_FALSE(fs::exists(fs::symlink_status(map / "nergens.srt")));
     EXPECT_THAT(verborgen(map), IsEmpty());
+#endif
 }
 
 // A new file gets the bits of the file last read; a replaced one keeps its own. Neither lets
@@ -626,6 +653,9 @@ TEST_F(LeesFile, WritingReplacesTheNameNeverItsTarget)
 // those read bits go.
 TEST_F(LeesFile, PermissionsOfANewAndAReplacedFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits";
+#else
     fs::permissions(map, fs::perms(0755));
     const fs::path in = schrijf("in.srt", "a");
     fs::permissions(in, fs::perms(0644));
@@ -653,12 +683,16 @@ TEST_F(LeesFile, PermissionsOfANewAndAReplacedFile)
     f.schrijfBestand();
     EXPECT_EQ(fs::status(map / "nieuw2.vtt").permissions(), fs::perms(0600));
     EXPECT_EQ(fs::status(oud).permissions(), fs::perms(0600));
+#endif
 }
 
 // A write that fails half-way (here at the file-size limit, in a child process) leaves the
 // old file whole and no temporary file; the error names the output as before.
 TEST_F(LeesFile, FailingHalfwayLeavesTheOldFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork and no file-size limit";
+#else
     const fs::path pad = schrijf("groot.vtt", "the old output");
     const pid_t kind = fork();
     if (kind == 0) {
@@ -682,6 +716,7 @@ TEST_F(LeesFile, FailingHalfwayLeavesTheOldFileWhole)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(inhoud(pad), "the old output");
     EXPECT_THAT(verborgen(map), IsEmpty());
+#endif
 }
 
 // A stop request as the window takes it, through the core's handler: the temporary file in
@@ -689,6 +724,9 @@ TEST_F(LeesFile, FailingHalfwayLeavesTheOldFileWhole)
 // where dumps are allowed; a request ignored by whoever started the program stays ignored.
 TEST_F(LeesFile, StopRequestRemovesTemporaryFilesAndEndsByTheSignal)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork and no signals";
+#else
     for (const int signaal : { SIGTERM, SIGQUIT, SIGHUP }) {
         const fs::path half = schrijf(".uit.vtt.abcdefgh.lumaro-tmp", "half");
         const pid_t kind = fork();
@@ -717,12 +755,16 @@ TEST_F(LeesFile, StopRequestRemovesTemporaryFilesAndEndsByTheSignal)
             EXPECT_FALSE(fs::exists(half)) << signaal;
         }
     }
+#endif
 }
 
 // What a signal handler calls removes the temporary files in progress; in a child process,
 // because the registry keeps every name from then on.
 TEST_F(LeesFile, SignalRemovesTemporaryFiles)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork and no signals";
+#else
     const fs::path half = schrijf(".uit.vtt.abcdefgh.lumaro-tmp", "half");
     const fs::path ander = schrijf("ander.vtt", "stays");
     const pid_t kind = fork();
@@ -745,6 +787,7 @@ TEST_F(LeesFile, SignalRemovesTemporaryFiles)
     EXPECT_FALSE(fs::exists(half));
     EXPECT_FALSE(fs::exists(half.string() + "2"));
     EXPECT_EQ(inhoud(ander), "stays");
+#endif
 }
 
 } // namespace

@@ -44,7 +44,10 @@ TEST(PadBytes, GeldigeUtf8IsGewoneTekst)
     EXPECT_EQ(vanPad("caf\xC3\xA9 \xF0\x9F\x98\x80"), u"caf\u00E9 \U0001F600");
     // A stray byte is a lone surrogate that names the byte.
     EXPECT_EQ(vanPad("a\xE9z"), std::u16string(u"a") + char16_t(0xDCE9) + u"z");
+#ifndef _WIN32
+    // Names are bytes here; Windows names are UTF-16 and hold no stray byte.
     EXPECT_EQ(naarPad(vanPad("caf\xE9.srt")).string(), "caf\xE9.srt");
+#endif
 }
 
 struct ToonGeval {

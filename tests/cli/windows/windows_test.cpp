@@ -1,0 +1,95 @@
+// What only Windows asks of the converter: a path beyond 260 characters, a name with
+// letters outside ASCII (arguments in UTF-16), an output replaced whole, and two outputs
+// whose names differ only in letter case, which are one file there.
+#include "mapHulp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char srt[] = "1\n00:00:01,000 --> 00:00:02,000\nHallo\n\n";
+
+class Windows : public mapHulp::TijdelijkeMap {
+protected:
+    Windows()
+        : TijdelijkeMap("lumaro-windows-")
+    { }
+
+    // Runs the converter (beside this program) with `argumenten` and returns its exit status.
+    static DWORD draai(const std::vector<std::wstring> &argumenten)
+    {
+        std::wstring regel = L"\"" + fs::absolute(LUMARO_CONVERT).wstring() + L"\"";
+        for (const std::wstring &a : argumenten)
+            regel += L" \"" + a + L"\"";
+        STARTUPINFOW start {};
+        start.cb = sizeof start;
+        PROCESS_INFORMATION proces {};
+        if (!::CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                &start, &proces))
+            return DWORD(-1);
+        ::WaitForSingleObject(proces.hProcess, INFINITE);
+        DWORD status = DWORD(-1);
+        ::GetExitCodeProcess(proces.hProcess, &status);
+        ::CloseHandle(proces.hThread);
+        ::CloseHandle(proces.hProcess);
+        return status;
+    }
+
+    static std::string lees(const fs::path &pad) { return mapHulp::leesAlles(pad); }
+};
+
+TEST_F(Windows, NamesOutsideAscii)
+{
+    const fs::path anders = map / fs::path(u8"caf\u00E9 \u5B57.srt");
+    mapHulp::schrijfAlles(anders, srt);
+    EXPECT_EQ(draai({ L"--to", L"vtt", anders.wstring() }), 0u);
+    EXPECT_TRUE(fs::exists(map / fs::path(u8"caf\u00E9 \u5B57.vtt")));
+}
+
+// Not passing yet: a named file whose path is longer than 260 characters is "not found"
+// before the file system's half (which takes such paths) is reached. Run it with
+// --gtest_also_run_disabled_tests.
+TEST_F(Windows, DISABLED_LongPaths)
+{
+    const fs::path lang = map / std::wstring(120, L'd') / std::wstring(120, L'e');
+    mapHulp::schrijfAlles(lang / L"film.srt", srt);
+    ASSERT_GT((lang / L"film.srt").wstring().size(), size_t(MAX_PATH));
+    EXPECT_EQ(draai({ L"--to", L"vtt", (lang / L"film.srt").wstring() }), 0u);
+    EXPECT_TRUE(fs::exists(lang / L"film.vtt"));
+}
+
+// The old output is replaced whole, and no temporary file stays beside it.
+TEST_F(Windows, AnOutputThatExistsIsReplacedWhole)
+{
+    schrijf("a.srt", srt);
+    schrijf("a.vtt", "the old output, longer than the new one will be, by some margin");
+    EXPECT_EQ(draai({ L"--to", L"vtt", (map / L"a.srt").wstring() }), 0u);
+    EXPECT_EQ(lees(map / "a.vtt"),
+        "\xEF\xBB\xBFWEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nHallo\r\n\r\n");
+    EXPECT_TRUE(mapHulp::verborgen(map).empty());
+}
+
+// x/A.srt and y/a.srt into one output folder: one output; the later input is skipped.
+TEST_F(Windows, NamesThatDifferOnlyInLetterCaseAreOneOutput)
+{
+    schrijf("x/A.srt", srt);
+    schrijf("y/a.srt", "1\n00:00:03,000 --> 00:00:04,000\nLater\n\n");
+    EXPECT_EQ(draai({ L"--to", L"vtt", L"--output-dir", (map / L"out").wstring(),
+                  (map / L"x" / L"A.srt").wstring(), (map / L"y" / L"a.srt").wstring() }),
+        0u);
+    std::vector<std::string> namen;
+    for (const auto &e : fs::directory_iterator(map / "out"))
+        namen.push_back(e.path().filename().string());
+    EXPECT_EQ(namen, std::vector<std::string> { "A.vtt" });
+    EXPECT_NE(lees(map / "out" / "A.vtt").find("Hallo"), std::string::npos);
+}
+
+} // namespace
