@@ -572,17 +572,6 @@ void verwijderUitMap(int map, const char *naam) noexcept
     ::unlinkat(map, naam, 0);
 }
 
-TTijdelijkBestand::TTijdelijkBestand(const TMap &folder, std::string doelNaam)
-    : map(folder.fd())
-    , doel(std::move(doelNaam))
-{ }
-
-TTijdelijkBestand::~TTijdelijkBestand()
-{
-    if (!klaar)
-        weg();
-}
-
 void TTijdelijkBestand::weg()
 {
     if (fd >= 0) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumaro {
@@ -180,8 +181,15 @@ struct TAfronding {
 /// removes it. Removed with the object unless it became the output.
 class TTijdelijkBestand {
 public:
-    TTijdelijkBestand(const TMap &map, std::string doelNaam);
-    ~TTijdelijkBestand();
+    TTijdelijkBestand(const TMap &folder, std::string doelNaam)
+        : map(folder.fd())
+        , doel(std::move(doelNaam))
+    { }
+    ~TTijdelijkBestand()
+    {
+        if (!klaar)
+            weg();
+    }
     TTijdelijkBestand(const TTijdelijkBestand &) = delete;
     TTijdelijkBestand &operator=(const TTijdelijkBestand &) = delete;
 
