@@ -264,12 +264,23 @@ struct TZoeker {
         fouten.push_back({ lumaro::vanPad(pad), std::move(tekst) });
     }
 
+    static bool teLang(const std::string &pad)
+    {
+#ifdef _WIN32
+        // With the \\?\ prefix the system takes up to 32,767 UTF-16 units; PATH_MAX there
+        // is the 260 of paths without it.
+        return lumaro::vanPad(pad).size() >= 32767;
+#else
+        return pad.size() >= PATH_MAX;
+#endif
+    }
+
     // `onder` is empty or ends in "/".
     void zoekIn(const std::string &onder)
     {
         const std::string map = basis + onder;
         // A path the system would refuse is refused here too, with its reason.
-        if (map.size() >= PATH_MAX) {
+        if (teLang(map)) {
             fout(map, melding("cannot read the folder: ", ENAMETOOLONG));
             return;
         }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -116,6 +117,32 @@ std::wstring langPad(const std::string &pad)
     return L"\\\\?\\" + volledig;
 }
 
+// The path by which each folder that a TMap holds was opened. Some implementations of the
+// system (Wine) give no path for a handle beyond 260 characters; the names in such a folder are
+// reached through this one instead, which stays right while the folder is held: neither it nor
+// a folder above it can be renamed meanwhile.
+std::mutex geopendSlot;
+std::unordered_map<int, std::wstring> geopend;
+
+void onthoud(int map, std::wstring pad)
+{
+    const std::lock_guard<std::mutex> slot(geopendSlot);
+    geopend[map] = std::move(pad);
+}
+
+void vergeet(int map)
+{
+    const std::lock_guard<std::mutex> slot(geopendSlot);
+    geopend.erase(map);
+}
+
+std::wstring geopendPad(int map)
+{
+    const std::lock_guard<std::mutex> slot(geopendSlot);
+    const auto gevonden = geopend.find(map);
+    return gevonden == geopend.end() ? std::wstring() : gevonden->second;
+}
+
 // The path of an open folder as the system finds it now.
 std::wstring padVan(int map)
 {
@@ -123,8 +150,10 @@ std::wstring padVan(int map)
     for (;;) {
         const DWORD n = ::GetFinalPathNameByHandleW(handvat(map), pad.data(),
             static_cast<DWORD>(pad.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n == 0)
-            return {};
+        if (n == 0) {
+            pad = geopendPad(map);
+            break;
+        }
         if (n < pad.size()) {
             pad.resize(n);
             break;
@@ -201,6 +230,7 @@ TMap openMap(const std::wstring &pad, bool volg, int &fout)
         fout = soortVan(info, h) == TSoort::link ? ELOOP : ENOTDIR;
         return {};
     }
+    onthoud(map.fd(), pad);
     return map;
 }
 
@@ -225,8 +255,11 @@ std::vector<std::wstring> namenVan(std::wstring_view pad)
 
 TMap::~TMap()
 {
-    if (descriptor >= 0)
+    // Forgotten before the handle goes, as the system may give its number to the next folder.
+    if (descriptor >= 0) {
+        vergeet(descriptor);
         ::CloseHandle(handvat(descriptor));
+    }
 }
 
 TMap::TMap(TMap &&ander) noexcept
@@ -236,8 +269,10 @@ TMap::TMap(TMap &&ander) noexcept
 TMap &TMap::operator=(TMap &&ander) noexcept
 {
     if (this != &ander) {
-        if (descriptor >= 0)
+        if (descriptor >= 0) {
+            vergeet(descriptor);
             ::CloseHandle(handvat(descriptor));
+        }
         descriptor = std::exchange(ander.descriptor, -1);
     }
     return *this;
@@ -250,6 +285,8 @@ TMap TMap::kopie() const
         || !::DuplicateHandle(::GetCurrentProcess(), handvat(descriptor), ::GetCurrentProcess(),
             &kopie, 0, FALSE, DUPLICATE_SAME_ACCESS))
         return TMap();
+    if (std::wstring pad = geopendPad(descriptor); !pad.empty())
+        onthoud(alsFd(kopie), std::move(pad));
     return TMap(alsFd(kopie));
 }
 

@@ -54,16 +54,17 @@ TEST_F(Windows, NamesOutsideAscii)
     EXPECT_TRUE(fs::exists(map / fs::path(u8"caf\u00E9 \u5B57.vtt")));
 }
 
-// Not passing yet: a named file whose path is longer than 260 characters is "not found"
-// before the file system's half (which takes such paths) is reached. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(Windows, DISABLED_LongPaths)
+// A file named, and a folder searched, beyond 260 characters.
+TEST_F(Windows, LongPaths)
 {
     const fs::path lang = map / std::wstring(120, L'd') / std::wstring(120, L'e');
     mapHulp::schrijfAlles(lang / L"film.srt", srt);
+    mapHulp::schrijfAlles(lang / L"in" / L"serie.srt", srt);
     ASSERT_GT((lang / L"film.srt").wstring().size(), size_t(MAX_PATH));
     EXPECT_EQ(draai({ L"--to", L"vtt", (lang / L"film.srt").wstring() }), 0u);
     EXPECT_TRUE(fs::exists(lang / L"film.vtt"));
+    EXPECT_EQ(draai({ L"--to", L"vtt", (lang / L"in").wstring() }), 0u);
+    EXPECT_TRUE(fs::exists(lang / L"in" / L"serie.vtt"));
 }
 
 // The old output is replaced whole, and no temporary file stays beside it.
