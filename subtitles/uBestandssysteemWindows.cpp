@@ -119,8 +119,8 @@ std::wstring langPad(const std::string &pad)
 
 // The path by which each folder that a TMap holds was opened. Some implementations of the
 // system (Wine) give no path for a handle beyond 260 characters; the names in such a folder are
-// reached through this one instead, which stays right while the folder is held: neither it nor
-// a folder above it can be renamed meanwhile.
+// reached through this one instead, which stays right while the folder is held, as it cannot be
+// renamed meanwhile (and NTFS refuses to rename a folder with open files below it).
 std::mutex geopendSlot;
 std::unordered_map<int, std::wstring> geopend;
 
