@@ -3,6 +3,7 @@
 
 #include "batchWerk.h"
 #include "uTekst.h"
+#include "uTijdelijk.h"
 #include "uTonen.h"
 
 #include <QAction>
@@ -167,6 +168,7 @@ TformLumaro::TformLumaro(TDialogs &dialogen, QWidget *parent)
     maakControls();
     FormCreate();
     leesInstellingen();
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TformLumaro::sessieEindigt);
 }
 
 TformLumaro::~TformLumaro()
@@ -536,6 +538,17 @@ void TformLumaro::closeEvent(QCloseEvent *event)
     }
     bewaarVenster();
     QMainWindow::closeEvent(event);
+}
+
+void TformLumaro::sessieEindigt()
+{
+    // A closed window quits only once its batch is done; a batch that still runs here is cut
+    // short by the end of the session. Its files in progress go now, as a stop signal removes
+    // them, and no output is replaced from here on.
+    if (!batch)
+        return;
+    lumaro::verwijderTijdelijkeBestanden();
+    miStopClick();
 }
 
 // ---- Window, Exit, Clear, column widths ----

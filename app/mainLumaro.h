@@ -210,6 +210,9 @@ public:
     bool isBezig() const { return bezig > 0; }
     /// True while a batch is running.
     bool isBatchBezig() const { return batch != nullptr; }
+    /// The application is about to quit while a batch may run: at log-off and shut-down, after
+    /// which the system ends the process before the files in progress are done.
+    void sessieEindigt();
     /// True while the preview is still reading or showing its files.
     bool isVoorbeeldBezig() const { return voorbeeldBezig; }
     /// How many files a batch converts at once; 0 for one for each processor core.

@@ -608,7 +608,7 @@ TPlan maakBatchPlan(const TInvoer &invoer, const lumaro::TBatchKeuzes &keuzes)
     return plan;
 }
 
-// Runs `werk` on `taken` threads and waits for them all. The workers, even one, run with the
+// Runs `werk` on `taken` threads and waits for them all. Two or more workers run with the
 // stop signals blocked, so that the handler runs on this thread alone and can wait for a
 // temporary file that a worker is creating. Where the system lets fewer threads start (a
 // limit of processes, a container's pids.max), those that started do all the work, and this
@@ -616,6 +616,15 @@ TPlan maakBatchPlan(const TInvoer &invoer, const lumaro::TBatchKeuzes &keuzes)
 void draaiWerkers(int taken, const std::function<void()> &werk,
     const std::function<void(int, const std::string &)> &minder)
 {
+    // One job runs on this thread. A thread of its own would cost its start and a heap of
+    // the allocator's, as much as converting a small file, which scripts do one process at a
+    // time. A stop signal is then taken on the thread that writes, which the temporary files
+    // allow for: a handler that interrupted the creation of one waits for it only briefly
+    // (verwijderTijdelijkeBestanden).
+    if (taken == 1) {
+        werk();
+        return;
+    }
     lumaro::stelStopVerzoekenUit();
     std::vector<std::thread> werkers;
     std::string reden;
