@@ -147,7 +147,9 @@ TEST_F(MachineLimits, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid)
     const uid_t gebruiker = 61000 + uid_t(getpid() % 1000);
 
     // One process for the converter's own thread, or a few threads besides (whether the
-    // limit counts the thread being started differs with the kernel).
+    // limit counts the thread being started differs with the kernel). Each file takes long
+    // enough that no worker ends, and so frees its place under the limit, before the last
+    // one is tried.
     struct Geval {
         rlim_t processen;
         const char *melding;
@@ -157,7 +159,7 @@ TEST_F(MachineLimits, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid)
         SCOPED_TRACE(std::to_string(g.processen) + " processes");
         for (int i = 0; i < 6; ++i) {
             const std::string naam = "f" + std::to_string(i);
-            maak(naam + ".srt", goedSRT);
+            maak(naam + ".srt", draaiHulp::groteSRT(20000));
             fs::remove(map / (naam + ".vtt"));
         }
         draaiHulp::Draaiwijze w = wijze();
@@ -175,7 +177,8 @@ TEST_F(MachineLimits, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid)
                   "unavailable\\)\n"));
         EXPECT_EQ(u.uit, "6 converted, 0 failed, 0 skipped, 0 without cues\n");
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(lees("f" + std::to_string(i) + ".vtt"), goedVTT) << i;
+            EXPECT_TRUE(lees("f" + std::to_string(i) + ".vtt").ends_with("line 19999\r\n\r\n"))
+                << i;
         EXPECT_THAT(verborgen(map), IsEmpty());
     }
 }
