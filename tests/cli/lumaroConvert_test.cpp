@@ -14,13 +14,17 @@
 #include <tuple>
 #include <vector>
 
+#ifndef _WIN32
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
+#ifndef _WIN32
 using draaiHulp::argumentLijst;
+#endif
 using draaiHulp::leesAlles;
 using draaiHulp::Uitkomst;
 using ::testing::HasSubstr;
@@ -85,9 +89,22 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     }
     // Two inputs with one output: the later one in the list is skipped, whatever the jobs.
     maak("g.srt", goedSRT);
+#ifdef _WIN32
+    // Names that differ only in letter case are one file here: the other input is named.
+    maak("g.txt", groot);
+    const std::string tweede = "g.txt";
+    const std::string overgeslagen = pad("g.txt")
+        + ": skipped: the output would replace the "
+          "output of "
+        + pad("g.srt") + "\n";
+#else
     maak("g.SRT", groot);
+    const std::string tweede = "g.SRT";
+    const std::string overgeslagen
+        = pad("g.srt") + ": skipped: the output would replace the output of " + pad("g.SRT") + "\n";
+#endif
 
-    const Uitkomst een = draai({ "--jobs", "1", "--to", "vtt", "." });
+    const Uitkomst een = draai({ "--jobs", "1", "--to", "vtt", ".", tweede });
     std::map<std::string, std::string> uitvoer;
     for (const auto &e : fs::directory_iterator(map))
         if (e.path().extension() == ".vtt")
@@ -95,14 +112,12 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     for (const auto &[naam, bytes] : uitvoer)
         fs::remove(map / naam);
 
-    const Uitkomst vier = draai({ "--jobs", "4", "--to", "vtt", "." });
+    const Uitkomst vier = draai({ "--jobs", "4", "--to", "vtt", ".", tweede });
     EXPECT_EQ(vier.status, een.status);
     EXPECT_EQ(vier.uit, een.uit);
     EXPECT_EQ(vier.fout, een.fout);
     EXPECT_EQ(een.uit, "10 converted, 3 failed, 1 skipped, 0 without cues\n");
-    EXPECT_THAT(een.fout,
-        HasSubstr(pad("g.srt") + ": skipped: the output would replace the output of " + pad("g.SRT")
-            + "\n"));
+    EXPECT_THAT(een.fout, HasSubstr(overgeslagen));
     ASSERT_EQ(uitvoer.size(), 10u);
     for (const auto &[naam, bytes] : uitvoer)
         EXPECT_EQ(lees(naam), bytes) << naam;
@@ -141,6 +156,9 @@ TEST_F(LumaroConvert, AListedOldOutputIsNeverReplaced)
 
 TEST_F(LumaroConvert, SkipsAnInputThatIsALinkToItsOutput)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << draaiHulp::geenLinks;
+#endif
     maak("echt.vtt", goedSRT);
     fs::create_symlink("echt.vtt", map / "echt.srt");
 
@@ -281,6 +299,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ExactOutput,
 // Hidden and linked folders are passed over without a word, as documented.
 TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs, and hides folders by their attribute, not a dot";
+#else
     maak("boom/x.srt", goedSRT);
     maak("boom/.h.srt", goedSRT);
     maak("boom/y.srt/in.srt", goedSRT);
@@ -308,6 +329,7 @@ TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
     for (const char *naam :
         { "boom/y.vtt", "boom/.verborgen/v.vtt", "elders/e.vtt", "boom/dood.vtt", "boom/pijp.vtt" })
         EXPECT_FALSE(bestaat(naam)) << naam;
+#endif
 }
 
 TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
@@ -327,6 +349,10 @@ TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
 // "nobody" then.
 TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits, and the test cannot run the converter as "
+                    "another user there";
+#else
     if (geteuid() == 0)
         for (fs::path p = map.parent_path(); p != p.root_path(); p = p.parent_path())
             if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
@@ -350,6 +376,7 @@ TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
     EXPECT_EQ(u.uit, "2 converted, 2 failed, 0 skipped, 0 without cues\n");
     EXPECT_TRUE(bestaat("a.vtt"));
     EXPECT_TRUE(bestaat("dicht/c.vtt"));
+#endif
 }
 
 // Every file fails, so stderr shows the order in which they were taken: letter case
@@ -357,6 +384,10 @@ TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
 // found again by the search taken once.
 TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that differ only in letter case are one file on Windows "
+                    "(cli_windows_tests has that case)";
+#endif
     for (const char *naam : { "C.srt", "b.srt", "B.srt", "A.srt", "d/a.srt" })
         maak(naam, slechtSRT);
 
@@ -449,6 +480,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageError,
 // fails as before; one whose encoding cannot be told fails with the hint to name it.
 TEST_F(LumaroConvert, InputsInOtherEncodings)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build has no encoding detector (no MinGW build of uchardet): "
+                    "a file that is not UTF-8 must name its encoding there";
+#endif
     const std::string latijn = "1\n00:00:01,000 --> 00:00:02,000\nna\xEFve caf\xE9\n";
     // UTF-16 LE with its mark: each of these characters is one byte of Latin-1 and a zero.
     std::string utf16 = "\xFF\xFE";
@@ -508,7 +543,8 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
     std::map<std::string, std::string> inDeMap;
     for (const auto &e : fs::recursive_directory_iterator(map / "uit/nieuw"))
         if (e.is_regular_file())
-            inDeMap[fs::relative(e.path(), map / "uit/nieuw").string()] = leesAlles(e.path());
+            inDeMap[fs::relative(e.path(), map / "uit/nieuw").generic_string()]
+                = leesAlles(e.path());
     EXPECT_EQ(inDeMap.size(), 4u);
     for (const char *naam : { "films/a.vtt", "films/s1/b.vtt", "extra/d.vtt" })
         EXPECT_FALSE(bestaat(naam)) << naam;
@@ -542,7 +578,7 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
         std::vector<std::string> gevonden;
         for (const auto &e : fs::recursive_directory_iterator(map / "uit"))
             if (e.is_regular_file())
-                gevonden.push_back(fs::relative(e.path(), map / "uit").string());
+                gevonden.push_back(fs::relative(e.path(), map / "uit").generic_string());
         std::sort(gevonden.begin(), gevonden.end());
         EXPECT_EQ(gevonden, geval.uitvoer) << geval.paden[0] << " first";
     }
@@ -553,6 +589,9 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
 // no directory converts nothing.
 TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << draaiHulp::geenLinks;
+#endif
     maak("a/x.srt", goedSRT);
     maak("b/x.srt", goedSRT);
     maak("uit/y.vtt", "WEBVTT\n\nmine\n");
@@ -591,6 +630,9 @@ TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
 // converts the rest; a kept output is a skip, not a failure.
 TEST_F(LumaroConvert, NoClobberKeepsEveryExistingOutput)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << draaiHulp::geenLinks;
+#endif
     maak("a.srt", goedSRT);
     maak("a.vtt", "old");
     maak("b.srt", goedSRT);
@@ -681,6 +723,9 @@ TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
     EXPECT_EQ(u.uit, std::string("lumaro-convert ") + LUMARO_VERSION + "\n");
 }
 
+#ifdef _WIN32
+constexpr const char *geenTerminal = "the progress line is tested on a POSIX pseudo-terminal";
+#else
 // Runs the converter with stdout and stderr on a terminal; returns all it wrote there.
 std::string draaiOpTerminal(
     const fs::path &map, std::vector<std::string> args, int &status, unsigned short kolommen = 200)
@@ -715,9 +760,13 @@ std::string draaiOpTerminal(
     status = waitpid(kind, &ws, 0) == kind && WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
     return alles;
 }
+#endif
 
 TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenTerminal;
+#else
     maak("a.srt", goedSRT);
     maak("b.srt", slechtSRT);
     maak("c.srt", goedSRT);
@@ -738,10 +787,14 @@ TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
         = draaiOpTerminal(map, { "--quiet", "--to", "vtt", "a.srt", "c.srt" }, status);
     EXPECT_EQ(status, 0);
     EXPECT_THAT(stil, IsEmpty());
+#endif
 }
 
 TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenTerminal;
+#else
     const std::string lang(190, 'n');
     maak(lang + ".srt", goedSRT);
     int status = -1;
@@ -753,6 +806,7 @@ TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
     // 200 columns: the counter (4) and the path cut at its start to the ellipsis and the last
     // 194 characters, one column left free so that the line never wraps.
     EXPECT_EQ(regel, "0/1 \xE2\x80\xA6" + lang + ".srt");
+#endif
 }
 
 // The progress line is cut to the terminal by columns: a CJK character takes two, so a name
@@ -760,6 +814,9 @@ TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
 // reach the terminal escaped, here too.
 TEST_F(LumaroConvert, ProgressLineCountsColumnsAndEscapes)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenTerminal;
+#else
     std::string naam;
     for (int i = 0; i < 30; ++i)
         naam += "\xE6\x98\xA0"; // 映
@@ -777,6 +834,7 @@ TEST_F(LumaroConvert, ProgressLineCountsColumnsAndEscapes)
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K1/2 \xE2\x80\xA6" + staart + ".srt\r"));
     EXPECT_THAT(scherm, HasSubstr("t\\e]0;x\\x07.srt\r"));
     EXPECT_EQ(scherm.find("\x1b]"), std::string::npos);
+#endif
 }
 
 // A file without cues is converted to an empty output, and said so, also under --quiet;

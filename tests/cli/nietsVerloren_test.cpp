@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 using draaiHulp::groteSRT;
@@ -102,6 +104,9 @@ class BothDirections : public NothingLost, public ::testing::WithParamInterface<
 // converted over an older output. Not one input differs afterwards, by a byte or in time.
 TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << draaiHulp::geenLinks;
+#endif
     const Formaat &f = GetParam();
     const std::string in = f.in, uit = f.uit;
     maak("goed" + in, f.goed);
@@ -154,6 +159,9 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
 // as a's cues.
 TEST_P(BothDirections, OutputThatIsAnotherNameOfAnInputIsSkipped)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << draaiHulp::geenLinks;
+#endif
     const Formaat &f = GetParam();
     const std::string in = f.in, uit = f.uit;
     for (const bool hard : { false, true }) {
@@ -212,6 +220,9 @@ TEST_F(NothingLost, OutputThatCannotBeCreatedCostsOnlyItsOwnFile)
 // file to replace: that file fails alone, and the pipe stays as it was.
 TEST_F(NothingLost, OutputThatIsAPipeFailsThatFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs";
+#else
     maak("d/a.srt", naarVTT.goed);
     maak("d/b.srt", naarVTT.goed);
     ASSERT_EQ(mkfifo((map / "d/a.vtt").c_str(), 0600), 0);
@@ -229,6 +240,7 @@ TEST_F(NothingLost, OutputThatIsAPipeFailsThatFile)
     EXPECT_EQ(staten({ "d/a.srt", "d/b.srt" }), voor);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(map / "d/a.vtt")));
     EXPECT_THAT(verborgen(map / "d"), IsEmpty());
+#endif
 }
 
 // A link at the output's name is replaced by the output itself; whatever it leads to stays
@@ -237,6 +249,9 @@ TEST_F(NothingLost, OutputThatIsAPipeFailsThatFile)
 // gets a file of its own, and the other name keeps its bytes and its time.
 TEST_F(NothingLost, ALinkAtTheOutputNameIsReplacedNeverItsTarget)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << draaiHulp::geenLinks;
+#endif
     const struct {
         const char *naam;
         void (*maakUitvoer)(const fs::path &uitvoer, const fs::path &elders);
@@ -280,6 +295,9 @@ TEST_F(NothingLost, ALinkAtTheOutputNameIsReplacedNeverItsTarget)
 // folder is open to all, as read bits of an input behind a closed folder do not pass on.)
 TEST_F(NothingLost, PermissionBitsOfNewAndReplacedOutputs)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits";
+#endif
     fs::permissions(map, fs::perms(0755));
     maak("nieuw.srt", naarVTT.goed);
     maak("oud.srt", naarVTT.goed);
@@ -302,6 +320,9 @@ TEST_F(NothingLost, PermissionBitsOfNewAndReplacedOutputs)
 // before and after it are converted in full, and the older output of m stays whole.
 TEST_F(NothingLost, OutputThatCannotBeCompletedLeavesTheOldOne)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no per-process file size limit (RLIMIT_FSIZE)";
+#endif
     const rlim_t grens = 64 * 1024;
     for (const char *naam : { "a.srt", "b.srt", "y.srt", "z.srt" })
         maak(naam, naarVTT.goed);
