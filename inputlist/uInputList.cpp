@@ -249,11 +249,7 @@ std::string melding(const char *begin, int fout)
 
 // The paths found are the folder named and the names below it joined by the system's own
 // separator, as the paths of the inputs named are: one file has one spelling in the list.
-#ifdef _WIN32
-constexpr char scheiding = '\\';
-#else
-constexpr char scheiding = '/';
-#endif
+constexpr char scheiding = static_cast<char>(lumaro::padScheiding);
 
 // The search walks down from the folder named, entering every folder below it by name
 // without following a link, and keeps only the folder it reads open: a folder swapped for a

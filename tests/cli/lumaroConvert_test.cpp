@@ -480,10 +480,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageError,
 // fails as before; one whose encoding cannot be told fails with the hint to name it.
 TEST_F(LumaroConvert, InputsInOtherEncodings)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the Windows build has no encoding detector (no MinGW build of uchardet): "
-                    "a file that is not UTF-8 must name its encoding there";
-#endif
+    const std::string nietVerteld
+        = ": No mapping for the Unicode character exists in the target multi-byte code page "
+          "(the file is not UTF-8 and its encoding could not be told; name it with --encoding)\n";
     const std::string latijn = "1\n00:00:01,000 --> 00:00:02,000\nna\xEFve caf\xE9\n";
     // UTF-16 LE with its mark: each of these characters is one byte of Latin-1 and a zero.
     std::string utf16 = "\xFF\xFE";
@@ -498,14 +497,20 @@ TEST_F(LumaroConvert, InputsInOtherEncodings)
 
     Uitkomst u = draai({ "--to", "vtt", "." });
     EXPECT_EQ(u.status, 1);
+#ifdef _WIN32
+    // The Windows build has no detector (no MinGW build of uchardet): a file that is not UTF-8
+    // and has no mark needs its encoding named.
+    EXPECT_EQ(u.fout,
+        pad("a.srt") + nietVerteld + pad("c.srt") + ": read as utf-16le\n" + pad("d.srt")
+            + nietVerteld);
+    EXPECT_EQ(u.uit, "2 converted, 2 failed, 0 skipped, 0 without cues\n");
+#else
     EXPECT_EQ(u.fout,
         pad("a.srt") + ": read as windows-1252\n" + pad("c.srt") + ": read as utf-16le\n"
-            + pad("d.srt")
-            + ": No mapping for the Unicode character exists in the target multi-byte code page "
-              "(the file is not UTF-8 and its encoding could not be told; name it with "
-              "--encoding)\n");
+            + pad("d.srt") + nietVerteld);
     EXPECT_EQ(u.uit, "3 converted, 1 failed, 0 skipped, 0 without cues\n");
     EXPECT_THAT(lees("a.vtt"), HasSubstr("na\xC3\xAFve caf\xC3\xA9\r\n"));
+#endif
     EXPECT_THAT(lees("c.vtt"), HasSubstr("00:00:01.000 --> 00:00:02.000\r\n\xC3\xA9\r\n"));
 
     u = draai({ "--to", "vtt", "--encoding", "UTF-8", "a.srt", "b.srt", "c.srt" });

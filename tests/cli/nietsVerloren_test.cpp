@@ -159,12 +159,13 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
 // as a's cues.
 TEST_P(BothDirections, OutputThatIsAnotherNameOfAnInputIsSkipped)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << draaiHulp::geenLinks;
-#endif
     const Formaat &f = GetParam();
     const std::string in = f.in, uit = f.uit;
     for (const bool hard : { false, true }) {
+#ifdef _WIN32
+        if (!hard)
+            continue; // no symbolic links here: draaiHulp::geenLinks
+#endif
         SCOPED_TRACE(hard ? "hard link" : "symbolic link");
         fs::remove_all(map / "d");
         std::string anders = f.goed;

@@ -92,4 +92,21 @@ TEST_F(Windows, NamesThatDifferOnlyInLetterCaseAreOneOutput)
     EXPECT_NE(lees(map / "out" / "A.vtt").find("Hallo"), std::string::npos);
 }
 
+// One folder by two spellings, its long name and its short (8.3) one: two inputs whose
+// outputs are one file have one output; the later input in the list is skipped.
+TEST_F(Windows, AFolderByItsShortNameIsTheSameFolder)
+{
+    const fs::path lang = map / L"lange mapnaam";
+    mapHulp::schrijfAlles(lang / L"a.txt", srt);
+    mapHulp::schrijfAlles(lang / L"a.srt", "1\n00:00:03,000 --> 00:00:04,000\nLater\n\n");
+    std::wstring kort(MAX_PATH, L'\0');
+    kort.resize(::GetShortPathNameW(lang.c_str(), kort.data(), MAX_PATH));
+    if (kort.empty() || fs::path(kort).filename() == lang.filename())
+        GTEST_SKIP() << "the volume gives no short names";
+    EXPECT_EQ(draai({ L"--jobs", L"1", L"--to", L"vtt", (lang / L"a.txt").wstring(),
+                  (fs::path(kort) / L"a.srt").wstring() }),
+        0u);
+    EXPECT_NE(lees(lang / "a.vtt").find("Hallo"), std::string::npos);
+}
+
 } // namespace
