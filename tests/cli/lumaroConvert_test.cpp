@@ -89,22 +89,20 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     }
     // Two inputs with one output: the later one in the list is skipped, whatever the jobs.
     maak("g.srt", goedSRT);
+    std::vector<std::string> args { "--jobs", "1", "--to", "vtt", "." };
 #ifdef _WIN32
     // Names that differ only in letter case are one file here: the other input is named.
     maak("g.txt", groot);
-    const std::string tweede = "g.txt";
-    const std::string overgeslagen = pad("g.txt")
-        + ": skipped: the output would replace the "
-          "output of "
-        + pad("g.srt") + "\n";
+    args.push_back("g.txt");
+    const std::string overgeslagen
+        = pad("g.txt") + ": skipped: the output would replace the output of " + pad("g.srt") + "\n";
 #else
     maak("g.SRT", groot);
-    const std::string tweede = "g.SRT";
     const std::string overgeslagen
         = pad("g.srt") + ": skipped: the output would replace the output of " + pad("g.SRT") + "\n";
 #endif
 
-    const Uitkomst een = draai({ "--jobs", "1", "--to", "vtt", ".", tweede });
+    const Uitkomst een = draai(args);
     std::map<std::string, std::string> uitvoer;
     for (const auto &e : fs::directory_iterator(map))
         if (e.path().extension() == ".vtt")
@@ -112,7 +110,8 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     for (const auto &[naam, bytes] : uitvoer)
         fs::remove(map / naam);
 
-    const Uitkomst vier = draai({ "--jobs", "4", "--to", "vtt", ".", tweede });
+    args[1] = "4";
+    const Uitkomst vier = draai(args);
     EXPECT_EQ(vier.status, een.status);
     EXPECT_EQ(vier.uit, een.uit);
     EXPECT_EQ(vier.fout, een.fout);
@@ -455,6 +454,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageError,
         Gebruiksgeval {
             "UnknownOption", { "--to", "vtt", "--quite", "a.srt" }, "unknown option '--quite'" },
         Gebruiksgeval { "ShortOption", { "-q", "--to", "vtt", "a.srt" }, "unknown option '-q'" },
+        // Quotes, backslashes before them and at the end, and a blank reach the program as
+        // given, also through a command line of one string.
+        Gebruiksgeval { "OptionWithQuotesAndBackslashes",
+            { "--to", "vtt", R"(--a"b\\" c\)", "a.srt" }, R"(unknown option '--a"b\\" c\')" },
         Gebruiksgeval { "JobsWithoutValue", { "--to", "vtt", "a.srt", "--jobs" },
             "option '--jobs' needs a number" },
         Gebruiksgeval { "JobsZero", { "--jobs=0", "--to", "vtt", "a.srt" },
