@@ -597,14 +597,10 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
 // no directory converts nothing.
 TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << draaiHulp::geenLinks;
-#endif
     maak("a/x.srt", goedSRT);
     maak("b/x.srt", goedSRT);
     maak("uit/y.vtt", "WEBVTT\n\nmine\n");
     maak("c/y.srt", goedSRT);
-    fs::create_directory_symlink("c", map / "link");
     maak("c/z.vtt", "WEBVTT\n\nalso mine\n");
     maak("c/z.srt", goedSRT);
 
@@ -619,12 +615,15 @@ TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 3 skipped, 0 without cues\n");
     EXPECT_EQ(lees("uit/y.vtt"), "WEBVTT\n\nmine\n");
 
-    // DIR a link to the folder of a listed input.
+    // DIR a link to the folder of a listed input (not on Windows: draaiHulp::geenLinks).
+#ifndef _WIN32
+    fs::create_directory_symlink("c", map / "link");
     u = draai({ "--to", "vtt", "--output-dir", "link", "c/z.srt", "c/z.vtt" });
     EXPECT_EQ(u.fout,
         pad("c/z.srt") + ": skipped: the output would replace the listed input " + pad("c/z.vtt")
             + "\n" + pad("c/z.vtt") + ": skipped: the output would replace the input\n");
     EXPECT_EQ(lees("c/z.vtt"), "WEBVTT\n\nalso mine\n");
+#endif
 
     maak("bestand", "");
     u = draai({ "--to", "vtt", "--output-dir", "bestand", "a/x.srt" });
@@ -638,13 +637,15 @@ TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
 // converts the rest; a kept output is a skip, not a failure.
 TEST_F(LumaroConvert, NoClobberKeepsEveryExistingOutput)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << draaiHulp::geenLinks;
-#endif
     maak("a.srt", goedSRT);
     maak("a.vtt", "old");
     maak("b.srt", goedSRT);
+#ifdef _WIN32
+    // A folder stands at the name instead of a link (draaiHulp::geenLinks).
+    fs::create_directory(map / "b.vtt");
+#else
     fs::create_symlink("nergens", map / "b.vtt");
+#endif
     maak("c.srt", goedSRT);
     maak("d.srt", goedSRT);
     maak("uit/d.vtt", "old too");
@@ -656,8 +657,12 @@ TEST_F(LumaroConvert, NoClobberKeepsEveryExistingOutput)
             + ": skipped: the output exists\n");
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 2 skipped, 0 without cues\n");
     EXPECT_EQ(lees("a.vtt"), "old");
+#ifdef _WIN32
+    EXPECT_TRUE(fs::is_directory(map / "b.vtt"));
+#else
     EXPECT_TRUE(fs::is_symlink(map / "b.vtt"));
     EXPECT_FALSE(bestaat("nergens"));
+#endif
     EXPECT_THAT(lees("c.vtt"), StartsWith(bom + "WEBVTT"));
 
     u = draai({ "--to", "vtt", "--no-clobber", "--output-dir", "uit", "c.srt", "d.srt" });

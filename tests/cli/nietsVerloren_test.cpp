@@ -104,9 +104,6 @@ class BothDirections : public NothingLost, public ::testing::WithParamInterface<
 // converted over an older output. Not one input differs afterwards, by a byte or in time.
 TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << draaiHulp::geenLinks;
-#endif
     const Formaat &f = GetParam();
     const std::string in = f.in, uit = f.uit;
     maak("goed" + in, f.goed);
@@ -117,7 +114,12 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
     maak("bezet" + in, f.goed);
     fs::create_directory(map / ("bezet" + uit));
     maak("elders/doel" + in, f.goed);
+#ifdef _WIN32
+    // A hard link, as no symbolic one can be made here (draaiHulp::geenLinks).
+    fs::create_hard_link(map / ("elders/doel" + in), map / ("link" + in));
+#else
     fs::create_symlink(map / ("elders/doel" + in), map / ("link" + in));
+#endif
     maak("ouder" + in, f.goed);
     maak("ouder" + uit, "an older output");
 
@@ -145,7 +147,9 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
             pad("bezet" + in) + ": Cannot create file \"" + pad("bezet" + uit) + "\". ")));
 
     EXPECT_EQ(staten(invoer), voor);
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(map / ("link" + in)));
+#endif
     EXPECT_TRUE(fs::is_directory(map / ("bezet" + uit)));
     for (const char *naam : { "goed", "link", "elders/doel", "ouder" })
         EXPECT_EQ(lees(naam + uit), f.goedUit) << naam;
