@@ -155,11 +155,13 @@ TEST_F(LumaroConvert, AListedOldOutputIsNeverReplaced)
 
 TEST_F(LumaroConvert, SkipsAnInputThatIsALinkToItsOutput)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << draaiHulp::geenLinks;
-#endif
     maak("echt.vtt", goedSRT);
+#ifdef _WIN32
+    // A hard link, as no symbolic one can be made here (draaiHulp::geenLinks).
+    fs::create_hard_link(map / "echt.vtt", map / "echt.srt");
+#else
     fs::create_symlink("echt.vtt", map / "echt.srt");
+#endif
 
     const Uitkomst u = draai({ "--to", "vtt", "echt.srt" });
 
@@ -379,15 +381,19 @@ TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
 }
 
 // Every file fails, so stderr shows the order in which they were taken: letter case
-// ignored, case variants both taken (they are two files here), and a file given twice or
+// ignored, case variants both taken (they are two files on POSIX), and a file given twice or
 // found again by the search taken once.
 TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "names that differ only in letter case are one file on Windows "
-                    "(cli_windows_tests has that case)";
+    // Names that differ only in letter case are one file here: no B.srt beside b.srt.
+    const std::vector<std::string> namen { "C.srt", "b.srt", "A.srt", "d/a.srt" };
+    const std::vector<std::string> volgorde { "A.srt", "b.srt", "C.srt", "d/a.srt" };
+#else
+    const std::vector<std::string> namen { "C.srt", "b.srt", "B.srt", "A.srt", "d/a.srt" };
+    const std::vector<std::string> volgorde { "A.srt", "B.srt", "b.srt", "C.srt", "d/a.srt" };
 #endif
-    for (const char *naam : { "C.srt", "b.srt", "B.srt", "A.srt", "d/a.srt" })
+    for (const std::string &naam : namen)
         maak(naam, slechtSRT);
 
     const Uitkomst u
@@ -395,10 +401,11 @@ TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
 
     EXPECT_EQ(u.status, 1);
     std::string verwacht;
-    for (const char *naam : { "A.srt", "B.srt", "b.srt", "C.srt", "d/a.srt" })
+    for (const std::string &naam : volgorde)
         verwacht += pad(naam) + ":2: " + slechtMelding + "\n";
     EXPECT_EQ(u.fout, verwacht);
-    EXPECT_EQ(u.uit, "0 converted, 5 failed, 0 skipped, 0 without cues\n");
+    EXPECT_EQ(u.uit,
+        "0 converted, " + std::to_string(volgorde.size()) + " failed, 0 skipped, 0 without cues\n");
 }
 
 TEST_F(LumaroConvert, EmptyDirectoryIsNoError)

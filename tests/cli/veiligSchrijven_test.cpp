@@ -428,35 +428,46 @@ TEST_F(VeiligSchrijven, SyncWritesTheBytesToTheDiskBeforeTheRename)
 // left-overs of folders the run does not write to stay.
 TEST_F(VeiligSchrijven, LeftOversOfRunsThatAreGoneAreRemovedLiveOnesKept)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the test holds a lock with flock and makes FIFOs and links, which are POSIX's";
-#else
     maak("d/film.srt", goedSRT);
     maak("d/.film.vtt.dood0001.lumaro-tmp", "half of a killed run");
     maak("d/.film.vtt.levend01.lumaro-tmp", "being written");
     maak("elders/.x.vtt.dood0002.lumaro-tmp", "in a folder not written to");
     maak("elders/doel", "a link's target");
+#ifdef _WIN32
+    // Held as its writer holds it: shared only for deletion, and locked. No link or pipe can
+    // be made here.
+    const HANDLE levend = ::CreateFileW((map / "d/.film.vtt.levend01.lumaro-tmp").c_str(),
+        GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(levend, INVALID_HANDLE_VALUE);
+    OVERLAPPED plek {};
+    ASSERT_TRUE(::LockFileEx(levend, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &plek));
+    const std::vector<std::string> blijven { ".film.vtt.levend01.lumaro-tmp" };
+#else
     fs::create_symlink("../elders/doel", map / "d/.link.vtt.abcdefgh.lumaro-tmp");
     ASSERT_EQ(mkfifo((map / "d/.pijp.vtt.abcdefgh.lumaro-tmp").c_str(), 0600), 0);
     const int levend = open((map / "d/.film.vtt.levend01.lumaro-tmp").c_str(), O_RDONLY);
     ASSERT_GE(levend, 0);
     ASSERT_EQ(flock(levend, LOCK_EX), 0);
+    const std::vector<std::string> blijven { ".film.vtt.levend01.lumaro-tmp",
+        ".link.vtt.abcdefgh.lumaro-tmp", ".pijp.vtt.abcdefgh.lumaro-tmp" };
+#endif
 
     const Uitkomst u = draai({ "--to", "vtt", "d" });
 
     EXPECT_EQ(u.status, 0) << u.fout;
     EXPECT_EQ(lees("d/film.vtt"), goedVTT);
-    EXPECT_THAT(verborgen(map / "d"),
-        ::testing::UnorderedElementsAre(".film.vtt.levend01.lumaro-tmp",
-            ".link.vtt.abcdefgh.lumaro-tmp", ".pijp.vtt.abcdefgh.lumaro-tmp"));
+    EXPECT_THAT(verborgen(map / "d"), ::testing::UnorderedElementsAreArray(blijven));
     EXPECT_EQ(lees("elders/doel"), "a link's target");
     EXPECT_TRUE(bestaat("elders/.x.vtt.dood0002.lumaro-tmp"));
 
     // Once its writer is gone, the next run takes it.
+#ifdef _WIN32
+    ::CloseHandle(levend);
+#else
     close(levend);
+#endif
     EXPECT_EQ(draai({ "--to", "vtt", "d" }).status, 0);
     EXPECT_FALSE(bestaat("d/.film.vtt.levend01.lumaro-tmp"));
-#endif
 }
 
 // Two runs at once in one folder, each removing what it takes for left-overs: neither takes
