@@ -247,19 +247,23 @@ std::string melding(const char *begin, int fout)
     return begin + std::string(std::strerror(fout));
 }
 
+// The paths found are the folder named and the names below it joined by the system's own
+// separator, as the paths of the inputs named are: one file has one spelling in the list.
+constexpr char scheiding = static_cast<char>(lumaro::padScheiding);
+
 // The search walks down from the folder named, entering every folder below it by name
 // without following a link, and keeps only the folder it reads open: a folder swapped for a
 // link while it runs is passed over as any linked folder is.
 struct TZoeker {
     std::string extensie;
-    std::string basis; // the folder named, ending in "/"
+    std::string basis; // the folder named, ending in a separator
     lumaro::TMap wortel;
     std::vector<std::u16string> gevonden;
     std::vector<TZoekFout> fouten;
 
     void fout(std::string pad, std::string tekst)
     {
-        if (pad.size() > 1 && pad.back() == '/')
+        if (pad.size() > 1 && pad.back() == scheiding)
             pad.pop_back();
         fouten.push_back({ lumaro::vanPad(pad), std::move(tekst) });
     }
@@ -275,7 +279,7 @@ struct TZoeker {
 #endif
     }
 
-    // `onder` is empty or ends in "/".
+    // `onder` is empty or ends in a separator.
     void zoekIn(const std::string &onder)
     {
         const std::string map = basis + onder;
@@ -309,7 +313,7 @@ struct TZoeker {
             if (item.soort == lumaro::TSoort::map) {
                 // Hidden folders stay out, as a file manager hides them.
                 if (naam.front() != '.')
-                    mappen.push_back(onder + naam + "/");
+                    mappen.push_back(onder + naam + scheiding);
                 continue;
             }
             const bool past = eindigtOp(naam, extensie);
@@ -351,8 +355,8 @@ std::vector<TZoekFout> zoekBestanden(
     TZoeker zoeker;
     zoeker.extensie = lumaro::padBytes(extensie);
     zoeker.basis = lumaro::padBytes(map);
-    if (zoeker.basis.empty() || zoeker.basis.back() != '/')
-        zoeker.basis.push_back('/');
+    if (zoeker.basis.empty() || !lumaro::isPadScheiding(char16_t(zoeker.basis.back())))
+        zoeker.basis.push_back(scheiding);
     zoeker.zoekIn({});
     lijst.add(zoeker.gevonden);
     std::sort(zoeker.fouten.begin(), zoeker.fouten.end(),

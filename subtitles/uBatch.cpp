@@ -61,9 +61,16 @@ public:
 private:
     std::string naamSleutel(const std::string &pad)
     {
+#ifdef _WIN32
+        // Either separator, as the system takes both; a drive's root keeps its own ("C:\\").
+        const size_t scheiding = pad.find_last_of("/\\");
+        const bool wortel = scheiding == 0 || (scheiding == 2 && pad[1] == ':');
+#else
         const size_t scheiding = pad.rfind('/');
+        const bool wortel = scheiding == 0;
+#endif
         const std::string map = scheiding == std::string::npos ? std::string(".")
-            : scheiding == 0                                   ? std::string("/")
+            : wortel                                           ? pad.substr(0, scheiding + 1)
                                                                : pad.substr(0, scheiding);
         const std::string naam = scheiding == std::string::npos ? pad : pad.substr(scheiding + 1);
         auto [plaats, nieuw] = mappen.try_emplace(map);

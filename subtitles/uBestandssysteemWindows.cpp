@@ -524,8 +524,10 @@ int magSchrijven(const TMap &map, const std::string &naam)
         return EACCES;
     const HANDLE h = ::CreateFileW(
         pad.c_str(), FILE_WRITE_DATA, alleDelen, nullptr, OPEN_EXISTING, 0, nullptr);
+    // Held open by another for a moment (a second run that has just renamed it there): that
+    // says nothing of the right to replace it, which the rename then shows.
     if (h == INVALID_HANDLE_VALUE)
-        return reden();
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? 0 : reden();
     ::CloseHandle(h);
     return 0;
 }
@@ -668,8 +670,17 @@ int TTijdelijkBestand::rondAf(const TAfronding &afronding)
     const std::wstring naar = inMap(map, doel);
     const DWORD vlaggen = (afronding.vervang ? MOVEFILE_REPLACE_EXISTING : 0)
         | (afronding.synchroon ? MOVEFILE_WRITE_THROUGH : 0);
-    if (fout == 0 && !::MoveFileExW(van.c_str(), naar.c_str(), vlaggen))
-        fout = reden();
+    // The system refuses to replace a file that another holds open, even for a moment (a second
+    // run that has just renamed its output there, a virus scanner): the rename is tried again
+    // for a while before that counts as the reason.
+    for (int poging = 0; fout == 0 && !::MoveFileExW(van.c_str(), naar.c_str(), vlaggen);
+         ++poging) {
+        const DWORD waarom = ::GetLastError();
+        if ((waarom != ERROR_ACCESS_DENIED && waarom != ERROR_SHARING_VIOLATION) || poging == 50)
+            fout = reden(waarom);
+        else
+            ::Sleep(20);
+    }
     if (fout != 0)
         verwijderOpen(handvat(fd));
     ::CloseHandle(handvat(fd));

@@ -308,10 +308,11 @@ const TMerk *unicodeMerk(std::string_view bytes)
 
 #ifdef _WIN32
 // No detector in this build (Debian has no MinGW build of one): a file that is not UTF-8
-// needs its encoding named.
+// needs its encoding named, which the programs' hint on nietHerkend says; the message itself
+// is the one of any file whose encoding could not be told.
 [[noreturn]] std::string detecteer(std::string_view)
 {
-    EEncodingError fout("the file is not UTF-8, and this build cannot tell its encoding");
+    EEncodingError fout;
     fout.nietHerkend = true;
     throw fout;
 }

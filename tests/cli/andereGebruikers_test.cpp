@@ -5,6 +5,9 @@
 
 #include "draaiHulp.h"
 
+// Other users are made of uids, chown and setuid, which Windows does not have.
+#ifndef _WIN32
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -189,3 +192,5 @@ TEST_F(AndereGebruikers, AnOutputLetsNoMorePeopleReadItThanItsInput)
 }
 
 } // namespace
+
+#endif

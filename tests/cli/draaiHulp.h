@@ -1,5 +1,6 @@
 // Helpers that the command-line test files share: lumaro-convert run as a separate process
-// with its output caught, in the temporary folder of the test.
+// with its output caught, in the temporary folder of the test. Starting and waiting are the
+// system's own (fork and exec, CreateProcessW); what a run is asked and gives is common.
 #pragma once
 
 #include "mapHulp.h"
@@ -18,12 +19,25 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <cstdint>
+
+#include <windows.h>
+
+// Windows has none of these: the fields of Draaiwijze that take them are honoured on POSIX
+// only, and the tests that set them skip here.
+using rlim_t = std::uint64_t;
+using uid_t = std::uint32_t;
+using gid_t = std::uint32_t;
+inline constexpr rlim_t RLIM_INFINITY = ~rlim_t(0);
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace draaiHulp {
 
@@ -39,6 +53,27 @@ struct Uitkomst {
 using mapHulp::leesAlles;
 using mapHulp::schrijfAlles;
 
+// A path as the converter shows it: UTF-8, with the system's own separators.
+inline std::string tekstVan(const std::filesystem::path &pad)
+{
+#ifdef _WIN32
+    const std::u8string tekst = pad.u8string();
+    return std::string(tekst.begin(), tekst.end());
+#else
+    return pad.string();
+#endif
+}
+
+// A path from UTF-8 bytes; on Windows a narrow string would be read in the ANSI code page.
+inline std::filesystem::path padVan(const std::string &tekst)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(tekst.begin(), tekst.end())).make_preferred();
+#else
+    return std::filesystem::path(tekst);
+#endif
+}
+
 inline std::vector<std::string> regels(const std::string &tekst)
 {
     std::vector<std::string> lijst;
@@ -48,6 +83,7 @@ inline std::vector<std::string> regels(const std::string &tekst)
     return lijst;
 }
 
+#ifndef _WIN32
 // The strings stay owned by `args`, which must outlive the list.
 inline std::vector<char *> argumentLijst(std::vector<std::string> &args)
 {
@@ -58,6 +94,7 @@ inline std::vector<char *> argumentLijst(std::vector<std::string> &args)
     argv.push_back(nullptr);
     return argv;
 }
+#endif
 
 // How one run of the converter goes. The defaults leave everything as the test has it.
 struct Draaiwijze {
@@ -98,6 +135,159 @@ struct Draaiwijze {
     // it runs as `gebruiker`; binding only where that user is not root.
     rlim_t processen = RLIM_INFINITY;
 };
+
+#ifdef _WIN32
+// The reason of the tests that make symbolic links, which skip here.
+inline constexpr const char *geenLinks
+    = "symbolic links need a privilege on Windows, and Wine cannot make them";
+
+using Proces = HANDLE; // nullptr when it did not start
+
+// What only POSIX can honour, named, so that a test that asks for it on Windows fails loudly
+// instead of running without it; such a test skips there with its reason.
+inline std::vector<const char *> alleenPosix(const Draaiwijze &w)
+{
+    std::vector<const char *> namen;
+    const std::pair<bool, const char *> velden[] = {
+        { w.foutDicht, "foutDicht" },
+        { w.uitPijpDicht, "uitPijpDicht" },
+        { w.foutPijpDicht, "foutPijpDicht" },
+        { w.uitVol, "uitVol" },
+        { w.grens != RLIM_INFINITY, "grens" },
+        { w.stilBijGrens, "stilBijGrens" },
+        { w.alarmNa != 0, "alarmNa" },
+        { w.gevolgd, "gevolgd" },
+        { w.gebruiker != 0 || w.groep != 0, "gebruiker/groep" },
+        { w.kernToegestaan, "kernToegestaan" },
+        { w.adresRuimte != RLIM_INFINITY, "adresRuimte" },
+        { w.processen != RLIM_INFINITY, "processen" },
+    };
+    for (const auto &[gezet, naam] : velden)
+        if (gezet)
+            namen.push_back(naam);
+    return namen;
+}
+
+inline std::wstring breed(const std::string &utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring uit(size_t(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), uit.data(), n);
+    return uit;
+}
+
+// One argument as the C runtime and CommandLineToArgvW read it back: quoted when it is empty
+// or holds a blank or a quote; backslashes count double only before a quote, and so before
+// the closing one.
+inline std::wstring alsArgument(const std::wstring &arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring uit = L"\"";
+    size_t schuin = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++schuin;
+            continue;
+        }
+        uit.append(c == L'"' ? 2 * schuin + 1 : schuin, L'\\');
+        schuin = 0;
+        uit += c;
+    }
+    uit.append(2 * schuin, L'\\');
+    return uit + L'"';
+}
+
+// A file for a standard stream of the child, inherited by it; NUL when no path is given.
+inline HANDLE kanaal(const std::filesystem::path &pad, bool schrijven)
+{
+    SECURITY_ATTRIBUTES erfelijk { sizeof erfelijk, nullptr, TRUE };
+    const std::wstring naam = pad.empty() ? L"NUL" : pad.wstring();
+    return ::CreateFileW(naam.c_str(), schrijven ? GENERIC_WRITE : GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &erfelijk,
+        schrijven && !pad.empty() ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the converter, which lies beside the test program; returns its process, or nullptr.
+inline Proces startProgramma(std::vector<std::string> args, const Draaiwijze &wijze)
+{
+    for (const char *veld : alleenPosix(wijze))
+        ADD_FAILURE() << "Draaiwijze::" << veld << " has no meaning on Windows; skip the test";
+    static const std::filesystem::path programma = std::filesystem::absolute(LUMARO_CONVERT);
+    std::wstring regel = alsArgument(programma.wstring());
+    for (const std::string &arg : args)
+        regel += L" " + alsArgument(breed(arg));
+    const HANDLE in = kanaal({}, false);
+    const HANDLE uit = kanaal(wijze.uitPad, true);
+    const HANDLE fout = kanaal(wijze.foutPad, true);
+    STARTUPINFOW start {};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = in;
+    start.hStdOutput = uit;
+    start.hStdError = fout;
+    PROCESS_INFORMATION proces {};
+    const std::wstring werkMap = wijze.werkMap.wstring();
+    const bool gestart = in != INVALID_HANDLE_VALUE && uit != INVALID_HANDLE_VALUE
+        && fout != INVALID_HANDLE_VALUE
+        && ::CreateProcessW(programma.wstring().c_str(), regel.data(), nullptr, nullptr, TRUE, 0,
+            nullptr, werkMap.empty() ? nullptr : werkMap.c_str(), &start, &proces);
+    const DWORD waarom = ::GetLastError();
+    for (const HANDLE h : { in, uit, fout })
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+    if (!gestart) {
+        ::SetLastError(waarom);
+        return nullptr;
+    }
+    ::CloseHandle(proces.hThread);
+    return proces.hProcess;
+}
+
+// The C runtime writes text with CR LF line ends here. Every line must have them; the tests
+// then read the lines as POSIX writes them.
+inline std::string alsPosixRegels(const std::string &tekst, const char *kanaal)
+{
+    std::string uit;
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        if (tekst[i] == '\n' && (i == 0 || tekst[i - 1] != '\r'))
+            ADD_FAILURE() << kanaal << ": a line ended by LF alone, at byte " << i;
+        if (tekst[i] != '\r' || i + 1 == tekst.size() || tekst[i + 1] != '\n')
+            uit += tekst[i];
+    }
+    return uit;
+}
+
+// Waits for the end of a converter started by startProgramma; stdout and stderr are read
+// back from their files.
+inline Uitkomst wachtOpProgramma(Proces kind, const Draaiwijze &wijze)
+{
+    Uitkomst uitkomst;
+    if (!kind) {
+        uitkomst.fout = "CreateProcessW failed with error " + std::to_string(::GetLastError());
+        return uitkomst;
+    }
+    const DWORD ms = wijze.tijdslimiet.count() == 0 ? INFINITE : DWORD(wijze.tijdslimiet.count());
+    if (::WaitForSingleObject(kind, ms) == WAIT_TIMEOUT) {
+        ::TerminateProcess(kind, 1);
+        ::WaitForSingleObject(kind, INFINITE);
+        uitkomst.vastgelopen = true;
+    } else {
+        DWORD status = 0;
+        if (::GetExitCodeProcess(kind, &status))
+            uitkomst.status = int(status);
+    }
+    ::CloseHandle(kind);
+    if (!wijze.uitPad.empty())
+        uitkomst.uit = alsPosixRegels(leesAlles(wijze.uitPad), "stdout");
+    if (!wijze.foutPad.empty())
+        uitkomst.fout = alsPosixRegels(leesAlles(wijze.foutPad), "stderr");
+    return uitkomst;
+}
+#else
+using Proces = pid_t; // -1 when it did not start
 
 // Starts the converter; returns its process id, or -1.
 inline pid_t startProgramma(std::vector<std::string> args, const Draaiwijze &wijze)
@@ -227,6 +417,7 @@ inline Uitkomst wachtOpProgramma(pid_t kind, const Draaiwijze &wijze)
         uitkomst.fout = leesAlles(wijze.foutPad);
     return uitkomst;
 }
+#endif
 
 // Runs the converter and waits for its end.
 inline Uitkomst draaiProgramma(std::vector<std::string> args, const Draaiwijze &wijze)
@@ -250,7 +441,12 @@ protected:
         w.werkMap = map;
         w.uitPad = map.parent_path() / (map.filename().string() + ".out");
         w.foutPad = map.parent_path() / (map.filename().string() + ".err");
+#ifdef _WIN32
+        // No alarm here: the time limit stops a run that would wait for ever instead.
+        w.tijdslimiet = std::chrono::seconds(alarmNa);
+#else
         w.alarmNa = alarmNa;
+#endif
         return w;
     }
 
@@ -272,14 +468,23 @@ protected:
         return draai(std::move(args), w);
     }
 
-    void maak(const std::string &naam, const std::string &bytes) const { schrijf(naam, bytes); }
-    std::string lees(const std::string &naam) const { return inhoud(map / naam); }
+    void maak(const std::string &naam, const std::string &bytes) const
+    {
+        schrijf(naam, bytes);
+    }
+    std::string lees(const std::string &naam) const
+    {
+        return inhoud(map / naam);
+    }
     // A dangling link exists as well.
     bool bestaat(const std::string &naam) const
     {
         return std::filesystem::exists(std::filesystem::symlink_status(map / naam));
     }
-    std::string pad(const std::string &naam) const { return (map / naam).string(); }
+    std::string pad(const std::string &naam) const
+    {
+        return tekstVan(map / padVan(naam));
+    }
 
 private:
     unsigned alarmNa;

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using draaiHulp::groteSRT;
@@ -53,6 +55,9 @@ protected:
 // most of these limits, with no message and no summary.
 TEST_F(MachineLimits, MemoryThatRunsOutCostsOnlyTheFileThatNeedsIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit of a process's address space (RLIMIT_AS)";
+#endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers reserve address space of their own and bring their own "
                     "operator new";
@@ -136,6 +141,9 @@ TEST_F(MachineLimits, MemoryThatRunsOutCostsOnlyTheFileThatNeedsIt)
 // not one could be started, and says once how many run.
 TEST_F(MachineLimits, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit of the processes of a user (RLIMIT_NPROC)";
+#else
     if (geteuid() != 0)
         GTEST_SKIP() << "a limit of processes binds a user of its own, which only root can "
                         "run the converter as";
@@ -181,6 +189,7 @@ TEST_F(MachineLimits, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid)
                 << i;
         EXPECT_THAT(verborgen(map), IsEmpty());
     }
+#endif
 }
 
 } // namespace

@@ -14,13 +14,17 @@
 #include <tuple>
 #include <vector>
 
+#ifndef _WIN32
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
+#ifndef _WIN32
 using draaiHulp::argumentLijst;
+#endif
 using draaiHulp::leesAlles;
 using draaiHulp::Uitkomst;
 using ::testing::HasSubstr;
@@ -85,9 +89,20 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     }
     // Two inputs with one output: the later one in the list is skipped, whatever the jobs.
     maak("g.srt", goedSRT);
+    std::vector<std::string> args { "--jobs", "1", "--to", "vtt", "." };
+#ifdef _WIN32
+    // Names that differ only in letter case are one file here: the other input is named.
+    maak("g.txt", groot);
+    args.push_back("g.txt");
+    const std::string overgeslagen
+        = pad("g.txt") + ": skipped: the output would replace the output of " + pad("g.srt") + "\n";
+#else
     maak("g.SRT", groot);
+    const std::string overgeslagen
+        = pad("g.srt") + ": skipped: the output would replace the output of " + pad("g.SRT") + "\n";
+#endif
 
-    const Uitkomst een = draai({ "--jobs", "1", "--to", "vtt", "." });
+    const Uitkomst een = draai(args);
     std::map<std::string, std::string> uitvoer;
     for (const auto &e : fs::directory_iterator(map))
         if (e.path().extension() == ".vtt")
@@ -95,14 +110,13 @@ TEST_F(LumaroConvert, ParallelJobsGiveTheSameResultAsOne)
     for (const auto &[naam, bytes] : uitvoer)
         fs::remove(map / naam);
 
-    const Uitkomst vier = draai({ "--jobs", "4", "--to", "vtt", "." });
+    args[1] = "4";
+    const Uitkomst vier = draai(args);
     EXPECT_EQ(vier.status, een.status);
     EXPECT_EQ(vier.uit, een.uit);
     EXPECT_EQ(vier.fout, een.fout);
     EXPECT_EQ(een.uit, "10 converted, 3 failed, 1 skipped, 0 without cues\n");
-    EXPECT_THAT(een.fout,
-        HasSubstr(pad("g.srt") + ": skipped: the output would replace the output of " + pad("g.SRT")
-            + "\n"));
+    EXPECT_THAT(een.fout, HasSubstr(overgeslagen));
     ASSERT_EQ(uitvoer.size(), 10u);
     for (const auto &[naam, bytes] : uitvoer)
         EXPECT_EQ(lees(naam), bytes) << naam;
@@ -142,7 +156,12 @@ TEST_F(LumaroConvert, AListedOldOutputIsNeverReplaced)
 TEST_F(LumaroConvert, SkipsAnInputThatIsALinkToItsOutput)
 {
     maak("echt.vtt", goedSRT);
+#ifdef _WIN32
+    // A hard link, as no symbolic one can be made here (draaiHulp::geenLinks).
+    fs::create_hard_link(map / "echt.vtt", map / "echt.srt");
+#else
     fs::create_symlink("echt.vtt", map / "echt.srt");
+#endif
 
     const Uitkomst u = draai({ "--to", "vtt", "echt.srt" });
 
@@ -281,6 +300,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ExactOutput,
 // Hidden and linked folders are passed over without a word, as documented.
 TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs, and hides folders by their attribute, not a dot";
+#else
     maak("boom/x.srt", goedSRT);
     maak("boom/.h.srt", goedSRT);
     maak("boom/y.srt/in.srt", goedSRT);
@@ -308,6 +330,7 @@ TEST_F(LumaroConvert, DirectorySearchFollowsTheWindowsRules)
     for (const char *naam :
         { "boom/y.vtt", "boom/.verborgen/v.vtt", "elders/e.vtt", "boom/dood.vtt", "boom/pijp.vtt" })
         EXPECT_FALSE(bestaat(naam)) << naam;
+#endif
 }
 
 TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
@@ -327,6 +350,10 @@ TEST_F(LumaroConvert, DirectorySearchForWebVttTakesOnlyWebVtt)
 // "nobody" then.
 TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits, and the test cannot run the converter as "
+                    "another user there";
+#else
     if (geteuid() == 0)
         for (fs::path p = map.parent_path(); p != p.root_path(); p = p.parent_path())
             if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
@@ -350,14 +377,23 @@ TEST_F(LumaroConvert, UnreadableDirectoryIsReported)
     EXPECT_EQ(u.uit, "2 converted, 2 failed, 0 skipped, 0 without cues\n");
     EXPECT_TRUE(bestaat("a.vtt"));
     EXPECT_TRUE(bestaat("dicht/c.vtt"));
+#endif
 }
 
 // Every file fails, so stderr shows the order in which they were taken: letter case
-// ignored, case variants both taken (they are two files here), and a file given twice or
+// ignored, case variants both taken (they are two files on POSIX), and a file given twice or
 // found again by the search taken once.
 TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
 {
-    for (const char *naam : { "C.srt", "b.srt", "B.srt", "A.srt", "d/a.srt" })
+#ifdef _WIN32
+    // Names that differ only in letter case are one file here: no B.srt beside b.srt.
+    const std::vector<std::string> namen { "C.srt", "b.srt", "A.srt", "d/a.srt" };
+    const std::vector<std::string> volgorde { "A.srt", "b.srt", "C.srt", "d/a.srt" };
+#else
+    const std::vector<std::string> namen { "C.srt", "b.srt", "B.srt", "A.srt", "d/a.srt" };
+    const std::vector<std::string> volgorde { "A.srt", "B.srt", "b.srt", "C.srt", "d/a.srt" };
+#endif
+    for (const std::string &naam : namen)
         maak(naam, slechtSRT);
 
     const Uitkomst u
@@ -365,10 +401,11 @@ TEST_F(LumaroConvert, InputsAreTakenOnceInCaseInsensitiveOrder)
 
     EXPECT_EQ(u.status, 1);
     std::string verwacht;
-    for (const char *naam : { "A.srt", "B.srt", "b.srt", "C.srt", "d/a.srt" })
+    for (const std::string &naam : volgorde)
         verwacht += pad(naam) + ":2: " + slechtMelding + "\n";
     EXPECT_EQ(u.fout, verwacht);
-    EXPECT_EQ(u.uit, "0 converted, 5 failed, 0 skipped, 0 without cues\n");
+    EXPECT_EQ(u.uit,
+        "0 converted, " + std::to_string(volgorde.size()) + " failed, 0 skipped, 0 without cues\n");
 }
 
 TEST_F(LumaroConvert, EmptyDirectoryIsNoError)
@@ -424,6 +461,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageError,
         Gebruiksgeval {
             "UnknownOption", { "--to", "vtt", "--quite", "a.srt" }, "unknown option '--quite'" },
         Gebruiksgeval { "ShortOption", { "-q", "--to", "vtt", "a.srt" }, "unknown option '-q'" },
+        // Quotes, backslashes before them and at the end, and a blank reach the program as
+        // given, also through a command line of one string.
+        Gebruiksgeval { "OptionWithQuotesAndBackslashes",
+            { "--to", "vtt", R"(--a"b\\" c\)", "a.srt" }, R"(unknown option '--a"b\\" c\')" },
         Gebruiksgeval { "JobsWithoutValue", { "--to", "vtt", "a.srt", "--jobs" },
             "option '--jobs' needs a number" },
         Gebruiksgeval { "JobsZero", { "--jobs=0", "--to", "vtt", "a.srt" },
@@ -449,6 +490,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageError,
 // fails as before; one whose encoding cannot be told fails with the hint to name it.
 TEST_F(LumaroConvert, InputsInOtherEncodings)
 {
+    const std::string nietVerteld
+        = ": No mapping for the Unicode character exists in the target multi-byte code page "
+          "(the file is not UTF-8 and its encoding could not be told; name it with --encoding)\n";
     const std::string latijn = "1\n00:00:01,000 --> 00:00:02,000\nna\xEFve caf\xE9\n";
     // UTF-16 LE with its mark: each of these characters is one byte of Latin-1 and a zero.
     std::string utf16 = "\xFF\xFE";
@@ -463,14 +507,20 @@ TEST_F(LumaroConvert, InputsInOtherEncodings)
 
     Uitkomst u = draai({ "--to", "vtt", "." });
     EXPECT_EQ(u.status, 1);
+#ifdef _WIN32
+    // The Windows build has no detector (no MinGW build of uchardet): a file that is not UTF-8
+    // and has no mark needs its encoding named.
+    EXPECT_EQ(u.fout,
+        pad("a.srt") + nietVerteld + pad("c.srt") + ": read as utf-16le\n" + pad("d.srt")
+            + nietVerteld);
+    EXPECT_EQ(u.uit, "2 converted, 2 failed, 0 skipped, 0 without cues\n");
+#else
     EXPECT_EQ(u.fout,
         pad("a.srt") + ": read as windows-1252\n" + pad("c.srt") + ": read as utf-16le\n"
-            + pad("d.srt")
-            + ": No mapping for the Unicode character exists in the target multi-byte code page "
-              "(the file is not UTF-8 and its encoding could not be told; name it with "
-              "--encoding)\n");
+            + pad("d.srt") + nietVerteld);
     EXPECT_EQ(u.uit, "3 converted, 1 failed, 0 skipped, 0 without cues\n");
     EXPECT_THAT(lees("a.vtt"), HasSubstr("na\xC3\xAFve caf\xC3\xA9\r\n"));
+#endif
     EXPECT_THAT(lees("c.vtt"), HasSubstr("00:00:01.000 --> 00:00:02.000\r\n\xC3\xA9\r\n"));
 
     u = draai({ "--to", "vtt", "--encoding", "UTF-8", "a.srt", "b.srt", "c.srt" });
@@ -508,7 +558,8 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
     std::map<std::string, std::string> inDeMap;
     for (const auto &e : fs::recursive_directory_iterator(map / "uit/nieuw"))
         if (e.is_regular_file())
-            inDeMap[fs::relative(e.path(), map / "uit/nieuw").string()] = leesAlles(e.path());
+            inDeMap[fs::relative(e.path(), map / "uit/nieuw").generic_string()]
+                = leesAlles(e.path());
     EXPECT_EQ(inDeMap.size(), 4u);
     for (const char *naam : { "films/a.vtt", "films/s1/b.vtt", "extra/d.vtt" })
         EXPECT_FALSE(bestaat(naam)) << naam;
@@ -542,7 +593,7 @@ TEST_F(LumaroConvert, OutputDirKeepsTheSubFoldersOfASearch)
         std::vector<std::string> gevonden;
         for (const auto &e : fs::recursive_directory_iterator(map / "uit"))
             if (e.is_regular_file())
-                gevonden.push_back(fs::relative(e.path(), map / "uit").string());
+                gevonden.push_back(fs::relative(e.path(), map / "uit").generic_string());
         std::sort(gevonden.begin(), gevonden.end());
         EXPECT_EQ(gevonden, geval.uitvoer) << geval.paden[0] << " first";
     }
@@ -557,7 +608,6 @@ TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
     maak("b/x.srt", goedSRT);
     maak("uit/y.vtt", "WEBVTT\n\nmine\n");
     maak("c/y.srt", goedSRT);
-    fs::create_directory_symlink("c", map / "link");
     maak("c/z.vtt", "WEBVTT\n\nalso mine\n");
     maak("c/z.srt", goedSRT);
 
@@ -572,12 +622,15 @@ TEST_F(LumaroConvert, OutputDirKeepsEveryGuard)
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 3 skipped, 0 without cues\n");
     EXPECT_EQ(lees("uit/y.vtt"), "WEBVTT\n\nmine\n");
 
-    // DIR a link to the folder of a listed input.
+    // DIR a link to the folder of a listed input (not on Windows: draaiHulp::geenLinks).
+#ifndef _WIN32
+    fs::create_directory_symlink("c", map / "link");
     u = draai({ "--to", "vtt", "--output-dir", "link", "c/z.srt", "c/z.vtt" });
     EXPECT_EQ(u.fout,
         pad("c/z.srt") + ": skipped: the output would replace the listed input " + pad("c/z.vtt")
             + "\n" + pad("c/z.vtt") + ": skipped: the output would replace the input\n");
     EXPECT_EQ(lees("c/z.vtt"), "WEBVTT\n\nalso mine\n");
+#endif
 
     maak("bestand", "");
     u = draai({ "--to", "vtt", "--output-dir", "bestand", "a/x.srt" });
@@ -594,7 +647,12 @@ TEST_F(LumaroConvert, NoClobberKeepsEveryExistingOutput)
     maak("a.srt", goedSRT);
     maak("a.vtt", "old");
     maak("b.srt", goedSRT);
+#ifdef _WIN32
+    // A folder stands at the name instead of a link (draaiHulp::geenLinks).
+    fs::create_directory(map / "b.vtt");
+#else
     fs::create_symlink("nergens", map / "b.vtt");
+#endif
     maak("c.srt", goedSRT);
     maak("d.srt", goedSRT);
     maak("uit/d.vtt", "old too");
@@ -606,8 +664,12 @@ TEST_F(LumaroConvert, NoClobberKeepsEveryExistingOutput)
             + ": skipped: the output exists\n");
     EXPECT_EQ(u.uit, "1 converted, 0 failed, 2 skipped, 0 without cues\n");
     EXPECT_EQ(lees("a.vtt"), "old");
+#ifdef _WIN32
+    EXPECT_TRUE(fs::is_directory(map / "b.vtt"));
+#else
     EXPECT_TRUE(fs::is_symlink(map / "b.vtt"));
     EXPECT_FALSE(bestaat("nergens"));
+#endif
     EXPECT_THAT(lees("c.vtt"), StartsWith(bom + "WEBVTT"));
 
     u = draai({ "--to", "vtt", "--no-clobber", "--output-dir", "uit", "c.srt", "d.srt" });
@@ -681,6 +743,9 @@ TEST_F(LumaroConvert, HelpAndVersionGoToStdout)
     EXPECT_EQ(u.uit, std::string("lumaro-convert ") + LUMARO_VERSION + "\n");
 }
 
+#ifdef _WIN32
+constexpr const char *geenTerminal = "the progress line is tested on a POSIX pseudo-terminal";
+#else
 // Runs the converter with stdout and stderr on a terminal; returns all it wrote there.
 std::string draaiOpTerminal(
     const fs::path &map, std::vector<std::string> args, int &status, unsigned short kolommen = 200)
@@ -715,9 +780,13 @@ std::string draaiOpTerminal(
     status = waitpid(kind, &ws, 0) == kind && WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
     return alles;
 }
+#endif
 
 TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenTerminal;
+#else
     maak("a.srt", goedSRT);
     maak("b.srt", slechtSRT);
     maak("c.srt", goedSRT);
@@ -738,10 +807,14 @@ TEST_F(LumaroConvert, ProgressLineOnlyOnATerminal)
         = draaiOpTerminal(map, { "--quiet", "--to", "vtt", "a.srt", "c.srt" }, status);
     EXPECT_EQ(status, 0);
     EXPECT_THAT(stil, IsEmpty());
+#endif
 }
 
 TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenTerminal;
+#else
     const std::string lang(190, 'n');
     maak(lang + ".srt", goedSRT);
     int status = -1;
@@ -753,6 +826,7 @@ TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
     // 200 columns: the counter (4) and the path cut at its start to the ellipsis and the last
     // 194 characters, one column left free so that the line never wraps.
     EXPECT_EQ(regel, "0/1 \xE2\x80\xA6" + lang + ".srt");
+#endif
 }
 
 // The progress line is cut to the terminal by columns: a CJK character takes two, so a name
@@ -760,6 +834,9 @@ TEST_F(LumaroConvert, ProgressLineFitsTheTerminal)
 // reach the terminal escaped, here too.
 TEST_F(LumaroConvert, ProgressLineCountsColumnsAndEscapes)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenTerminal;
+#else
     std::string naam;
     for (int i = 0; i < 30; ++i)
         naam += "\xE6\x98\xA0"; // 映
@@ -777,6 +854,7 @@ TEST_F(LumaroConvert, ProgressLineCountsColumnsAndEscapes)
     EXPECT_THAT(scherm, HasSubstr("\r\x1b[K1/2 \xE2\x80\xA6" + staart + ".srt\r"));
     EXPECT_THAT(scherm, HasSubstr("t\\e]0;x\\x07.srt\r"));
     EXPECT_EQ(scherm.find("\x1b]"), std::string::npos);
+#endif
 }
 
 // A file without cues is converted to an empty output, and said so, also under --quiet;

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 using draaiHulp::groteSRT;
@@ -112,7 +114,12 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
     maak("bezet" + in, f.goed);
     fs::create_directory(map / ("bezet" + uit));
     maak("elders/doel" + in, f.goed);
+#ifdef _WIN32
+    // A hard link, as no symbolic one can be made here (draaiHulp::geenLinks).
+    fs::create_hard_link(map / ("elders/doel" + in), map / ("link" + in));
+#else
     fs::create_symlink(map / ("elders/doel" + in), map / ("link" + in));
+#endif
     maak("ouder" + in, f.goed);
     maak("ouder" + uit, "an older output");
 
@@ -140,7 +147,9 @@ TEST_P(BothDirections, NoInputOfAMixedBatchChanges)
             pad("bezet" + in) + ": Cannot create file \"" + pad("bezet" + uit) + "\". ")));
 
     EXPECT_EQ(staten(invoer), voor);
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(map / ("link" + in)));
+#endif
     EXPECT_TRUE(fs::is_directory(map / ("bezet" + uit)));
     for (const char *naam : { "goed", "link", "elders/doel", "ouder" })
         EXPECT_EQ(lees(naam + uit), f.goedUit) << naam;
@@ -157,6 +166,10 @@ TEST_P(BothDirections, OutputThatIsAnotherNameOfAnInputIsSkipped)
     const Formaat &f = GetParam();
     const std::string in = f.in, uit = f.uit;
     for (const bool hard : { false, true }) {
+#ifdef _WIN32
+        if (!hard)
+            continue; // no symbolic links here: draaiHulp::geenLinks
+#endif
         SCOPED_TRACE(hard ? "hard link" : "symbolic link");
         fs::remove_all(map / "d");
         std::string anders = f.goed;
@@ -212,6 +225,9 @@ TEST_F(NothingLost, OutputThatCannotBeCreatedCostsOnlyItsOwnFile)
 // file to replace: that file fails alone, and the pipe stays as it was.
 TEST_F(NothingLost, OutputThatIsAPipeFailsThatFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs";
+#else
     maak("d/a.srt", naarVTT.goed);
     maak("d/b.srt", naarVTT.goed);
     ASSERT_EQ(mkfifo((map / "d/a.vtt").c_str(), 0600), 0);
@@ -229,6 +245,7 @@ TEST_F(NothingLost, OutputThatIsAPipeFailsThatFile)
     EXPECT_EQ(staten({ "d/a.srt", "d/b.srt" }), voor);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(map / "d/a.vtt")));
     EXPECT_THAT(verborgen(map / "d"), IsEmpty());
+#endif
 }
 
 // A link at the output's name is replaced by the output itself; whatever it leads to stays
@@ -237,6 +254,9 @@ TEST_F(NothingLost, OutputThatIsAPipeFailsThatFile)
 // gets a file of its own, and the other name keeps its bytes and its time.
 TEST_F(NothingLost, ALinkAtTheOutputNameIsReplacedNeverItsTarget)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << draaiHulp::geenLinks;
+#endif
     const struct {
         const char *naam;
         void (*maakUitvoer)(const fs::path &uitvoer, const fs::path &elders);
@@ -280,6 +300,9 @@ TEST_F(NothingLost, ALinkAtTheOutputNameIsReplacedNeverItsTarget)
 // folder is open to all, as read bits of an input behind a closed folder do not pass on.)
 TEST_F(NothingLost, PermissionBitsOfNewAndReplacedOutputs)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits";
+#endif
     fs::permissions(map, fs::perms(0755));
     maak("nieuw.srt", naarVTT.goed);
     maak("oud.srt", naarVTT.goed);
@@ -302,6 +325,9 @@ TEST_F(NothingLost, PermissionBitsOfNewAndReplacedOutputs)
 // before and after it are converted in full, and the older output of m stays whole.
 TEST_F(NothingLost, OutputThatCannotBeCompletedLeavesTheOldOne)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no per-process file size limit (RLIMIT_FSIZE)";
+#endif
     const rlim_t grens = 64 * 1024;
     for (const char *naam : { "a.srt", "b.srt", "y.srt", "z.srt" })
         maak(naam, naarVTT.goed);

@@ -176,8 +176,10 @@ std::string afwijking(const Uitkomst &a)
     const std::string fout = a.fout.empty() ? "" : "\n" + a.fout;
     if (a.vastgelopen)
         return "no end within " + std::to_string(tijdslimiet.count()) + " s";
+#ifndef _WIN32
     if (a.signaal != 0)
         return std::string("ended by signal ") + strsignal(a.signaal) + fout;
+#endif
     if (a.status != 0 && a.status != 1)
         return "exit status " + std::to_string(a.status) + fout;
     return "";
@@ -223,7 +225,7 @@ protected:
         for (const fs::path &bron : peerBestanden(corpus)) {
             const fs::path plek = map / std::to_string(gevallen.size());
             fs::create_directory(plek);
-            Geval g { fs::relative(bron, corpus).string(), leesAlles(bron),
+            Geval g { fs::relative(bron, corpus).generic_string(), leesAlles(bron),
                 plek / (naarVTT ? "peer.srt" : "peer.vtt"),
                 plek / (naarVTT ? "peer.vtt" : "peer.srt") };
             fs::copy_file(bron, g.invoer);
@@ -238,12 +240,12 @@ protected:
     static bool mislukt(const Geval &g, const std::vector<std::string> &meldingen)
     {
         return std::any_of(meldingen.begin(), meldingen.end(), [&](const std::string &regel) {
-            if (regel == g.invoer.string() + ": " + geenCues)
+            if (regel == draaiHulp::tekstVan(g.invoer) + ": " + geenCues)
                 return false;
-            if (begintMet(regel, g.invoer.string() + ": read as "))
+            if (begintMet(regel, draaiHulp::tekstVan(g.invoer) + ": read as "))
                 return false;
             // A remark about a line left out of a file that converts.
-            const std::string begin = g.invoer.string() + ":";
+            const std::string begin = draaiHulp::tekstVan(g.invoer) + ":";
             const size_t na = regel.find(": ", begin.size());
             return !begintMet(regel, begin) || na == std::string::npos
                 || !isOpmerking(regel.substr(na + 2));
@@ -258,7 +260,7 @@ protected:
     {
         auto meld = [&](const std::string &wat) { fouten.push_back(g.naam + ": " + wat); };
         for (const auto &regel : meldingen)
-            if (!gedocumenteerd(regel, g.invoer.string()))
+            if (!gedocumenteerd(regel, draaiHulp::tekstVan(g.invoer)))
                 meld("message that is not a documented one: " + regel);
         const bool heeftUit = fs::exists(fs::symlink_status(g.uitvoer));
         const bool geconverteerd = !mislukt(g, meldingen);
@@ -286,15 +288,15 @@ protected:
 
         std::vector<std::string> args { "--quiet", "--to", richting, "--" };
         for (const auto &g : gevallen)
-            args.push_back(g.invoer.string());
+            args.push_back(draaiHulp::tekstVan(g.invoer));
         const Uitkomst batch = draaiBegrensd(args, map / "stderr.txt");
         int aantalMislukt = 0;
         if (const std::string a = afwijking(batch); a.empty()) {
             // Each message goes to the file whose path begins it.
             std::vector<std::vector<std::string>> meldingen(gevallen.size());
             for (const auto &regel : regels(batch.fout)) {
-                const std::string begin = map.string() + "/";
-                const size_t eind = regel.find('/', begin.size());
+                const std::string begin = draaiHulp::tekstVan(map / "");
+                const size_t eind = regel.find(begin.back(), begin.size());
                 const bool vanGeval
                     = regel.compare(0, begin.size(), begin) == 0 && eind != std::string::npos;
                 const size_t k = vanGeval ? std::stoul(regel.substr(begin.size(), eind)) : 0;
@@ -315,7 +317,8 @@ protected:
             for (const auto &g : gevallen) {
                 fs::remove(g.uitvoer);
                 const Uitkomst los = draaiBegrensd(
-                    { "--quiet", "--to", richting, "--", g.invoer.string() }, map / "stderr.txt");
+                    { "--quiet", "--to", richting, "--", draaiHulp::tekstVan(g.invoer) },
+                    map / "stderr.txt");
                 if (const std::string b = afwijking(los); !b.empty())
                     fouten.push_back(g.naam + ": " + b);
                 else

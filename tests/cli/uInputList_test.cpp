@@ -53,6 +53,19 @@ std::vector<std::u16string> alsPaden(const std::vector<std::string> &namen)
     return paden;
 }
 
+#ifdef _WIN32
+// Names alike without letter case are one file on Windows, whose first spelling the list
+// keeps: the order is that of the keys, one path for each.
+std::vector<std::u32string> sleutels(const std::vector<std::u16string> &paden)
+{
+    std::vector<std::u32string> uit;
+    for (const std::u16string &pad : paden)
+        if (uit.empty() || uit.back() != sorteerSleutel(pad))
+            uit.push_back(sorteerSleutel(pad));
+    return uit;
+}
+#endif
+
 TEST(InputList, KeepsTheOrderOfTheCLocale)
 {
     const std::vector<std::u16string> verwacht = alsPaden(cOrde);
@@ -61,17 +74,26 @@ TEST(InputList, KeepsTheOrderOfTheCLocale)
         std::vector<std::u16string> geschud = verwacht;
         std::shuffle(geschud.begin(), geschud.end(), kans);
         TInputList eenVoorEen;
+        int nieuw = 0;
         for (const std::u16string &pad : geschud)
-            EXPECT_TRUE(eenVoorEen.add(pad));
-        EXPECT_EQ(eenVoorEen.paden(), verwacht);
+            nieuw += eenVoorEen.add(pad) ? 1 : 0;
         TInputList ineens;
-        EXPECT_EQ(ineens.add(geschud), static_cast<int>(geschud.size()));
-        EXPECT_EQ(ineens.paden(), verwacht);
+        EXPECT_EQ(ineens.add(geschud), nieuw);
+        EXPECT_EQ(ineens.paden(), eenVoorEen.paden());
+#ifdef _WIN32
+        EXPECT_EQ(sleutels(eenVoorEen.paden()), sleutels(verwacht));
+#else
+        EXPECT_EQ(nieuw, static_cast<int>(geschud.size()));
+        EXPECT_EQ(eenVoorEen.paden(), verwacht);
+#endif
     }
 }
 
 TEST(InputList, OrdersWithoutLetterCaseAndKeepsCaseVariants)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that differ only in letter case are one file on Windows";
+#endif
     TInputList lijst;
     for (const char *pad : { "/m/b.srt", "/m/A.srt", "/m/B.srt", "/m/c.srt", "/m/a.srt" })
         EXPECT_TRUE(lijst.add(lumaro::vanPad(pad))) << pad;
@@ -129,6 +151,10 @@ protected:
 
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "the locale variables (LC_ALL, LANG) are POSIX's, and so are names that "
+                        "are no UTF-8";
+#endif
         ProgrammaMap::SetUp();
         for (const char *variabele : variabelen)
             if (const char *waarde = std::getenv(variabele))
@@ -137,10 +163,12 @@ protected:
 
     void TearDown() override
     {
+#ifndef _WIN32
         for (const char *variabele : variabelen)
             unsetenv(variabele);
         for (const auto &[variabele, waarde] : bewaard)
             setenv(variabele.c_str(), waarde.c_str(), 1);
+#endif
         ProgrammaMap::TearDown();
     }
 
@@ -150,6 +178,7 @@ protected:
 
 TEST_P(InvoerOrde, TheConverterKeepsTheOrderOfTheCLocale)
 {
+#ifndef _WIN32
     std::vector<std::string> verwacht;
     for (const std::string &pad : cOrde) {
         const std::string naam = pad.substr(3);
@@ -166,6 +195,7 @@ TEST_P(InvoerOrde, TheConverterKeepsTheOrderOfTheCLocale)
     for (const std::string &regel : draaiHulp::regels(u.fout))
         gemeld.push_back(regel.substr(0, regel.find(".srt:") + 4));
     EXPECT_EQ(gemeld, verwacht);
+#endif
 }
 
 // In another locale the C library's collation orders the paths in lower case: glibc weighs
@@ -175,6 +205,7 @@ class AndereLocale : public InvoerOrde { };
 
 TEST_F(AndereLocale, TheCLibraryOrdersWithoutLetterCase)
 {
+#ifndef _WIN32
     const fs::path locales = map.string() + ".locales";
     if (::access("/usr/share/i18n/locales/en_US", R_OK) != 0)
         GTEST_SKIP() << "no locale sources (Debian package locales)";
@@ -208,6 +239,7 @@ TEST_F(AndereLocale, TheCLibraryOrdersWithoutLetterCase)
         if (regel.find(".srt:") != std::string::npos)
             gemeld.push_back(regel.substr(0, regel.find(".srt:") + 4));
     EXPECT_EQ(gemeld, verwacht);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, InvoerOrde,

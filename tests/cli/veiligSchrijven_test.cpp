@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <elf.h>
 #include <fcntl.h>
@@ -33,6 +34,7 @@
 #include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using draaiHulp::groteSRT;
@@ -47,6 +49,11 @@ using ::testing::StartsWith;
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char *geenPtrace
+    = "the test follows the converter's system calls with ptrace, which is POSIX's";
+#endif
+
 const std::string bom = "\xEF\xBB\xBF";
 const std::string goedSRT = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
 const std::string goedVTT = bom + "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nHello\r\n\r\n";
@@ -54,8 +61,9 @@ const std::string slechtSRT = "1\n0:01,000 --> 00:00:02,000\nbad\n";
 const std::string slechtMelding = "'0:' is not a valid integer value";
 
 // The temporary files in a folder, by their mark: hidden, ending in the program's suffix;
-// those of one output when `uitvoer` is given.
-std::vector<fs::path> tijdelijkeBestanden(const fs::path &map, const std::string &uitvoer = "")
+// those of one output when `uitvoer` is given. (Unused on Windows, where its tests skip.)
+[[maybe_unused]] std::vector<fs::path> tijdelijkeBestanden(
+    const fs::path &map, const std::string &uitvoer = "")
 {
     std::vector<fs::path> gevonden;
     for (const auto &e : fs::directory_iterator(map)) {
@@ -72,6 +80,7 @@ protected:
         : ProgrammaMap("lumaro-veilig-", 60)
     { }
 
+#ifndef _WIN32
     // Whether descriptor `fd` of thread `t` is open on a temporary file of `uitvoer`.
     static bool isTijdelijk(pid_t t, long fd, const std::string &uitvoer)
     {
@@ -177,6 +186,7 @@ protected:
         fs::remove(w.foutPad, fout);
         return uitkomst;
     }
+#endif
 };
 
 // The converter is killed (SIGKILL, which nothing can catch) at 20 points spread over the
@@ -185,6 +195,9 @@ protected:
 // file, whose name no later search takes for an input.
 TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenPtrace;
+#else
     const std::string srt = groteSRT(60000);
     const std::string oud
         = "WEBVTT\n\n00:00:05.000 --> 00:00:06.000\nthe old output, never half replaced\n";
@@ -236,8 +249,10 @@ TEST_F(VeiligSchrijven, KilledAtAnyPointOfWritingTheOldOutputStandsWhole)
     maak("d/ander.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHi\n");
     const Uitkomst zoek = draai({ "--to", "srt", "d" });
     EXPECT_EQ(zoek.uit, "2 converted, 0 failed, 0 skipped, 0 without cues\n") << zoek.fout;
+#endif
 }
 
+#ifndef _WIN32
 // The path that descriptor `fd` of thread `t` is open on.
 std::string leidtNaar(pid_t t, long fd)
 {
@@ -245,6 +260,7 @@ std::string leidtNaar(pid_t t, long fd)
     return fs::read_symlink("/proc/" + std::to_string(t) + "/fd/" + std::to_string(fd), fout)
         .string();
 }
+#endif
 
 // Another user who owns a folder in a tree that root converts waits until their input has
 // been read, then puts a link to a folder of root's in the folder's place. The converter is
@@ -252,6 +268,9 @@ std::string leidtNaar(pid_t t, long fd)
 // goes into the folder the input was read from, and root's file of that name stays as it was.
 TEST_F(VeiligSchrijven, AFolderSwappedForALinkAfterTheReadCannotMoveTheWrite)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenPtrace;
+#else
     maak("boom/alice/film.srt", goedSRT);
     maak("geheim/film.vtt", "root's own");
     fs::permissions(map / "geheim/film.vtt", fs::perms(0600));
@@ -273,12 +292,16 @@ TEST_F(VeiligSchrijven, AFolderSwappedForALinkAfterTheReadCannotMoveTheWrite)
     EXPECT_EQ(u->status, 0) << u->fout;
     EXPECT_EQ(lees("geheim/film.vtt"), "root's own");
     EXPECT_EQ(lees("boom/alice.weg/film.vtt"), goedVTT);
+#endif
 }
 
 // While it is written, the temporary file is its writer's alone, whatever the input's bits:
 // another user cannot open it and read along. Its final bits come with the last byte.
 TEST_F(VeiligSchrijven, TheTemporaryFileIsTheWritersAloneWhileItIsWritten)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenPtrace;
+#else
     fs::permissions(map, fs::perms(0755));
     maak("film.srt", groteSRT(3000));
     fs::permissions(map / "film.srt", fs::perms(0644));
@@ -299,12 +322,16 @@ TEST_F(VeiligSchrijven, TheTemporaryFileIsTheWritersAloneWhileItIsWritten)
     EXPECT_EQ(u->status, 0) << u->fout;
     EXPECT_THAT(bits, ::testing::ElementsAre(fs::perms(0600)));
     EXPECT_EQ(fs::status(map / "film.vtt").permissions(), fs::perms(0644));
+#endif
 }
 
 // An input cut short or grown while it is read is not converted from the part read: its
 // size when opened and after the read differ, and the file fails.
 TEST_F(VeiligSchrijven, AnInputThatChangesWhileItIsReadFails)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenPtrace;
+#else
     for (const bool groeit : { true, false }) {
         SCOPED_TRACE(groeit ? "grown" : "cut short");
         const std::string srt = groteSRT(3000);
@@ -329,6 +356,7 @@ TEST_F(VeiligSchrijven, AnInputThatChangesWhileItIsReadFails)
         EXPECT_FALSE(bestaat("film.vtt"));
         EXPECT_THAT(verborgen(map), IsEmpty());
     }
+#endif
 }
 
 // An input deleted after the search, before its turn, was asked for and not converted: it
@@ -336,6 +364,9 @@ TEST_F(VeiligSchrijven, AnInputThatChangesWhileItIsReadFails)
 // the second input's turn comes once the first has been read.
 TEST_F(VeiligSchrijven, AnInputGoneBeforeItsTurnFails)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenPtrace;
+#else
     maak("a.srt", goedSRT);
     maak("b.srt", goedSRT);
     draaiHulp::Draaiwijze w = wijze();
@@ -356,12 +387,16 @@ TEST_F(VeiligSchrijven, AnInputGoneBeforeItsTurnFails)
     EXPECT_EQ(u->uit, "1 converted, 1 failed, 0 skipped, 0 without cues\n");
     EXPECT_EQ(lees("a.vtt"), goedVTT);
     EXPECT_FALSE(bestaat("b.vtt"));
+#endif
 }
 
 // With --sync every output's bytes reach the disk before it takes the output's name; without
 // it the program does not wait for the disk.
 TEST_F(VeiligSchrijven, SyncWritesTheBytesToTheDiskBeforeTheRename)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << geenPtrace;
+#else
     maak("a.srt", goedSRT);
     for (const bool sync : { true, false }) {
         SCOPED_TRACE(sync ? "--sync" : "without --sync");
@@ -384,6 +419,7 @@ TEST_F(VeiligSchrijven, SyncWritesTheBytesToTheDiskBeforeTheRename)
         EXPECT_EQ(volgorde, sync ? "sync rename " : "rename ");
         EXPECT_EQ(lees("a.vtt"), goedVTT);
     }
+#endif
 }
 
 // A run killed outright leaves its temporary file; a later run that writes into that folder
@@ -397,24 +433,39 @@ TEST_F(VeiligSchrijven, LeftOversOfRunsThatAreGoneAreRemovedLiveOnesKept)
     maak("d/.film.vtt.levend01.lumaro-tmp", "being written");
     maak("elders/.x.vtt.dood0002.lumaro-tmp", "in a folder not written to");
     maak("elders/doel", "a link's target");
+#ifdef _WIN32
+    // Held as its writer holds it: shared only for deletion, and locked. No link or pipe can
+    // be made here.
+    const HANDLE levend = ::CreateFileW((map / "d/.film.vtt.levend01.lumaro-tmp").c_str(),
+        GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(levend, INVALID_HANDLE_VALUE);
+    OVERLAPPED plek {};
+    ASSERT_TRUE(::LockFileEx(levend, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &plek));
+    const std::vector<std::string> blijven { ".film.vtt.levend01.lumaro-tmp" };
+#else
     fs::create_symlink("../elders/doel", map / "d/.link.vtt.abcdefgh.lumaro-tmp");
     ASSERT_EQ(mkfifo((map / "d/.pijp.vtt.abcdefgh.lumaro-tmp").c_str(), 0600), 0);
     const int levend = open((map / "d/.film.vtt.levend01.lumaro-tmp").c_str(), O_RDONLY);
     ASSERT_GE(levend, 0);
     ASSERT_EQ(flock(levend, LOCK_EX), 0);
+    const std::vector<std::string> blijven { ".film.vtt.levend01.lumaro-tmp",
+        ".link.vtt.abcdefgh.lumaro-tmp", ".pijp.vtt.abcdefgh.lumaro-tmp" };
+#endif
 
     const Uitkomst u = draai({ "--to", "vtt", "d" });
 
     EXPECT_EQ(u.status, 0) << u.fout;
     EXPECT_EQ(lees("d/film.vtt"), goedVTT);
-    EXPECT_THAT(verborgen(map / "d"),
-        ::testing::UnorderedElementsAre(".film.vtt.levend01.lumaro-tmp",
-            ".link.vtt.abcdefgh.lumaro-tmp", ".pijp.vtt.abcdefgh.lumaro-tmp"));
+    EXPECT_THAT(verborgen(map / "d"), ::testing::UnorderedElementsAreArray(blijven));
     EXPECT_EQ(lees("elders/doel"), "a link's target");
     EXPECT_TRUE(bestaat("elders/.x.vtt.dood0002.lumaro-tmp"));
 
     // Once its writer is gone, the next run takes it.
+#ifdef _WIN32
+    ::CloseHandle(levend);
+#else
     close(levend);
+#endif
     EXPECT_EQ(draai({ "--to", "vtt", "d" }).status, 0);
     EXPECT_FALSE(bestaat("d/.film.vtt.levend01.lumaro-tmp"));
 }
@@ -430,8 +481,10 @@ TEST_F(VeiligSchrijven, TwoRunsAtOnceInOneFolderBothComplete)
         draaiHulp::Draaiwijze w1 = wijze(), w2 = wijze();
         w2.uitPad = map.parent_path() / (map.filename().string() + ".out2");
         w2.foutPad = map.parent_path() / (map.filename().string() + ".err2");
-        const pid_t een = draaiHulp::startProgramma({ "--jobs", "2", "--to", "vtt", "." }, w1);
-        const pid_t twee = draaiHulp::startProgramma({ "--jobs", "2", "--to", "vtt", "." }, w2);
+        const draaiHulp::Proces een
+            = draaiHulp::startProgramma({ "--jobs", "2", "--to", "vtt", "." }, w1);
+        const draaiHulp::Proces twee
+            = draaiHulp::startProgramma({ "--jobs", "2", "--to", "vtt", "." }, w2);
         for (const auto &[kind, w] : { std::pair { een, w1 }, std::pair { twee, w2 } }) {
             const Uitkomst u = draaiHulp::wachtOpProgramma(kind, w);
             EXPECT_EQ(u.status, 0) << u.fout;
@@ -445,6 +498,8 @@ TEST_F(VeiligSchrijven, TwoRunsAtOnceInOneFolderBothComplete)
     }
 }
 
+// Stop signals reach a process on POSIX only.
+#ifndef _WIN32
 struct StopGeval {
     int signaal;
     const char *naam;
@@ -512,11 +567,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignaal,
     ::testing::Values(StopGeval { SIGINT, "SIGINT" }, StopGeval { SIGTERM, "SIGTERM" },
         StopGeval { SIGHUP, "SIGHUP" }, StopGeval { SIGQUIT, "SIGQUIT" }),
     [](const auto &geval) { return std::string(geval.param.naam); });
+#endif
 
 // With stderr closed, the first file the program opens would become descriptor 2, and the
 // messages of other files would be written into it. Several jobs write at once here.
 TEST_F(VeiligSchrijven, ClosedStderrNeverReachesAnOutput)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a closed descriptor 2, which the next file opened would take, is POSIX's";
+#endif
     for (int i = 0; i < 120; ++i)
         maak("f" + std::to_string(100 + i) + ".srt", i % 3 == 1 ? slechtSRT : goedSRT);
     draaiHulp::Draaiwijze w = wijze();
@@ -539,6 +598,9 @@ TEST_F(VeiligSchrijven, ClosedStderrNeverReachesAnOutput)
 // summary that cannot be written gives status 1.
 TEST_F(VeiligSchrijven, BrokenStandardStreamsAreOrdinaryErrors)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a pipe whose reader has gone (SIGPIPE) and /dev/full are POSIX's";
+#endif
     maak("a.srt", goedSRT);
     maak("b.srt", slechtSRT);
     maak("c.srt", goedSRT);
@@ -578,6 +640,9 @@ TEST_F(VeiligSchrijven, BrokenStandardStreamsAreOrdinaryErrors)
 // reach the terminal escaped, so that a name can neither retitle it nor forge a line.
 TEST_F(VeiligSchrijven, NamesThatAreNoUtf8OrHoldEscapesAreConvertedAndShownSafely)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names on Windows are UTF-16 and hold no control characters";
+#endif
     maak("caf\xE9.srt", goedSRT);
     maak("x\x1B]0;owned\x07\nFORGED: skipped.srt", slechtSRT);
     maak("map\xFF/diep.srt", goedSRT);
@@ -600,6 +665,7 @@ TEST_F(VeiligSchrijven, NamesThatAreNoUtf8OrHoldEscapesAreConvertedAndShownSafel
         StartsWith(pad("caf\\xE9.srt") + ": Cannot create file \"" + pad("caf\\xE9.vtt") + "\". "));
 }
 
+#ifndef _WIN32
 // Removes a tree whose paths are longer than the system takes, one name at a time.
 void verwijderDiep(int ouder, const char *naam)
 {
@@ -619,11 +685,16 @@ void verwijderDiep(int ouder, const char *naam)
     }
     unlinkat(ouder, naam, AT_REMOVEDIR);
 }
+#endif
 
 // A path longer than the system's 4096 bytes is never passed over in silence: the folder
 // that a search cannot enter, and a file named, fail with the system's reason.
 TEST_F(VeiligSchrijven, PathsLongerThanTheSystemTakesFailWithItsReason)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the limit of 4096 bytes a path is POSIX's; long paths on Windows are "
+                    "cli_windows_tests'";
+#else
     maak("a.srt", goedSRT);
     const std::string deel(200, 'd');
     int fd = open(map.c_str(), O_RDONLY | O_DIRECTORY);
@@ -658,8 +729,10 @@ TEST_F(VeiligSchrijven, PathsLongerThanTheSystemTakesFailWithItsReason)
     const int m = open(map.c_str(), O_RDONLY | O_DIRECTORY);
     verwijderDiep(m, "diep");
     close(m);
+#endif
 }
 
+#ifndef _WIN32
 // Runs the converter in a private mount namespace whose root holds the system's programs
 // and libraries read-only, a bait file at its top, and nothing of the real machine else:
 // were "." ever taken for "/", the bait would be converted, and nothing outside could be.
@@ -735,12 +808,16 @@ std::optional<std::string> draaiInEigenWortel(
         return std::nullopt;
     return leesAlles(verslag);
 }
+#endif
 
 // A current directory that was deleted, or whose path is longer than the system can give,
 // has no name: a relative PATH then fails with the reason, and is never one below "/". The
 // fault this guards against once converted every subtitle file of a machine.
 TEST_F(VeiligSchrijven, UnresolvableCurrentDirectoryIsAnErrorNeverTheRoot)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the test needs a private mount namespace and chroot, which are Linux's";
+#else
     const fs::path foutPad = map / "fout.txt";
     const auto weg = draaiInEigenWortel(
         map,
@@ -775,6 +852,7 @@ TEST_F(VeiligSchrijven, UnresolvableCurrentDirectoryIsAnErrorNeverTheRoot)
     // refused by the system. Either way "." fails with the system's reason.
     EXPECT_THAT(leesAlles(foutPad), StartsWith(".: "));
     EXPECT_THAT(leesAlles(foutPad), HasSubstr("File name too long\n"));
+#endif
 }
 
 } // namespace

@@ -180,11 +180,8 @@ TEST(Codering, FailuresSayWhatWasTried)
         decodeerInvoer("a \xFF\xFE\xFD\xFC\x80\x81 \xFF", "", gebruikt);
         ADD_FAILURE() << "decoded";
     } catch (const EEncodingError &e) {
-#ifdef _WIN32
-        EXPECT_STREQ(e.what(), "the file is not UTF-8, and this build cannot tell its encoding");
-#else
+        // On Windows too, where no detector tells anything: the programs' hint follows it.
         EXPECT_STREQ(e.what(), geenMappingMelding);
-#endif
         EXPECT_TRUE(e.nietHerkend);
     }
     const struct {

@@ -1,6 +1,7 @@
 // What only Windows asks of the converter: a path beyond 260 characters, a name with
 // letters outside ASCII (arguments in UTF-16), an output replaced whole, and two outputs
-// whose names differ only in letter case, which are one file there.
+// whose names differ only in letter case, or in a folder's long and short name, which are
+// one file there; and a read-only output.
 #include "mapHulp.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,37 @@ TEST_F(Windows, NamesThatDifferOnlyInLetterCaseAreOneOutput)
         namen.push_back(e.path().filename().string());
     EXPECT_EQ(namen, std::vector<std::string> { "A.vtt" });
     EXPECT_NE(lees(map / "out" / "A.vtt").find("Hallo"), std::string::npos);
+}
+
+// A read-only output is refused, as a write into it would be, and stays as it was.
+TEST_F(Windows, AReadOnlyOutputIsRefused)
+{
+    schrijf("a.srt", srt);
+    schrijf("a.vtt", "kept");
+    fs::permissions(map / "a.vtt",
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::perm_options::remove);
+    EXPECT_EQ(draai({ L"--to", L"vtt", (map / L"a.srt").wstring() }), 1u);
+    fs::permissions(map / "a.vtt", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(lees(map / "a.vtt"), "kept");
+    EXPECT_TRUE(mapHulp::verborgen(map).empty());
+}
+
+// One folder by two spellings, its long name and its short (8.3) one: two inputs whose
+// outputs are one file have one output; the later input in the list is skipped.
+TEST_F(Windows, AFolderByItsShortNameIsTheSameFolder)
+{
+    const fs::path lang = map / L"lange mapnaam";
+    mapHulp::schrijfAlles(lang / L"a.txt", srt);
+    mapHulp::schrijfAlles(lang / L"a.srt", "1\n00:00:03,000 --> 00:00:04,000\nLater\n\n");
+    std::wstring kort(MAX_PATH, L'\0');
+    kort.resize(::GetShortPathNameW(lang.c_str(), kort.data(), MAX_PATH));
+    if (kort.empty() || fs::path(kort).filename() == lang.filename())
+        GTEST_SKIP() << "the volume gives no short names";
+    EXPECT_EQ(draai({ L"--jobs", L"1", L"--to", L"vtt", (lang / L"a.txt").wstring(),
+                  (fs::path(kort) / L"a.srt").wstring() }),
+        0u);
+    EXPECT_NE(lees(lang / "a.vtt").find("Hallo"), std::string::npos);
 }
 
 } // namespace
