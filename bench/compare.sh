@@ -127,8 +127,11 @@ while IFS= read -r f; do
 done <"$2"
 EOF
 
+# The help is read whole first: grep -q leaves a pipe as soon as it has its match, and the
+# converter's write of the rest then fails, which pipefail would take for "no --jobs".
 has_jobs=0
-if "$lumaro" --help | grep -q -- --jobs; then has_jobs=1; fi
+hulp=$("$lumaro" --help)
+if grep -q -- --jobs <<<"$hulp"; then has_jobs=1; fi
 cores=$(nproc)
 
 if [ "$has_jobs" -eq 1 ]; then

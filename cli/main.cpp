@@ -228,6 +228,27 @@ void openStandaardKanalen()
     openStandaardKanalen();
 }
 
+#ifdef LUMARO_MIMALLOC
+// Before anything takes memory, since mimalloc fixes how it treats a thread's first memory
+// when it takes it, and a single job runs on the main thread. Huge pages, where the system
+// has them: a 500,000-cue file takes a tenth of the page faults. And memory freed stays with
+// the process, which ends with its batch: handed back to the system it would come back as
+// page faults when the next cues reuse it. The executable's pre-initialisers run before the
+// libraries' constructors, mimalloc's among them; setting an option touches only its table.
+void geheugenKeuzes(int, char **, char **)
+{
+    mi_option_set_enabled(mi_option_large_os_pages, true);
+#if MI_MALLOC_VERSION >= 210
+    mi_option_set(mi_option_purge_delay, -1);
+#else
+    mi_option_disable(mi_option_allow_decommit);
+#endif
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const geheugenKeuzesVoorAlles)(
+    int, char **, char **)
+    = geheugenKeuzes;
+#endif
+
 // ---- Arguments ----
 
 // Thrown by the argument parsing; main turns it into exit status 2.
@@ -797,10 +818,6 @@ int main(int argc, char **argv)
 #endif
     openStandaardKanalen();
     lumaro::vangStopVerzoeken(bijStop);
-#ifdef LUMARO_MIMALLOC
-    // Huge pages, where the system has them, for the memory mimalloc takes from here on.
-    mi_option_set_enabled(mi_option_large_os_pages, true);
-#endif
     TOpdracht opdracht;
     try {
         if (!leesArgumenten(argc, argv, opdracht))

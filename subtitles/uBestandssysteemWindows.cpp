@@ -343,7 +343,7 @@ TMap openOnder(const TMap &boven, const std::string &bovenPad, std::string_view 
     for (const std::wstring &naam : namenVan(breed(onder))) {
         if (!hier.isOpen())
             break;
-        gelopen += "/" + smal(naam);
+        gelopen += "\\" + smal(naam);
         const std::wstring pad = padVan(hier.fd()) + L"\\" + naam;
         int waarom = 0;
         const TSoort soort = bekijkLang(pad, false, waarom, nullptr);
