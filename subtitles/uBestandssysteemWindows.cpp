@@ -2,9 +2,10 @@
 // its documented interface: a folder is held open (without sharing its deletion, so that it
 // cannot be removed, renamed or swapped for a link while the batch uses it) and the names in
 // it are reached through the path that the system gives for that handle now, so that they
-// follow the folder where it is. Paths go to the system as UTF-16 with the \\?\ prefix, which
-// lifts the limit of 260 characters. A handle is held in the int of a descriptor: the system
-// guarantees that only its low 32 bits count, and INVALID_HANDLE_VALUE is -1 either way.
+// follow the folder where it is (or, where it gives none, the path it was opened by). Paths go to
+// the system as UTF-16 with the \\?\ prefix, which lifts the limit of 260 characters. A handle is
+// held in the int of a descriptor: the system guarantees that only its low 32 bits count, and
+// INVALID_HANDLE_VALUE is -1 either way.
 
 #include "uBestandssysteem.h"
 
